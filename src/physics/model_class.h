@@ -1,0 +1,70 @@
+// The damped mass on two springs, in series and in parallel: derived quantities,
+// regime decision, closed-form elongations and velocities.
+#pragma once
+
+#include "shell/parameter_set.h"
+
+struct model_class {
+    float ks, kp;            // equivalent stiffness, series and parallel [N/m]
+    float ws, wp;            // natural angular frequencies [rad/s]
+    float eps;               // damping rate mu / (2 m) [1/s]
+    float alfas, alfap;      // damped frequency or exponent spread [1/s]
+    float fases, fasep;      // phase of the underdamped response [rad]
+    float Cs, Cp;            // amplitude factor, underdamped
+    float C1s, C2s;          // weights of exp(+alfa t), exp(-alfa t), overdamped
+    float C1p, C2p;
+    float Ts, Tp;            // undamped periods [s]
+    float As, Ap;            // rest elongation of each pair [m]
+    float A1, A2;            // rest elongation of series spring 1 and 2 [m]
+    float kf1, kf2;          // k1 / kp, k2 / kp
+    float Dl10st, Dl20st;    // initial elongation of series spring 1 and 2 [m]
+    float SW1s, SW2s, SW3s;  // series regime: under-, critically, overdamped (0 or 1)
+    float SW1p, SW2p, SW3p;  // parallel regime
+};
+
+model_class compute_model(const parameter_set& p);   // all regime flags 0
+void decide_regime(model_class& M);
+
+enum class spring_system { series, parallel };
+
+// f(t), with the instant's decay factor E = exp(-eps t) and the exponentials
+// exp(alfa t), exp(-alfa t) of that system.
+double response_factor(const model_class& M, spring_system s, double E, double e_plus,
+                       double e_minus, float t);
+
+// Simulation form: the five exponentials of one frame, in double precision.
+struct frame_exponentials {
+    double E, E1s, E2s, E1p, E2p;
+};
+frame_exponentials frame_exponentials_at(const model_class& M, float t);
+
+struct series_springs {
+    float Dl1st, Dl2st;      // elongation of spring 1 and spring 2 [m]
+};
+series_springs series_spring_elongations(const model_class& M, const frame_exponentials& x,
+                                         float t);
+float parallel_elongation(const model_class& M, const frame_exponentials& x, float t);
+
+// Graph form: E is the decay factor stored in single precision.
+float graph_decay(const model_class& M, float t);
+float series_elongation(const model_class& M, float E, float t);
+float parallel_elongation(const model_class& M, float E, float t);
+float series_velocity(const model_class& M, float E, float t);
+float parallel_velocity(const model_class& M, float E, float t);
+
+// What the data windows show besides the parameters.
+struct display_quantities {
+    double swing_s, swing_p;     // "As = ", "Ap = ": full swing of each mass [m]
+    double Xsmin, Xsmax;         // extremes of the series elongation [m]
+    double Xpmin, Xpmax;
+    double Xsreg, Xpreg;         // rest positions [m]
+    double Avs, Avp;             // speed spans [m/s]
+};
+display_quantities display_quantities_of(const model_class& M, const parameter_set& p);
+
+// Parameter sets a command cannot run with. Returns false when the set is fine;
+// otherwise true with two short lines (upper case, at most 48 characters each)
+// naming the parameter and its valid range.
+enum class command_kind { simulation, graphs };
+bool refused_parameters(const parameter_set& p, command_kind k, const char** line1,
+                        const char** line2);

@@ -1,0 +1,28 @@
+// What a backend gives the platform: a display for the framebuffer, key codes,
+// time, a tone and the text screen for commands run by plat::system. Exactly one
+// backend is linked into each executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat::backend {
+
+bool open(std::string* error);   // false with the reason when no display can be had
+void close();
+
+// Input and waiting. Each is a moment at which the backend may show the screen.
+bool key_waiting();              // never blocks
+int read_key();                  // blocks; one code (extended keys come as 0, code)
+void wait(unsigned ms);
+std::uint64_t now_ms();          // milliseconds since the start
+
+void tone(unsigned hz);          // 0 = silence
+
+// A command run by plat::system has paused its output: a moment of asking for input.
+void command_paused();
+
+// The program is ending with this status.
+void on_exit(int status);
+
+}  // namespace plat::backend

@@ -1,0 +1,50 @@
+// Console text, keyboard, clock, sound, shell, random numbers and the heap.
+// printf and clock share their names with the C library: call them qualified.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plat {
+
+// Console text in 8x16 cells over the graphics screen (or on the text screen in
+// text mode): light grey glyphs on black cells. Columns 1-80, rows 1-25; a
+// position outside them is ignored and the cursor stays where it was.
+void gotoxy(int col, int row);
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int wherex();
+int wherey();
+
+// Keyboard. An extended key gives 0 and then its code on the next call.
+int getch();
+int kbhit();
+
+void delay(unsigned ms);
+void sound(unsigned hz);
+void nosound();
+
+// Whole ticks of 1/18.2 s since the start.
+long clock();
+
+// Runs the command through /bin/sh -c on a pseudo-terminal shown on the text
+// screen, keys forwarded to it, and returns when it ends.
+int system(const char* command);
+
+void randomize();
+int random(int n);               // 0 .. n-1
+
+// Ends the program; the backend is told first (the headless runner logs it).
+[[noreturn]] void exit(int status);
+
+// Waits for one key on the terminal the program was started from, only when
+// standard input is a terminal (the fatal messages' "Press any key to halt:").
+void terminal_getch();
+
+// Heap blocks that may fail. new (std::nothrow) goes through the same check.
+void* malloc(std::size_t bytes);
+void free(void* block);
+// Failure injection for tests: the n-th allocation from now (1 = the next one)
+// fails; 0 turns it off.
+void fail_allocation_after(long n);
+
+}  // namespace plat

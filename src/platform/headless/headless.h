@@ -1,0 +1,47 @@
+// The scripted backend: keys arrive from a script at virtual times, the clock is
+// virtual, snapshots are written as indexed PNGs. Used by zefra-headless and tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat::headless {
+
+struct script_step {
+    enum kind_t { key, wait, snap } kind;
+    int code = 0;          // key: the key code; extended keys as 256 + second code
+    double seconds = 0;    // wait
+    std::string file;      // snap
+};
+
+// Parses one runner token (F1, Esc, s, text:abc, wait:1.5, snap:x.png) and appends
+// its steps. False for a token it does not know.
+bool parse_token(const std::string& token, std::vector<script_step>* out);
+
+struct options {
+    unsigned frame_ms = 20;      // virtual time a kbhit() that finds no key advances
+    unsigned seed = 1;
+    std::string log_file;        // empty: no log
+    // At the end of the run (script used up while the program asks for a key, or
+    // plat::exit): false ends the process with std::exit, true throws run_ended so
+    // that a fuzzer or a test can run the program again in the same process.
+    bool throw_at_end = false;
+};
+
+// Starts a fresh run: virtual time 0, the given script, a clean surface.
+void start(const options& opts, std::vector<script_step> script);
+
+// Thrown at the end of a run when options.throw_at_end is set.
+struct run_ended {
+    int status;
+};
+
+double virtual_seconds();
+// The log lines written so far (also written to the log file when there is one).
+const std::vector<std::string>& log_lines();
+
+// Writes the current screen as a 16-entry palette PNG (640x400 on the text screen).
+bool write_png(const std::string& file);
+
+}  // namespace plat::headless

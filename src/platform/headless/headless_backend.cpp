@@ -1,0 +1,1 @@
+// Scripted backend (in progress).

@@ -1,0 +1,3 @@
+#include "shell/zefra_main.h"
+
+int main() { return zefra_main(); }

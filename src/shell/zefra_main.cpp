@@ -1,0 +1,3 @@
+#include "shell/zefra_main.h"
+
+int zefra_main() { return 0; }

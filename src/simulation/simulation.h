@@ -1,0 +1,9 @@
+// F3: the animated simulation. main parks simul_win when it returns.
+#pragma once
+
+#include "shell/parameter_set.h"
+
+class open_win;
+
+void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
+                open_win* data_win);

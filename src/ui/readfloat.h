@@ -1,0 +1,5 @@
+// Numeric entry field at a screen pixel; 1 when ended with Return (*n set),
+// 0 when ended with Esc (*n unchanged).
+#pragma once
+
+int readfloat(int x, int y, float* n);

@@ -1,0 +1,15 @@
+// The whole graphics screen saved as four horizontal bands in heap blocks.
+#pragma once
+
+#include <cstdint>
+
+class screen_class {
+public:
+    void* buf[4];
+    std::int16_t maxx;
+    std::int16_t maxy;
+
+    screen_class();
+    void save();      // ends the program with status 1 when the heap is exhausted
+    void restore();   // puts the bands back and frees them
+};
