@@ -19,6 +19,9 @@ std::uint64_t now_ms();          // milliseconds since the start
 
 void tone(unsigned hz);          // 0 = silence
 
+// The seed of randomize(): the time of day in the window, the --seed of a script.
+std::uint32_t random_seed();
+
 // A command run by plat::system has paused its output: a moment of asking for input.
 void command_paused();
 
