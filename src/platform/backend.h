@@ -3,6 +3,7 @@
 // backend is linked into each executable.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,9 @@ void tone(unsigned hz);          // 0 = silence
 
 // The seed of randomize(): the time of day in the window, the --seed of a script.
 std::uint32_t random_seed();
+
+// Console text was written at a cell (code page 437 bytes): the headless log.
+void text_written(int col, int row, const char* text, std::size_t length);
 
 // A command run by plat::system has paused its output: a moment of asking for input.
 void command_paused();
