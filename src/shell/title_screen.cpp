@@ -1,0 +1,70 @@
+#include "shell/title_screen.h"
+
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// Lines of the framed title; the frame's inside ends at x 443, so a line that
+// starts at x 210 holds at most 29 characters.
+const char* const title_lines[] = {
+    "ZEFRA 1.3  -   Gennaio 1995",
+    "Simulatore di una massa",
+    "appesa a due molle smorzate,",
+    "in serie e in parallelo:",
+    "moto esatto e quattro grafici",
+    "Tasti: F1-F4 ed ESC.",
+};
+
+}  // namespace
+
+void title_screen() {
+    using namespace plat;
+    std::int16_t i;
+
+    setlinestyle(SOLID_LINE, 1, THICK_WIDTH);
+    // 25 steps of 20 ms: each step erases the previous frame (at i = 1 the single
+    // thick point at the centre) and draws the next one.
+    for (i = 1; i <= 25; i++) {
+        setcolor(BLACK);
+        rectangle(320 - 5 * (i - 1), 240 - 4 * (i - 1), 320 + 5 * (i - 1), 240 + 4 * (i - 1));
+        setcolor(GREEN);
+        rectangle(320 - 5 * i, 240 - 4 * i, 320 + 5 * i, 240 + 4 * i);
+        delay(20);
+    }
+
+    randomize();
+    // Dots inside the frame, x 197..443, y 142..338. The draws are taken in a fixed
+    // order (x, y, colour) so that every build shows the same picture for one seed.
+    for (i = 0; i <= 5000; i++) {
+        int x = 197 + random(247);
+        int y = 142 + random(197);
+        putpixel(x, y, RED);
+    }
+    for (i = 0; i <= 5000; i++) {
+        int x = 197 + random(247);
+        int y = 142 + random(197);
+        putpixel(x, y, random(9));
+    }
+
+    setcolor(WHITE);
+    for (int line = 0; line < 6; line++) outtextxy(210, 150 + 20 * line, title_lines[line]);
+    setcolor(YELLOW);
+    outtextxy(210, 290, "  Premere un tasto...");
+
+    // Everything around the frame twinkles; the frame with its thick edge
+    // (194..447, 139..342) stays still. Colours 0..14, never white.
+    std::int16_t x, y;
+    do {
+        x = static_cast<std::int16_t>(random(640));
+        y = static_cast<std::int16_t>(random(480));
+        if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) putpixel(x, y, random(15));
+    } while (!kbhit());
+
+    // Only the first code of an extended key is taken here; the second one reaches
+    // the menu.
+    getch();
+    clearviewport();
+}
