@@ -20,6 +20,7 @@ struct model_class {
     float Dl10st, Dl20st;    // initial elongation of series spring 1 and 2 [m]
     float SW1s, SW2s, SW3s;  // series regime: under-, critically, overdamped (0 or 1)
     float SW1p, SW2p, SW3p;  // parallel regime
+    float Dl0p;              // initial elongation of the parallel pair [m] (X0p)
 };
 
 model_class compute_model(const parameter_set& p);   // all regime flags 0
@@ -62,9 +63,11 @@ struct display_quantities {
 };
 display_quantities display_quantities_of(const model_class& M, const parameter_set& p);
 
-// Parameter sets a command cannot run with. Returns false when the set is fine;
-// otherwise true with two short lines (upper case, at most 48 characters each)
-// naming the parameter and its valid range.
+// Parameter sets a command cannot run with. Returns false when the set is fine
+// (both lines then point to ""); otherwise true with two short lines (upper case,
+// at most 48 characters each, code page 437) naming the parameter and its valid
+// range. The damping line holds a number: it lives in a buffer that the next call
+// overwrites. Either line pointer may be null.
 enum class command_kind { simulation, graphs };
 bool refused_parameters(const parameter_set& p, command_kind k, const char** line1,
                         const char** line2);

@@ -19,6 +19,10 @@ struct script_step {
 // its steps. False for a token it does not know.
 bool parse_token(const std::string& token, std::vector<script_step>* out);
 
+// Splits the text of a --script file into tokens: separated by white space, and a
+// '#' that begins a token comments out the rest of its line.
+std::vector<std::string> script_tokens(const std::string& text);
+
 struct options {
     unsigned frame_ms = 20;      // virtual time a kbhit() that finds no key advances
     unsigned seed = 1;

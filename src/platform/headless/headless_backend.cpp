@@ -1,1 +1,217 @@
-// Scripted backend (in progress).
+// The scripted backend: keys come from the script at virtual times, the clock is
+// virtual, snapshots and events are written as the script asks.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/headless/headless.h"
+#include "platform/shell_internal.h"
+
+namespace plat::headless {
+namespace {
+
+// Every time is in virtual milliseconds since the start of the run.
+struct run_state {
+    options opts;
+    std::vector<script_step> steps;
+    std::size_t next = 0;          // first step not yet consumed
+    std::uint64_t now = 0;
+    // When the last key was fully consumed, plus the waits consumed since: the next
+    // key arrives once the waits between it and `next` have passed too.
+    std::uint64_t base = 0;
+    int second_code = -1;          // the second code of an extended key, not yet read
+    // A command under system() said it waits for a key since the last key_waiting():
+    // only then does a key_waiting() that finds none let virtual time pass.
+    bool command_idle = false;
+    std::vector<std::string> log;
+    std::FILE* log_file = nullptr;
+};
+
+run_state run;
+
+std::uint64_t wait_ms(const script_step& s) {
+    return static_cast<std::uint64_t>(std::llround(s.seconds * 1000.0));
+}
+
+std::string utf8(char32_t u) {
+    std::string s;
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return s;
+}
+
+void log_line(const std::string& event) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%llu.%03llu ",
+                  static_cast<unsigned long long>(run.now / 1000),
+                  static_cast<unsigned long long>(run.now % 1000));
+    run.log.push_back(stamp + event);
+    if (run.log_file != nullptr) {
+        std::fputs(run.log.back().c_str(), run.log_file);
+        std::fputc('\n', run.log_file);
+        std::fflush(run.log_file);
+    }
+}
+
+void close_log() {
+    if (run.log_file != nullptr) {
+        std::fclose(run.log_file);
+        run.log_file = nullptr;
+    }
+}
+
+[[noreturn]] void end_run(int status) {
+    internal::stop_command();
+    log_line("exit " + std::to_string(status));
+    close_log();
+    if (run.opts.throw_at_end) {
+        // Whatever is left of the script is dropped: the next call would end again.
+        run.next = run.steps.size();
+        run.second_code = -1;
+        throw run_ended{status};
+    }
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+void consume_elapsed_waits() {
+    while (run.next < run.steps.size() && run.steps[run.next].kind == script_step::wait &&
+           run.now >= run.base + wait_ms(run.steps[run.next])) {
+        run.base += wait_ms(run.steps[run.next]);
+        ++run.next;
+    }
+}
+
+// The program asks for input: snapshots whose time has come are written, and a
+// script that is used up ends the run.
+void input_moment() {
+    for (;;) {
+        consume_elapsed_waits();
+        if (run.next >= run.steps.size() || run.steps[run.next].kind != script_step::snap) break;
+        const std::string& file = run.steps[run.next].file;
+        if (!write_png(file)) std::fprintf(stderr, "zefra-headless: cannot write %s\n", file.c_str());
+        log_line("snap " + file);
+        ++run.next;
+    }
+    if (run.next >= run.steps.size() && run.second_code < 0) end_run(0);
+}
+
+bool key_at_next() {
+    return run.next < run.steps.size() && run.steps[run.next].kind == script_step::key;
+}
+
+}  // namespace
+
+void start(const options& opts, std::vector<script_step> script) {
+    internal::stop_command();
+    close_log();
+    run.opts = opts;
+    run.steps = std::move(script);
+    run.next = 0;
+    run.now = 0;
+    run.base = 0;
+    run.second_code = -1;
+    run.command_idle = false;
+    run.log.clear();
+    if (!opts.log_file.empty()) {
+        run.log_file = std::fopen(opts.log_file.c_str(), "w");
+        if (run.log_file == nullptr)
+            std::fprintf(stderr, "zefra-headless: cannot write the log %s\n", opts.log_file.c_str());
+    }
+}
+
+double virtual_seconds() { return static_cast<double>(run.now) / 1000.0; }
+
+const std::vector<std::string>& log_lines() { return run.log; }
+
+}  // namespace plat::headless
+
+namespace plat::backend {
+
+using headless::run;
+
+bool open(std::string*) { return true; }
+
+void close() {}
+
+bool key_waiting() {
+    if (run.second_code >= 0) return true;
+    if (internal::command_running()) {
+        // The command's own output is no moment of asking for input: snapshots and
+        // the end of the script wait for command_paused().
+        headless::consume_elapsed_waits();
+        if (headless::key_at_next()) return true;
+        if (run.command_idle) run.now += run.opts.frame_ms;
+        run.command_idle = false;
+        return false;
+    }
+    headless::input_moment();
+    if (headless::key_at_next()) return true;
+    run.now += run.opts.frame_ms;
+    return false;
+}
+
+int read_key() {
+    if (run.second_code >= 0) {
+        int code = run.second_code;
+        run.second_code = -1;
+        run.base = run.now;
+        return code;
+    }
+    for (;;) {
+        headless::input_moment();
+        if (headless::key_at_next()) break;
+        // A wait stands before the next key (input_moment stops only at a key or a
+        // wait that has not passed): jump to its end.
+        run.now = run.base + headless::wait_ms(run.steps[run.next]);
+    }
+    int code = run.steps[run.next++].code;
+    if (code >= 256) {
+        run.second_code = code - 256;
+        return 0;
+    }
+    run.base = run.now;
+    return code;
+}
+
+void wait(unsigned ms) { run.now += ms; }
+
+std::uint64_t now_ms() { return run.now; }
+
+void tone(unsigned hz) {
+    headless::log_line(hz == 0 ? std::string("nosound") : "sound " + std::to_string(hz));
+}
+
+std::uint32_t random_seed() { return run.opts.seed; }
+
+void text_written(int col, int row, const char* text, std::size_t length) {
+    std::string s = "text " + std::to_string(col) + " " + std::to_string(row) + " ";
+    for (std::size_t i = 0; i < length; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        s += b == 0 ? std::string(" ") : headless::utf8(cp437_unicode[b]);
+    }
+    headless::log_line(s);
+}
+
+void command_paused() {
+    headless::input_moment();
+    run.command_idle = true;
+}
+
+void on_exit(int status) { headless::end_run(status); }
+
+}  // namespace plat::backend

@@ -1,0 +1,74 @@
+// Cost of the model per animation frame (F3) and per graph sample (F4). The frame loop
+// runs without pause, so the model's share of a frame sets part of the animation speed.
+#include <benchmark/benchmark.h>
+
+#include "physics/model_class.h"
+
+namespace {
+
+parameter_set underdamped_set() {
+    parameter_set p;
+    p.mu = 3;
+    p.Dl0s = 2;
+    p.Dl0p = 1;
+    return p;
+}
+
+parameter_set overdamped_set() {
+    parameter_set p;
+    p.mu = 20;
+    p.Dl0s = 0.5f;
+    p.Dl0p = 0.1f;
+    return p;
+}
+
+model_class decided(const parameter_set& p) {
+    model_class M = compute_model(p);
+    decide_regime(M);
+    return M;
+}
+
+// t runs over the 14 display units of a graph and starts again, so that every call
+// sees a new instant.
+void simulation_frame(benchmark::State& state, parameter_set p) {
+    const model_class M = decided(p);
+    const float dt = p.Tunit / 50;
+    float t = 0;
+    for (auto _ : state) {
+        const frame_exponentials x = frame_exponentials_at(M, t);
+        const series_springs s = series_spring_elongations(M, x, t);
+        const float Dlpt = parallel_elongation(M, x, t);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(Dlpt);
+        t = dt + t;
+        if (t > 14) t = 0;
+    }
+}
+
+void graph_sample(benchmark::State& state, parameter_set p) {
+    const model_class M = decided(p);
+    const float dt = p.Tunit / 100;
+    float t = 0;
+    for (auto _ : state) {
+        const float E = graph_decay(M, t);
+        const float Dl1st = series_elongation(M, E, t);
+        const float Dlpt = parallel_elongation(M, E, t);
+        const float vst = series_velocity(M, E, t);
+        const float vpt = parallel_velocity(M, E, t);
+        benchmark::DoNotOptimize(Dl1st);
+        benchmark::DoNotOptimize(Dlpt);
+        benchmark::DoNotOptimize(vst);
+        benchmark::DoNotOptimize(vpt);
+        t = t + dt;
+        if (t > 14) t = 0;
+    }
+}
+
+BENCHMARK_CAPTURE(simulation_frame, underdamped, underdamped_set());
+BENCHMARK_CAPTURE(simulation_frame, overdamped, overdamped_set());
+BENCHMARK_CAPTURE(graph_sample, underdamped, underdamped_set());
+BENCHMARK_CAPTURE(graph_sample, overdamped, overdamped_set());
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#include "graphs/curve_tracing.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "physics/pixel.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// |offset| against the float bound, the magnitude taken in int so that a
+// saturated -32768 stays out of bounds.
+bool within(std::int16_t offset, float bound) {
+    return std::abs(static_cast<int>(offset)) <= bound;
+}
+
+bool strictly_within(std::int16_t offset, float bound) {
+    return std::abs(static_cast<int>(offset)) < bound;
+}
+
+}  // namespace
+
+void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char car,
+                  phase_time_box& box) {
+    decide_regime(M);
+
+    for (int i = 1; i <= f.num_iter; ++i) {
+        const float E = graph_decay(M, f.t);
+        const float Dl1st = series_elongation(M, E, f.t);
+        const float Dlpt = parallel_elongation(M, E, f.t);
+        const float vst = series_velocity(M, E, f.t);
+        const float vpt = parallel_velocity(M, E, f.t);
+
+        // Offsets from the zero lines at 40 pixels a display unit; a value beyond
+        // 16 bits saturates and so lies out of every bound below.
+        const std::int16_t Dl1si = to_pixel(static_cast<double>(Dl1st) / p.Xunit * f.pix_for_unit);
+        const std::int16_t Dlpi = to_pixel(static_cast<double>(Dlpt) / p.Xunit * f.pix_for_unit);
+        const std::int16_t vsi = to_pixel(static_cast<double>(vst) / p.Vunit * f.pix_for_unit);
+        const std::int16_t vpi = to_pixel(static_cast<double>(vpt) / p.Vunit * f.pix_for_unit);
+        const std::int16_t ti = to_pixel(static_cast<double>(f.t) / f.Dtmax * f.Dtmax_pix);
+
+        switch (car) {
+        case '1':
+        case '2': {
+            const std::int16_t xs = car == '1' ? Dl1si : vsi;
+            const std::int16_t xp = car == '1' ? Dlpi : vpi;
+            const std::int16_t x = add_pixels(f.x0_pix, ti);
+            if (within(xs, f.Dxmax_pix)) plot_dot(x, f.y0s_pix + xs, plat::RED);
+            if (within(xp, f.Dxmax_pix)) plot_dot(x, f.y0s_pix + xp, plat::GREEN);
+            break;
+        }
+        case '3':
+            // A series sample at exactly 200 pixels of position is left out.
+            if (within(vsi, f.Dxmax_pix) && strictly_within(Dl1si, f.Dxmax_pix))
+                plot_dot(to_pixel(static_cast<double>(f.x0_pix + Dl1si) + f.Dxmax_pix),
+                         f.y0v_pix + vsi, plat::RED);
+            if (within(vpi, f.Dxmax_pix) && within(Dlpi, f.Dxmax_pix))
+                plot_dot(to_pixel(static_cast<double>(f.x0_pix + Dlpi) + f.Dxmax_pix),
+                         f.y0v_pix + vpi, plat::GREEN);
+            break;
+        case '4':
+            phase_time_sample(box, f, i, ti, Dl1si, vsi, Dlpi, vpi);
+            break;
+        }
+
+        f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
+    }
+
+    if (car == '4') phase_time_final_pass(box, f);
+
+    draw_legend();
+
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(10, 5, "Premere un tasto qualsiasi ...");
+    // An extended key ends the wait on its first code; the second is left for the menu.
+    plat::getch();
+}
+
+void draw_legend() {
+    plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
+    plat::bar(400, 50, 630, 130);
+    plat::setcolor(plat::CYAN);
+    plat::rectangle(400, 50, 630, 130);
+    plat::setcolor(plat::RED);
+    plat::line(410, 70, 460, 70);
+    plat::outtextxy(470, 70, "Zefra in serie.");
+    plat::setcolor(plat::GREEN);
+    plat::line(410, 90, 460, 90);
+    plat::outtextxy(470, 90, "Zefra in parallelo");
+    plat::setcolor(plat::WHITE);
+    plat::line(410, 110, 460, 110);
+    plat::outtextxy(470, 110, "Assi di riferimento.");
+}

@@ -1,0 +1,16 @@
+// The sampling loop that finishes every graph: both systems over 14 units of time,
+// then the legend, the closing prompt and one key.
+#pragma once
+
+#include "graphs/graph_frame.h"
+#include "graphs/phase_time.h"
+#include "physics/model_class.h"
+#include "shell/parameter_set.h"
+
+// car is '1' to '4'; box holds the orbit arrays of graph 4 (unused otherwise).
+// Decides the regime in M and advances f.t past the last sample.
+void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char car,
+                  phase_time_box& box);
+
+// The key box at (400,50)-(630,130), cleared first.
+void draw_legend();

@@ -1,0 +1,56 @@
+#include "graphs/graph_frame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/open_win.h"
+
+graph_frame make_graph_frame(const parameter_set& p) {
+    graph_frame f;
+    f.div_num = 100;
+    f.pix_for_unit = 40;
+    f.Tunit_num = 14;
+    f.Dtmax_pix = static_cast<float>(static_cast<double>(f.Tunit_num) * f.pix_for_unit);
+    f.Dxmax_pix = static_cast<float>(5.0 * f.pix_for_unit);
+    f.dt = static_cast<float>(static_cast<double>(p.Tunit) / f.div_num);
+    f.t = 0;
+    f.Dtmax = static_cast<float>(static_cast<double>(f.Tunit_num) * p.Tunit);
+    f.num_iter = sample_count(f.Dtmax, f.dt);
+    f.x0_pix = 40;
+    f.y0s_pix = 270;
+    f.y0v_pix = 270;
+    f.x0o_pix = 150;
+    f.y0o_pix = f.y0v_pix;
+    f.cosfi = 0.5f;
+    f.sinfi = static_cast<float>(std::sqrt(3.0) / 2);
+    return f;
+}
+
+std::int16_t sample_count(float Dtmax, float dt) {
+    double q = static_cast<double>(Dtmax) / dt;
+    if (!(q >= 0)) return 0;            // NaN or negative
+    if (q >= 32767.0) return INT16_MAX;  // also +infinity
+    return static_cast<std::int16_t>(std::trunc(q));
+}
+
+void open_graph_window(open_win*& simul_win) {
+    delete simul_win;
+    simul_win = new (std::nothrow) open_win(1, 17, 639, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
+    if (simul_win == nullptr) {
+        plat::closegraph();
+        std::printf("Error: not enough heap space for the graph window.\n");
+        std::fflush(stdout);
+        plat::exit(1);
+    }
+    plat::setfillstyle(plat::SOLID_FILL, 24);
+    plat::bar(4, 34, 635, 477);
+}
+
+void plot_dot(int x, int y, int c) {
+    plat::setcolor(c);
+    plat::setfillstyle(plat::SOLID_FILL, c);
+    plat::fillellipse(x, y, 1, 1);
+}

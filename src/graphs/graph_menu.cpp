@@ -1,0 +1,117 @@
+#include "graphs/graphs.h"
+
+#include "graphs/curve_tracing.h"
+#include "graphs/graph_frame.h"
+#include "graphs/phase_diagram.h"
+#include "graphs/phase_time.h"
+#include "graphs/time_plots.h"
+#include "physics/model_class.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/open_win.h"
+
+namespace {
+
+// Parameters the graphs cannot be drawn with: the reason in the simulation window,
+// one key. main then clears and parks both windows.
+void show_refusal(open_win* simul_win, const char* line1, const char* line2) {
+    simul_win->recall_win();
+    simul_win->clear();
+    plat::setcolor(plat::YELLOW);
+    simul_win->textxy(60, 70, line1);
+    simul_win->textxy(60, 90, line2);
+    simul_win->textxy(60, 150, "Utilizzare [F2] per eventuali modifiche...");
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(10, 5, "Premere un tasto qualsiasi per continuare...");
+    plat::getch();
+}
+
+void row(int r) { plat::gotoxy(60, r); }
+
+// Rows 4 to 24 of the console, column 60: inside the data window (x 472 on).
+void write_data_window(const model_class& M, const graph_frame& f, const parameter_set& p) {
+    const display_quantities d = display_quantities_of(M, p);
+    row(4);  plat::printf("k1 = %6.3f [N/m]", static_cast<double>(p.k1));
+    row(5);  plat::printf("k2 = %6.3f [N/m]", static_cast<double>(p.k2));
+    row(6);  plat::printf("m  = %6.3f [kg]", static_cast<double>(p.m));
+    row(7);  plat::printf("%c  = %6.3f [N*s/m]", 230, static_cast<double>(p.mu));   // µ
+    row(9);  plat::printf("Ts = %6.3f [s]", static_cast<double>(M.Ts));
+    row(10); plat::printf("Tp = %6.3f [s]", static_cast<double>(M.Tp));
+    row(11); plat::printf("As = %6.3f [m]", d.swing_s);
+    row(12); plat::printf("Ap = %6.3f [m]", d.swing_p);
+    row(13); plat::printf("X0s= %6.3f [m]", static_cast<double>(p.Dl0s));
+    row(14); plat::printf("X0p= %6.3f [m]", static_cast<double>(p.Dl0p));
+    row(15); plat::printf("Xsmin=%6.3f [m]", d.Xsmin);
+    row(16); plat::printf("Xsmax=%6.3f [m]", d.Xsmax);
+    row(17); plat::printf("Xpmin=%6.3f [m]", d.Xpmin);
+    row(18); plat::printf("Xpmax=%6.3f [m]", d.Xpmax);
+    row(19); plat::printf("Avs=%6.3f [m/s]", d.Avs);
+    row(20); plat::printf("Avp=%6.3f [m/s]", d.Avp);
+    row(22); plat::printf("Xu=%6.3f [m]", static_cast<double>(p.Xunit));
+    row(23); plat::printf("Vu=%6.3f [m/s]", static_cast<double>(p.Vunit));
+    // One division of the time axis, computed back from the frame.
+    row(24); plat::printf("Tu=%6.3f [s]",
+                          static_cast<double>(f.Dtmax) / f.Dtmax_pix * f.pix_for_unit);
+}
+
+void write_graph_menu(open_win* w) {
+    plat::setcolor(plat::GREEN);
+    w->textxy(20, 40, "ELABORAZIONE GRAFICA");
+    plat::setcolor(plat::LIGHTGRAY);
+    w->textxy(20, 60, "Nella finestra dati sono mostrati i risultati dei");
+    w->textxy(20, 80, "calcoli sui dati impostati riguardo il sistema.");
+    plat::setcolor(plat::YELLOW);
+    w->textxy(50, 120, "GRAFICI POSSIBILI:");
+    plat::setcolor(plat::WHITE);
+    w->textxy(50, 140, "[1] Grafico delle x(t).");
+    w->textxy(50, 160, "[2] Grafico delle v(t).");
+    w->textxy(50, 180, "[3] Diagramma delle fasi.");
+    w->textxy(50, 200, "[4] Diagramma delle fasi nel tempo.");
+    plat::setcolor(plat::YELLOW);
+    w->textxy(40, 220, "Premere il tasto corrispondente alla scelta...");
+    plat::setcolor(plat::LIGHTGRAY);
+    w->textxy(20, 260, "Se si preme un tasto diverso da [1], [2], [3] o [4]");
+    w->textxy(20, 280, "si ritorna al men\x97 principale...");
+}
+
+}  // namespace
+
+bool graphs(parameter_set& p, open_win*& simul_win, open_win* data_win) {
+    const char* line1 = nullptr;
+    const char* line2 = nullptr;
+    if (refused_parameters(p, command_kind::graphs, &line1, &line2)) {
+        show_refusal(simul_win, line1, line2);
+        return false;
+    }
+
+    model_class M = compute_model(p);
+    graph_frame f = make_graph_frame(p);
+
+    data_win->clear();
+    write_data_window(M, f, p);
+
+    simul_win->parq_win();
+    data_win->recall_win();
+    simul_win->clear();
+    write_graph_menu(simul_win);
+
+    const char car = static_cast<char>(plat::getch());
+    phase_time_box box;
+    switch (car) {
+    case '1':
+    case '2':
+        draw_time_plot_frame(f, simul_win, car);
+        break;
+    case '3':
+        draw_phase_diagram_frame(f, simul_win);
+        break;
+    case '4':
+        box = draw_phase_time_frame(f, simul_win);
+        break;
+    default:
+        // The second code of an extended key stays for the main menu.
+        return false;
+    }
+    trace_curves(M, f, p, car, box);
+    return true;
+}

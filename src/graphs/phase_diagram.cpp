@@ -1,0 +1,61 @@
+#include "graphs/phase_diagram.h"
+
+#include "physics/pixel.h"
+#include "platform/graphics.h"
+
+void draw_phase_diagram_frame(const graph_frame& f, open_win*& simul_win) {
+    open_graph_window(simul_win);
+
+    const double x0 = f.x0_pix;
+    const double y0 = f.y0v_pix;
+    const std::int16_t unit = to_pixel(f.pix_for_unit);
+    const std::int16_t top = to_pixel(y0 - f.Dxmax_pix);            // y 70
+    const std::int16_t bottom = to_pixel(y0 + f.Dxmax_pix);         // y 470
+    const std::int16_t right = to_pixel(x0 + f.Dxmax_pix * 2.0);    // x 440
+    const std::int16_t centre = to_pixel(x0 + f.Dxmax_pix);         // x 240, velocity axis
+
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(f.x0_pix + 25, to_pixel(y0 - f.Dxmax_pix - 20),
+                    "DIAGRAMMA DELLE FASI DEL SISTEMA");
+
+    // Inclusive float bounds: the lines at x 440 and y 470 close the grid.
+    plat::setcolor(plat::LIGHTGRAY);
+    for (std::int16_t i = f.x0_pix; i <= x0 + 2.0 * f.Dxmax_pix; i = static_cast<std::int16_t>(i + unit))
+        plat::line(i, top, i, bottom);
+    for (std::int16_t i = top; i <= y0 + f.Dxmax_pix; i = static_cast<std::int16_t>(i + unit))
+        plat::line(f.x0_pix, i, right, i);
+
+    // Position grows to the right, velocity downwards.
+    plat::setcolor(plat::WHITE);
+    const std::int16_t right_head = to_pixel(x0 + f.Dxmax_pix * 2.0 - 10);
+    plat::line(f.x0_pix, f.y0v_pix, right, f.y0v_pix);
+    plat::line(right_head, f.y0v_pix - 10, right, f.y0v_pix);
+    plat::line(right_head, f.y0v_pix + 10, right, f.y0v_pix);
+
+    const std::int16_t low_head = to_pixel(y0 + f.Dxmax_pix - 10);
+    plat::line(centre, top, centre, bottom);
+    plat::line(to_pixel(x0 + f.Dxmax_pix - 10), low_head, centre, bottom);
+    plat::line(to_pixel(x0 + f.Dxmax_pix + 10), low_head, centre, bottom);
+
+    plat::outtextxy(f.x0_pix + 20, to_pixel(y0 - f.Dxmax_pix + 20), "v(t)");
+    plat::outtextxy(to_pixel(x0 + 2.0 * f.Dxmax_pix - 20), f.y0v_pix + 20, "x(t)");
+
+    // One unit of velocity, y 110 to 150 on the left edge of the grid.
+    plat::setcolor(plat::YELLOW);
+    const double a_sum = y0 - f.Dxmax_pix + 40;
+    const std::int16_t a = to_pixel(a_sum);
+    const std::int16_t b = to_pixel(a_sum + unit);
+    plat::line(f.x0_pix, a, f.x0_pix, b);
+    plat::line(f.x0_pix - 5, a, f.x0_pix + 5, a);
+    plat::line(f.x0_pix - 5, b, f.x0_pix + 5, b);
+    plat::outtextxy(f.x0_pix - 20, to_pixel(a_sum + unit / 2), "Vu");
+
+    // One unit of position, x 360 to 400 on the position axis.
+    const double c_sum = x0 + 2.0 * f.Dxmax_pix - 80;
+    const std::int16_t c = to_pixel(c_sum);
+    const std::int16_t e = to_pixel(c_sum + unit);
+    plat::line(c, f.y0v_pix, e, f.y0v_pix);
+    plat::line(c, f.y0v_pix - 5, c, f.y0v_pix + 5);
+    plat::line(e, f.y0v_pix - 5, e, f.y0v_pix + 5);
+    plat::outtextxy(to_pixel(c_sum + unit / 2), f.y0v_pix - 20, "Xu");
+}

@@ -1,0 +1,9 @@
+// Graph 3: velocity against position on a square grid of 10 x 10 units.
+#pragma once
+
+#include "graphs/graph_frame.h"
+
+class open_win;
+
+// Leaves the colour YELLOW.
+void draw_phase_diagram_frame(const graph_frame& f, open_win*& simul_win);

@@ -1,0 +1,61 @@
+#include "graphs/time_plots.h"
+
+#include "physics/pixel.h"
+#include "platform/graphics.h"
+
+void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, char car) {
+    const bool positions = car == '1';
+    const char* title = positions ? "GRAFICO TEMPORALE DELLE POSIZIONI"
+                                  : "GRAFICO TEMPORALE DELLE VELOCITA'";
+    const char* value_name = positions ? "x(t)" : "v(t)";
+    const char* unit_name = positions ? "Xu" : "Vu";
+
+    open_graph_window(simul_win);   // leaves the colour WHITE
+
+    const double x0 = f.x0_pix;
+    const double y0 = f.y0s_pix;
+    const std::int16_t unit = to_pixel(f.pix_for_unit);
+    const std::int16_t top = to_pixel(y0 - f.Dxmax_pix);      // y 70
+    const std::int16_t bottom = to_pixel(y0 + f.Dxmax_pix);   // y 470
+    const std::int16_t t_end = to_pixel(x0 + f.Dtmax_pix);    // x 600
+
+    plat::outtextxy(f.x0_pix + 20, to_pixel(y0 - f.Dxmax_pix - 20), title);
+
+    // One square per display unit; the bounds are floats and inclusive, so the
+    // lines at x 600 and y 470 close the grid.
+    plat::setcolor(plat::LIGHTGRAY);
+    for (std::int16_t i = f.x0_pix; i <= x0 + f.Dtmax_pix; i = static_cast<std::int16_t>(i + unit))
+        plat::line(i, top, i, bottom);
+    for (std::int16_t i = top; i <= y0 + f.Dxmax_pix; i = static_cast<std::int16_t>(i + unit))
+        plat::line(f.x0_pix, i, t_end, i);
+
+    // Time axis with no arrowhead; the value axis points down, where values grow.
+    plat::setcolor(plat::WHITE);
+    plat::line(f.x0_pix, f.y0s_pix, t_end, f.y0s_pix);
+    plat::line(f.x0_pix, top, f.x0_pix, bottom);
+    const std::int16_t head = to_pixel(y0 + f.Dxmax_pix - 10);
+    plat::line(f.x0_pix - 10, head, f.x0_pix, bottom);
+    plat::line(f.x0_pix + 10, head, f.x0_pix, bottom);
+
+    plat::outtextxy(f.x0_pix + 20, to_pixel(y0 - f.Dxmax_pix + 20), value_name);
+    plat::outtextxy(to_pixel(x0 + f.Dtmax_pix - 20), f.y0s_pix + 20, "t");
+
+    // One unit of the plotted quantity, y 110 to 150 on the value axis.
+    plat::setcolor(plat::YELLOW);
+    const double a_sum = y0 - f.Dxmax_pix + 40;
+    const std::int16_t a = to_pixel(a_sum);
+    const std::int16_t b = to_pixel(a_sum + unit);
+    plat::line(f.x0_pix, a, f.x0_pix, b);
+    plat::line(f.x0_pix - 5, a, f.x0_pix + 5, a);
+    plat::line(f.x0_pix - 5, b, f.x0_pix + 5, b);
+    plat::outtextxy(f.x0_pix - 20, to_pixel(a_sum + unit / 2), unit_name);
+
+    // One unit of time, x 520 to 560 on the time axis.
+    const double c_sum = x0 + f.Dtmax_pix - 80;
+    const std::int16_t c = to_pixel(c_sum);
+    const std::int16_t e = to_pixel(c_sum + unit);
+    plat::line(c, f.y0s_pix, e, f.y0s_pix);
+    plat::line(c, f.y0s_pix + 5, c, f.y0s_pix - 5);
+    plat::line(e, f.y0s_pix + 5, e, f.y0s_pix - 5);
+    plat::outtextxy(to_pixel(c_sum + unit / 2), f.y0s_pix - 20, "Tu");
+}

@@ -1,0 +1,9 @@
+// Graphs 1 and 2: position and velocity against time, on a grid of 14 x 10 units.
+#pragma once
+
+#include "graphs/graph_frame.h"
+
+class open_win;
+
+// car is '1' (x(t)) or '2' (v(t)). Leaves the colour YELLOW.
+void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, char car);

@@ -1,0 +1,221 @@
+#include "physics/model_class.h"
+
+#include <cmath>
+#include <limits>
+
+#include "shell/range_exp.h"
+
+// Extreme parameters (1e30, denormal masses) overflow to infinity or lose everything to
+// NaN; that is only harmless because the arithmetic is IEEE 754.
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
+              "the model relies on IEEE 754 float and double");
+
+// Every stored value is a float; each right-hand side is evaluated in double from the
+// stored floats, first operand cast, grouping exactly as the formulas are written. The
+// small constants are single-precision floats, g and 2 pi doubles.
+namespace {
+
+constexpr float one = 1.0f;
+constexpr float two = 2.0f;
+constexpr float half = 0.5f;
+constexpr double g = 9.8;                      // m/s^2
+constexpr double two_pi = 6.283185307179586;
+
+// The members of one system: alfa, fase, C, C1, C2 and its three regime flags.
+struct system_view {
+    float alfa, fase, C, C1, C2;
+    float SW1, SW2, SW3;
+};
+
+system_view view_of(const model_class& M, spring_system s) {
+    if (s == spring_system::series)
+        return {M.alfas, M.fases, M.Cs, M.C1s, M.C2s, M.SW1s, M.SW2s, M.SW3s};
+    return {M.alfap, M.fasep, M.Cp, M.C1p, M.C2p, M.SW1p, M.SW2p, M.SW3p};
+}
+
+// Pair offset from rest at t = 0, series pair as a whole [m].
+double series_offset(const model_class& M) {
+    return ((double(M.Dl10st) + M.Dl20st) - M.A1) - M.A2;
+}
+
+double parallel_offset(const model_class& M) {
+    return double(M.Dl0p) - M.Ap;
+}
+
+// The graph form evaluates the exponentials of alfa inside the formula; only the
+// overdamped term uses them, so they are not computed for the other regimes.
+double graph_response(const model_class& M, spring_system s, float E, float t) {
+    const system_view v = view_of(M, s);
+    double e_plus = 0, e_minus = 0;
+    if (v.SW3 != 0) {
+        e_plus = range_exp(double(v.alfa) * t);
+        e_minus = range_exp(-(double(v.alfa) * t));
+    }
+    return response_factor(M, s, E, e_plus, e_minus, t);
+}
+
+// Velocity factor: d/dt of the response factor, the velocity per metre of initial
+// offset from rest [1/s].
+double velocity_factor(const model_class& M, spring_system s, double E, float t) {
+    const system_view v = view_of(M, s);
+    double over = 0, under = 0, critical = 0;
+    // As in the response factor: once E is 0, C1 exp(alfa t) may have overflowed to
+    // infinity, and infinity times 0 would put a NaN where the motion has settled.
+    if (v.SW3 != 0 && E != 0) {
+        const double at = double(v.alfa) * t;
+        over = (range_exp(at) * ((double(v.alfa) - M.eps) * v.C1) -
+                range_exp(-at) * ((double(v.alfa) + M.eps) * v.C2)) *
+               ((double(v.SW3) * half) * E);
+    }
+    if (v.SW1 != 0) {
+        const double phi = double(v.alfa) * t - v.fase;
+        under = (std::cos(phi) * (-double(M.eps)) - std::sin(phi) * v.alfa) *
+                ((double(v.SW1) * v.C) * E);
+    }
+    if (v.SW2 != 0) critical = (((double(v.SW2) * E) * M.eps) * (-double(M.eps))) * t;
+    return over + (under + critical);
+}
+
+}  // namespace
+
+model_class compute_model(const parameter_set& p) {
+    model_class M{};
+    M.ks = float((double(p.k1) * p.k2) / (double(p.k1) + p.k2));
+    M.kp = float(double(p.k1) + p.k2);
+    M.ws = float(std::sqrt(double(M.ks) / p.m));
+    M.wp = float(std::sqrt(double(M.kp) / p.m));
+    M.eps = float(double(p.mu) / (double(two) * p.m));
+    M.alfas = float(std::sqrt(std::fabs(double(M.eps) * M.eps - double(M.ws) * M.ws)));
+    M.alfap = float(std::sqrt(std::fabs(double(M.eps) * M.eps - double(M.wp) * M.wp)));
+
+    // The phases and the overdamped weights divide by alfa, the amplitude factor by
+    // ws^2 - eps^2; both are exactly 0 at critical damping (the products of two floats
+    // are exact in double). The quantities belong to the other regimes there and are
+    // stored as 0, so that no infinity or NaN can reach a sum.
+    if (M.alfas != 0) {
+        M.fases = float(std::atan(double(M.eps) / M.alfas));
+        M.C1s = float(double(M.eps) / M.alfas + one);
+        M.C2s = float(double(one) - double(M.eps) / M.alfas);
+    }
+    if (M.alfap != 0) {
+        M.fasep = float(std::atan(double(M.eps) / M.alfap));
+        M.C1p = float(double(M.eps) / M.alfap + one);
+        M.C2p = float(double(one) - double(M.eps) / M.alfap);
+    }
+    const double ds = (double(M.ws) * M.ws) - (double(M.eps) * M.eps);
+    if (ds != 0) M.Cs = float(std::sqrt(std::fabs((double(M.ws) * M.ws) / ds)));
+    const double dp = (double(M.wp) * M.wp) - (double(M.eps) * M.eps);
+    if (dp != 0) M.Cp = float(std::sqrt(std::fabs((double(M.wp) * M.wp) / dp)));
+
+    M.Ts = float(two_pi / M.ws);
+    M.Tp = float(two_pi / M.wp);
+    M.As = float((double(p.m) * g) / M.ks);
+    M.Ap = float((double(p.m) * g) / M.kp);
+    M.A1 = float((double(p.m) * g) / p.k1);
+    M.A2 = float((double(p.m) * g) / p.k2);
+    M.kf1 = float(double(p.k1) / M.kp);
+    M.kf2 = float(double(p.k2) / M.kp);
+    // The stiffer spring takes the smaller share of the initial elongation.
+    M.Dl10st = float(double(M.kf2) * p.Dl0s);
+    M.Dl20st = float(double(M.kf1) * p.Dl0s);
+    M.Dl0p = p.Dl0p;
+    return M;
+}
+
+void decide_regime(model_class& M) {
+    // Exact comparison of the stored floats: only identical values are critical.
+    M.SW1s = M.SW2s = M.SW3s = 0;
+    if (M.eps == M.ws) M.SW2s = 1;
+    else if (M.eps > M.ws) M.SW3s = 1;
+    else M.SW1s = 1;
+
+    M.SW1p = M.SW2p = M.SW3p = 0;
+    if (M.eps == M.wp) M.SW2p = 1;
+    else if (M.eps > M.wp) M.SW3p = 1;
+    else M.SW1p = 1;
+}
+
+double response_factor(const model_class& M, spring_system s, double E, double e_plus,
+                       double e_minus, float t) {
+    // Only the term of the system's regime is evaluated: the others are exactly 0, and
+    // multiplying them by a zero flag would not keep an infinity or NaN out of the sum.
+    // With the flag at 1 each term is the one of the combined formula, bit for bit.
+    const system_view v = view_of(M, s);
+    if (v.SW1 != 0) return std::cos(double(v.alfa) * t - v.fase) * ((double(v.SW1) * E) * v.C);
+    if (v.SW2 != 0) return (double(v.SW2) * E) * (double(M.eps) * t + one);
+    if (v.SW3 != 0) {
+        // E = 0 settles the motion. C1 exp(alfa t) can pass the double range while
+        // exp(alfa t) itself is still in it (alfa t between about 709.08 and 709.78),
+        // and infinity times that 0 would be NaN.
+        if (E == 0) return 0;
+        return (double(v.C1) * e_plus + double(v.C2) * e_minus) * ((double(v.SW3) * half) * E);
+    }
+    return 0;
+}
+
+frame_exponentials frame_exponentials_at(const model_class& M, float t) {
+    frame_exponentials x;
+    x.E = range_exp(-(double(M.eps) * t));
+    x.E1s = range_exp(double(M.alfas) * t);
+    x.E2s = range_exp(-(double(M.alfas) * t));
+    x.E1p = range_exp(double(M.alfap) * t);
+    x.E2p = range_exp(-(double(M.alfap) * t));
+    return x;
+}
+
+series_springs series_spring_elongations(const model_class& M, const frame_exponentials& x,
+                                         float t) {
+    // One response factor for both springs: they share the motion of the mass.
+    const double f = response_factor(M, spring_system::series, x.E, x.E1s, x.E2s, t);
+    series_springs e;
+    e.Dl1st = float(f * (double(M.Dl10st) - M.A1) + M.A1);
+    e.Dl2st = float(f * (double(M.Dl20st) - M.A2) + M.A2);
+    return e;
+}
+
+float parallel_elongation(const model_class& M, const frame_exponentials& x, float t) {
+    const double f = response_factor(M, spring_system::parallel, x.E, x.E1p, x.E2p, t);
+    return float(f * parallel_offset(M) + M.Ap);
+}
+
+float graph_decay(const model_class& M, float t) {
+    // Stored in single precision: 0 once eps t passes 150 ln 2 (about 103.97).
+    return float(range_exp(-(double(M.eps) * t)));
+}
+
+float series_elongation(const model_class& M, float E, float t) {
+    const double f = graph_response(M, spring_system::series, E, t);
+    return float(f * series_offset(M) + (double(M.A1) + M.A2));
+}
+
+float parallel_elongation(const model_class& M, float E, float t) {
+    const double f = graph_response(M, spring_system::parallel, E, t);
+    return float(f * parallel_offset(M) + M.Ap);
+}
+
+float series_velocity(const model_class& M, float E, float t) {
+    return float(velocity_factor(M, spring_system::series, E, t) * series_offset(M));
+}
+
+float parallel_velocity(const model_class& M, float E, float t) {
+    return float(velocity_factor(M, spring_system::parallel, E, t) * parallel_offset(M));
+}
+
+display_quantities display_quantities_of(const model_class& M, const parameter_set& p) {
+    // Those of the undamped oscillation about the rest position, whatever the regime:
+    // half swing |A - X0|, the speed span twice the top speed |X0 - A| w.
+    display_quantities q;
+    const double hs = std::fabs(double(M.As) - p.Dl0s);
+    const double hp = std::fabs(double(M.Ap) - p.Dl0p);
+    q.swing_s = hs * two;
+    q.swing_p = hp * two;
+    q.Xsmin = double(M.As) - hs;
+    q.Xsmax = hs + M.As;
+    q.Xpmin = double(M.Ap) - hp;
+    q.Xpmax = hp + M.Ap;
+    q.Xsreg = M.As;
+    q.Xpreg = M.Ap;
+    q.Avs = std::fabs(series_offset(M) * M.ws) * two;
+    q.Avp = std::fabs((double(p.Dl0p) - M.Ap) * M.wp) * two;
+    return q;
+}

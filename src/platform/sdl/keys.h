@@ -1,0 +1,36 @@
+// What SDL's keyboard events mean to the program: the key codes of the PC keyboard
+// (printable characters by their code, extended keys as 0 and a second code) and
+// the two keys the window keeps for itself.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+
+namespace plat::sdl {
+
+struct key_action {
+    enum kind_t {
+        none,               // not a key the program knows, or typed text (that comes
+                            // from the text-input event)
+        code,               // one code: 8, 9, 13, 27
+        extended,           // 0 and then `value`
+        toggle_full_screen, // Alt+Enter
+        save_snapshot,      // F12
+    } kind = none;
+    int value = 0;
+};
+
+// A key-down event. `repeat` is a held key's auto-repeat: cursor keys and the like
+// repeat, the window's own keys act once per press.
+key_action translate_key(const SDL_Keysym& key, bool repeat);
+
+// Appends the codes of a text-input event: ASCII 32..126 only, every other byte of
+// the UTF-8 (accented letters, the micro sign) dropped; nothing at all while Alt or
+// Ctrl is held, so that Alt+X types no "x".
+void append_typed_text(const char* utf8, Uint16 modifiers, std::deque<int>* codes);
+
+// Appends what a key action gives the program (nothing for the window's own keys).
+void append_key_codes(const key_action& action, std::deque<int>* codes);
+
+}  // namespace plat::sdl

@@ -1,0 +1,12 @@
+// The command plat::system is running, for the backends: the scripted run kills it
+// when the script ends in the middle of it.
+#pragma once
+
+namespace plat::internal {
+
+bool command_running();
+// Kills the running command (its whole process group), reaps it and closes its
+// terminal; nothing when none runs.
+void stop_command();
+
+}  // namespace plat::internal

@@ -1,0 +1,321 @@
+// F3: the data window, the scale check, the scene with both systems, the frame loop
+// with its two clocks and the adaptation of the time unit.
+#include "simulation/simulation.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+#include "drawings/ground.h"
+#include "physics/model_class.h"
+#include "physics/pixel.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "simulation/animation.h"
+#include "ui/open_win.h"
+
+namespace {
+
+constexpr int dim_m = 26;          // size of both mass blocks
+constexpr int bottom_limit = 450;  // lowest top edge of a mass the window can show
+constexpr double ticks_per_second = 18.2;
+
+// The warning window of the time-scale adaptation and the area its destructor blanks.
+constexpr int warn_x0 = 100, warn_y0 = 100, warn_x1 = 600, warn_y1 = 240;
+
+// A heap that cannot give a few bytes leaves nothing sensible to show: what the
+// command holds goes back, the graphics end and the terminal says why.
+[[noreturn]] void out_of_memory(moving_drawings& d, void* image, const char* what) {
+    d.delete_all();
+    plat::free(image);
+    plat::closegraph();
+    std::printf("Error: not enough heap space for %s.\n", what);
+    std::fflush(stdout);
+    plat::exit(1);
+}
+
+// The two message lines in yellow, the way back to F2, one key, the window parked.
+void show_refusal(open_win* simul_win, const char* line1, const char* line2) {
+    plat::setcolor(plat::YELLOW);
+    simul_win->textxy(60, 70, line1);
+    if (line2 != nullptr) simul_win->textxy(60, 90, line2);
+    simul_win->textxy(60, 150, "Utilizzare [F2] per eventuali modifiche...");
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(10, 5, "Premere un tasto qualsiasi per continuare...");
+    plat::getch();
+    simul_win->clear();
+    simul_win->parq_win();
+}
+
+void row(int r) { plat::gotoxy(60, r); }
+
+// Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty.
+void write_data_window(open_win* data_win, const model_class& M, const parameter_set& p) {
+    const display_quantities d = display_quantities_of(M, p);
+    data_win->clear();
+    row(4);  plat::printf("k1 = %6.3f [N/m]", double(p.k1));
+    row(5);  plat::printf("k2 = %6.3f [N/m]", double(p.k2));
+    row(6);  plat::printf("m  = %6.3f [kg]", double(p.m));
+    row(7);  plat::printf("%c  = %6.3f [N*s/m]", 230, double(p.mu));   // 230: mu
+    row(9);  plat::printf("Ts = %6.3f [s]", double(M.Ts));
+    row(10); plat::printf("Tp = %6.3f [s]", double(M.Tp));
+    row(11); plat::printf("As = %6.3f [m]", d.swing_s);   // the full swing, not the rest
+    row(12); plat::printf("Ap = %6.3f [m]", d.swing_p);
+    row(13); plat::printf("X0s= %6.3f [m]", double(p.Dl0s));
+    row(14); plat::printf("X0p= %6.3f [m]", double(p.Dl0p));
+    row(15); plat::printf("Xsmin=%6.3f [m]", d.Xsmin);
+    row(16); plat::printf("Xsmax=%6.3f [m]", d.Xsmax);
+    row(17); plat::printf("Xpmin=%6.3f [m]", d.Xpmin);
+    row(18); plat::printf("Xpmax=%6.3f [m]", d.Xpmax);
+    row(20); plat::printf("Xsreg=%6.3f [m]", d.Xsreg);
+    row(21); plat::printf("Xpreg=%6.3f [m]", d.Xpreg);
+    row(23); plat::printf("Tu=%6.3f [s]", double(p.Tunit));
+}
+
+// Where the scene stands: initial spring lengths and the top edge of each mass at its
+// highest and lowest point, in screen pixels. Kept in int: the 16-bit sums of the
+// scene cannot wrap before the check has looked at them.
+struct scene_scale {
+    int l10s, l20s, l0p;          // initial drawn lengths of the springs
+    int ysmin, ysmax;             // top edge of the series mass, highest and lowest
+    int ypmin, ypmax;             // the same for the parallel mass
+    bool in_range;                // every pixel value came out in 16 bits
+};
+
+scene_scale scale_of(const model_class& M, const parameter_set& p, const scene_layout& L) {
+    const double Xu = p.Xunit;
+    const double ds = std::fabs(double(M.As) - p.Dl0s);   // half the swing
+    const double dp = std::fabs(double(M.Ap) - p.Dl0p);
+    const double v[] = {
+        double(M.Dl10st) / Xu * pix_for_unit,
+        double(M.Dl20st) / Xu * pix_for_unit,
+        double(p.Dl0p) / Xu * pix_for_unit,
+        (double(M.As) - ds) / Xu * pix_for_unit,
+        (double(M.As) + ds) / Xu * pix_for_unit,
+        (double(M.Ap) - dp) / Xu * pix_for_unit,
+        (double(M.Ap) + dp) / Xu * pix_for_unit,
+    };
+    scene_scale s;
+    s.in_range = true;
+    for (double x : v) s.in_range = s.in_range && fits_pixel(x);
+    const int zero_line = L.ys20 + L.l0;   // both systems' zero elongation, y 260
+    s.l10s = L.l0 + to_pixel(v[0]);
+    s.l20s = L.l0 + to_pixel(v[1]);
+    s.l0p = L.l0 + to_pixel(v[2]);
+    s.ysmin = to_pixel(v[3]) + zero_line;
+    s.ysmax = to_pixel(v[4]) + zero_line;
+    s.ypmin = to_pixel(v[5]) + zero_line;
+    s.ypmax = to_pixel(v[6]) + zero_line;
+    return s;
+}
+
+bool fits_window(const scene_scale& s) {
+    // Only the lowest points are tested: a mass may swing above the window.
+    return s.in_range && s.ypmax <= bottom_limit && s.ysmax <= bottom_limit;
+}
+
+// A red bar from the highest to the lowest top edge of a mass, ringed at both ends,
+// 20 pixels wide around x, with its labels; the swing's name in white beside it.
+void draw_swing_markers(int x, int label_x, int swing_x, int ymin, int ymax, const char* top,
+                        const char* bottom, const char* swing) {
+    plat::setcolor(plat::RED);
+    plat::line(x - 10, ymin, x + 10, ymin);
+    plat::line(x - 10, ymax, x + 10, ymax);
+    plat::line(x, ymin, x, ymax);
+    plat::circle(x, ymin, 4);
+    plat::outtextxy(label_x, ymin - 20, top);
+    plat::circle(x, ymax, 4);
+    plat::outtextxy(label_x, ymax + 15, bottom);
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(swing_x, (ymin + ymax) / 2, swing);
+}
+
+// Everything that does not move: supports, rods, zero line, axis with its ticks, the
+// unit bar and the swing markers. With the check passed every y here lies between
+// about 69 and 450.
+void draw_fixed_scene(const scene_layout& L, const scene_scale& s, float Xunit) {
+    const int zero_line = L.ys20 + L.l0;
+    ground(L.xs0, L.ys10);
+    ground(L.xp10, L.ys10);
+    ground(L.xp20, L.ys10);   // touches the previous one: one block, x 280 to 360
+
+    plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
+    plat::line(L.xp10, L.ys10, L.xp10, L.yp0);
+    plat::line(L.xp20, L.ys10, L.xp20, L.yp0);
+
+    plat::setlinestyle(plat::DOTTED_LINE, 1, plat::NORM_WIDTH);
+    plat::setcolor(plat::YELLOW);
+    plat::line(140, zero_line, 250, zero_line);
+
+    plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
+    plat::line(195, L.ys10, 195, 450);
+    plat::line(190, 445, 195, 450);
+    plat::line(195, 450, 200, 445);
+    plat::outtextxy(195, 455, "X");
+    plat::outtextxy(200, zero_line - 10, "0");
+
+    // One tick per display unit, nine each side of the zero line.
+    plat::setcolor(plat::LIGHTGRAY);
+    for (int i = 20; i <= 180; i += 20) {
+        plat::line(190, zero_line + i, 200, zero_line + i);
+        plat::line(190, zero_line - i, 200, zero_line - i);
+    }
+
+    const int P = int(std::trunc(pix_for_unit));   // one display unit, 20 pixels
+    plat::line(20, 440, 20, 440 + P);
+    plat::line(15, 440, 25, 440);
+    plat::line(15, 440 + P, 25, 440 + P);
+    char msg[80];   // "%6.3f" of the largest float is 43 characters
+    std::snprintf(msg, sizeof msg, "Unit\x85: %6.3f [m]", double(Xunit));
+    plat::outtextxy(30, 440 + int(std::trunc(pix_for_unit / 2.0)), msg);
+
+    draw_swing_markers(150, 145, 160, s.ysmin, s.ysmax, "Xsmin", "Xsmax", "As");
+    draw_swing_markers(240, 215, 220, s.ypmin, s.ypmax, "Xpmin", "Xpmax", "Ap");
+}
+
+// The six drawings at their initial elongations, each drawn as it is created.
+void create_drawings(moving_drawings& d, const scene_layout& L, const scene_scale& s) {
+    const char* what = "the simulation";
+    d.Ks_1 = new (std::nothrow) k_class_name(L.xs0, L.ys10, float(s.l10s), 0);
+    if (d.Ks_1 == nullptr) out_of_memory(d, nullptr, what);
+    d.Ks_2 = new (std::nothrow) k_class_name(L.xs0, L.ys10 + s.l10s, float(s.l20s), 0);
+    if (d.Ks_2 == nullptr) out_of_memory(d, nullptr, what);
+    d.Ms = new (std::nothrow) m_class_name(L.xs0, L.ys10 + s.l10s + s.l20s, dim_m);
+    if (d.Ms == nullptr) out_of_memory(d, nullptr, what);
+    d.Kp_1 = new (std::nothrow) k_class_name(L.xp10, L.yp0, float(s.l0p), 0);
+    if (d.Kp_1 == nullptr) out_of_memory(d, nullptr, what);
+    d.Kp_2 = new (std::nothrow) k_class_name(L.xp20, L.yp0, float(s.l0p), 0);
+    if (d.Kp_2 == nullptr) out_of_memory(d, nullptr, what);
+    d.Mp = new (std::nothrow) m_class_name((L.xp10 + L.xp20) / 2, L.yp0 + s.l0p, dim_m);
+    if (d.Mp == nullptr) out_of_memory(d, nullptr, what);
+}
+
+// Labels with ten blanks for the values at x 340, in a frame split at y 458. The
+// line style stays solid and thin for the springs of the whole animation.
+void draw_time_panel() {
+    plat::setcolor(plat::MAGENTA);
+    plat::outtextxy(230, 445, "TEMPO REALE:          [s]");
+    plat::outtextxy(230, 466, "SIMULAZIONE:          [s]");
+    plat::setlinestyle(plat::SOLID_LINE, 1, plat::THICK_WIDTH);
+    plat::setcolor(plat::LIGHTGRAY);
+    plat::rectangle(220, 437, 450, 480);
+    plat::line(220, 458, 450, 458);
+    plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
+}
+
+void clear_menu_bar() {
+    plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
+    plat::bar(1, 1, 640, 16);
+}
+
+// A saved screen block and the warning window, released on every way out.
+struct warning_hold {
+    void* prev_image = nullptr;
+    open_win* awin = nullptr;
+    ~warning_hold() {
+        delete awin;
+        plat::free(prev_image);
+    }
+};
+
+// The clocks disagree: Tunit becomes (tempo / t) Tunit, so that at the same frame rate
+// the model clock keeps pace with the real one, and the new value is shown over the
+// scene, which comes back afterwards.
+void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, double tempo,
+                     float t) {
+    const int tmp = plat::imagesize(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1);
+    p.Tunit = float((tempo / t) * p.Tunit);   // kept even when no window can be shown
+    if (tmp == -1) return;
+    const auto size = static_cast<std::uint16_t>(tmp);
+
+    warning_hold h;
+    const char* what = "the time scale warning";
+    h.prev_image = plat::malloc(size);
+    if (h.prev_image == nullptr) out_of_memory(d, nullptr, what);
+    plat::getimage(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1, h.prev_image);
+    simul_win->parq_win();
+    clear_menu_bar();
+    h.awin = new (std::nothrow) open_win(warn_x0, warn_y0, warn_x1, warn_y1, "AVVISO");
+    if (h.awin == nullptr) {
+        void* image = h.prev_image;
+        h.prev_image = nullptr;
+        out_of_memory(d, image, what);
+    }
+    plat::setcolor(plat::YELLOW);
+    h.awin->textxy(10, 10, "TEMPO DI SIMULAZIONE e TEMPO REALE non coincidono.");
+    plat::setcolor(plat::LIGHTGRAY);
+    h.awin->textxy(10, 30, " Si \x8A effettuato un ADATTAMENTO della scala temporale");
+    h.awin->textxy(10, 50, "al decimo di secondo:");
+    char msg[96];   // "%f" of the largest float is 46 characters
+    std::snprintf(msg, sizeof msg, "NUOVA Tu = %f", double(p.Tunit));
+    h.awin->textxy(190, 50, msg);
+    plat::setcolor(plat::YELLOW);
+    h.awin->textxy(100, 90, "Premere un tasto per continuare...");
+    plat::getch();
+    delete h.awin;   // blanks (99, 99)-(601, 241)
+    h.awin = nullptr;
+    plat::putimage(warn_x0 - 1, warn_y0 - 1, h.prev_image, plat::COPY_PUT);
+    plat::free(h.prev_image);
+    h.prev_image = nullptr;
+}
+
+}  // namespace
+
+void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
+                open_win* data_win) {
+    const char* refusal1 = nullptr;
+    const char* refusal2 = nullptr;
+    if (refused_parameters(p, command_kind::simulation, &refusal1, &refusal2)) {
+        simul_win->recall_win();
+        simul_win->clear();
+        show_refusal(simul_win, refusal1, refusal2);
+        return;
+    }
+
+    model_class M = compute_model(p);
+    const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
+    float t = 0;
+    const scene_scale s = scale_of(M, p, L);
+
+    write_data_window(data_win, M, p);
+    simul_win->recall_win();
+    simul_win->clear();
+    if (!fits_window(s)) {
+        show_refusal(simul_win, "SCALA INADATTA PER LA RAPPRESENTAZIONE", nullptr);
+        return;
+    }
+
+    draw_fixed_scene(L, s, p.Xunit);
+    moving_drawings d;
+    create_drawings(d, L, s);
+
+    draw_time_panel();
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(10, 5, "Premere un tasto qualsiasi per inizio animazione...");
+    plat::getch();
+    clear_menu_bar();
+    plat::outtextxy(10, 5, "[ESC] per smettere...");
+    decide_regime(M);
+    const long start = plat::clock();
+    time_panel panel;
+
+    // No delay: the frame rate is whatever the machine manages, and the adaptation
+    // below ties the model clock to it.
+    double tempo = 0;
+    for (;;) {
+        redraw_mechanisms(d, L, frame_elongations(M, t, p.Xunit));
+        t = float(double(dt) + t);
+        panel.erase();
+        panel.show_model_time(t);
+        tempo = double(plat::clock() - start) / ticks_per_second;
+        panel.show_real_time(tempo);
+        // Every other code (both halves of an extended key) is dropped, one a frame.
+        if (plat::kbhit() && plat::getch() == 27) break;
+    }
+
+    // With t = 0 (a time unit too small to advance the float clock) there is no ratio.
+    if (std::fabs(tempo - t) > 0.1 && t != 0) adapt_time_unit(p, d, simul_win, tempo, t);
+
+    d.delete_all();
+}

@@ -1,0 +1,141 @@
+#include "ui/parameter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/arrow_class.h"
+#include "ui/open_win.h"
+#include "ui/readfloat.h"
+#include "ui/screen_class.h"
+
+namespace {
+
+constexpr int mu_char = 230;   // µ in code page 437
+
+// One line of the dialog. The window point (10, y) is console column 30 and rows
+// 15..23; the prompt row (50, 130) is row 24 from column 35. The µ line passes the
+// letter to its "%c" before the value.
+struct line_def {
+    float* value;
+    std::int16_t y;
+    const char* format;
+    const char* prompt;
+    bool with_mu;
+};
+
+void print_line(open_win* qwin, const line_def& l) {
+    qwin->pos(10, l.y);
+    if (l.with_mu)
+        plat::printf(l.format, mu_char, static_cast<double>(*l.value));
+    else
+        plat::printf(l.format, static_cast<double>(*l.value));
+}
+
+// Column 30 starts at x 232 and the dialog's frame at x 549, so 39 cells
+// (x 232..543) cover any old line that stays inside the dialog.
+const char* const line_blanks = "                                       ";
+// The prompt row from column 35: x 272..519.
+const char* const prompt_blanks = "                               ";
+
+[[noreturn]] void no_heap() {
+    plat::closegraph();
+    std::printf("Error: not enough heap space in parameter().\n");
+    std::fflush(stdout);
+    plat::exit(1);
+}
+
+void beep() {
+    plat::sound(100);
+    plat::delay(100);
+    plat::nosound();
+}
+
+}  // namespace
+
+void parameter(float* m, float* k1, float* k2, float* Dl, float* Dl1, float* Xu,
+               float* Vu, float* Tu, float* mu) {
+    std::int16_t x0 = 200, y0 = 200, x1 = 550, y1 = 400;
+    screen_class screen;
+    open_win* qwin;
+    arrow_class* ar;
+    std::int16_t p = static_cast<std::int16_t>(y0 + 30);   // arrow's y, line 1 at 230
+    std::int16_t inc = 16;
+    std::int16_t num_opz = 9;
+    std::int16_t a1;
+    std::int16_t choise;
+
+    // Listed with k1 and k2 before m, unlike the argument order.
+    const line_def lines[9] = {
+        {k1, 5, "k1   = %f [N/m]", "Nuova k1: . . . . . . . . ", false},
+        {k2, 20, "k2   = %f [N/m]", "Nuova k2: . . . . . . . . ", false},
+        {m, 35, "m    = %f [kg]", "Nuova m: . . . . . . . . ", false},
+        {Dl, 45, "Xs0 = %f [m]", "Nuova X0s: . . . . . . . . ", false},
+        {Dl1, 55, "Xp0 = %f [m]", "Nuova X0p: . . . . . . . . ", false},
+        {Xu, 65, "Xu   = %f [m]", "Nuova Xu: . . . . . . . . ", false},
+        {Vu, 80, "Vu   = %f [m/s]", "Nuova Vu: . . . . . . . . ", false},
+        {Tu, 95, "Tu   = %f [s]", "Nuovo Tu: . . . . . . . . ", false},
+        {mu, 110, "%c   = %f [N*s/m]", "Nuovo %c: . . . . . . . . ", true},
+    };
+
+    screen.save();
+
+    qwin = new (std::nothrow) open_win(x0, y0, x1, y1, "PARAMETRI MODIFICABILI");
+    if (qwin == nullptr) no_heap();
+
+    for (const line_def& l : lines) print_line(qwin, l);
+
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(10, 5,
+                    "[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
+
+    ar = new (std::nothrow) arrow_class(x1 - 80, p);
+    if (ar == nullptr) no_heap();
+
+    do {
+        a1 = static_cast<std::int16_t>(plat::getch());
+        if (a1 == 0) {
+            a1 = static_cast<std::int16_t>(plat::getch());
+            if (a1 == 72) {
+                if (p == y0 + 30) {
+                    beep();
+                } else {
+                    p = static_cast<std::int16_t>(p - inc);
+                    ar->move(x1 - 80, p);
+                }
+            } else if (a1 == 80) {
+                if (y0 + 30 + (num_opz - 1) * inc > p) {
+                    p = static_cast<std::int16_t>(p + inc);
+                    ar->move(x1 - 80, p);
+                } else {
+                    beep();
+                }
+            }
+        } else if (a1 == 13) {
+            ar->deactive();
+            choise = static_cast<std::int16_t>((p - 30 - y0) / inc + 1);
+            const line_def& l = lines[choise - 1];
+
+            qwin->pos(50, 130);
+            if (l.with_mu)
+                plat::printf(l.prompt, mu_char);
+            else
+                plat::printf("%s", l.prompt);
+            readfloat(370, 372, l.value);
+            qwin->pos(50, 130);
+            plat::printf("%s", prompt_blanks);
+            // Blank the old line first: a shorter new value leaves nothing behind.
+            qwin->pos(10, l.y);
+            plat::printf("%s", line_blanks);
+            print_line(qwin, l);
+
+            ar->active();
+        }
+    } while (a1 != 27);   // also an extended key whose second code is 27
+
+    delete qwin;
+    delete ar;
+    screen.restore();
+}

@@ -1,0 +1,103 @@
+#include "ui/readfloat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// The field holds at most 17 characters: from x 370 in the parameter dialog the
+// last one ends at x 505 and the cursor after it at x 513, inside the prompt
+// row's blanks (x 272..519), so nothing of the echo outlives the edit. With the
+// point and the zero fill the text still fits the 24-character buffer.
+constexpr std::size_t max_chars = 17;
+constexpr std::size_t text_room = 24;
+
+// The refusal: 100 Hz for 100 ms.
+void beep() {
+    plat::sound(100);
+    plat::delay(100);
+    plat::nosound();
+}
+
+}  // namespace
+
+int readfloat(int x_start, int y_start, float* n) {
+    std::int16_t x = static_cast<std::int16_t>(x_start);
+    const std::int16_t y = static_cast<std::int16_t>(y_start);
+    std::int16_t x1;
+    std::int16_t punto_ok;
+    char num[text_room + 1];
+    char c;
+    char str[3];
+    char tmp[text_room + 1];
+    std::int16_t new_lung;
+    std::int16_t i;
+    double n1;
+
+    x1 = x;
+    punto_ok = 0;
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(x, y, "_");
+    num[0] = '\0';
+
+    do {
+        // One blink of 120 ms at least before every key; the cursor ends white.
+        do {
+            plat::setcolor(plat::BLACK);
+            plat::outtextxy(x, y, "_");
+            plat::delay(60);
+            plat::setcolor(plat::WHITE);
+            plat::outtextxy(x, y, "_");
+            plat::delay(60);
+        } while (!plat::kbhit());
+
+        c = static_cast<char>(plat::getch());
+
+        bool acceptable = (c >= '0' && c <= '9') || c == '-' || (c == '.' && punto_ok == 0);
+        if (acceptable && std::strlen(num) < max_chars) {
+            str[0] = c;
+            str[1] = '\0';
+            plat::setcolor(plat::BLACK);
+            plat::outtextxy(x, y, "_");
+            plat::setcolor(plat::WHITE);
+            plat::outtextxy(x, y, str);
+            x = static_cast<std::int16_t>(x + 8);
+            plat::outtextxy(x, y, "_");
+            std::strcat(num, str);
+            if (c == '.') punto_ok = 1;
+        } else if (c == 8 && x > x1) {
+            new_lung = static_cast<std::int16_t>(std::strlen(num) - 1);
+            plat::setcolor(plat::BLACK);
+            plat::outtextxy(x, y, "_");
+            x = static_cast<std::int16_t>(x - 8);
+            // The character cell x..x+8, y..y+10; the blink redraws the cursor.
+            plat::setfillstyle(plat::SOLID_FILL, plat::BLACK);
+            plat::bar(x, y, x + 8, y + 10);
+            if (num[new_lung] == '.') punto_ok = 0;
+            std::memcpy(tmp, num, static_cast<std::size_t>(new_lung));
+            tmp[new_lung] = '\0';
+            std::strcpy(num, tmp);
+        } else if (c != 13) {
+            // Esc, Backspace with nothing to delete, a second point, a full field,
+            // letters and both codes of an extended key.
+            beep();
+        }
+    } while (c != 27 && c != 13);
+
+    if (c == 27) return 0;   // echo and cursor stay for the caller to remove
+
+    // A point and zeros after it, so that "", "-" and "12." all convert.
+    if (punto_ok == 0) std::strcat(num, ".");
+    for (i = static_cast<std::int16_t>(std::strlen(num)); i < static_cast<std::int16_t>(text_room); i++)
+        std::strcat(num, "0");
+
+    // A text that does not begin with a number ("--5", ".-") converts to nothing;
+    // the variable then keeps its old value rather than taking an invented 0, and
+    // the entry still counts as ended with Return.
+    if (std::sscanf(num, "%lf", &n1) == 1) *n = static_cast<float>(n1);
+    return 1;
+}

@@ -1,0 +1,97 @@
+// Runs the zefra-headless runner as a child process and reads back what it wrote.
+#pragma once
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct run_result {
+    int status = -1;
+    std::vector<std::string> log;   // the --log lines
+};
+
+inline std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+// A fresh empty folder under the test's temporary folder.
+inline std::string temp_folder(const std::string& name) {
+    const char* base = std::getenv("TMPDIR");
+    std::string dir = std::string(base ? base : "/tmp") + "/zefra-test-" + name + "-" +
+                      std::to_string(::getpid());
+    std::system(("rm -rf " + quote(dir) + " && mkdir -p " + quote(dir)).c_str());
+    return dir;
+}
+
+// Runs `runner args...` in folder `cwd` with a log file there.
+inline run_result run_headless(const std::string& runner, const std::string& cwd,
+                               const std::vector<std::string>& args) {
+    run_result r;
+    std::string log = cwd + "/run.log";
+    std::string cmd = "cd " + quote(cwd) + " && " + quote(runner) + " --log " + quote(log);
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " </dev/null >" + quote(cwd + "/stdout.txt") + " 2>" + quote(cwd + "/stderr.txt");
+    int st = std::system(cmd.c_str());
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) r.log.push_back(line);
+    return r;
+}
+
+inline std::string read_text(const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An indexed snapshot: one colour number per pixel.
+struct image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> px;
+    int at(int x, int y) const { return px[static_cast<std::size_t>(y) * width + x]; }
+};
+
+inline bool read_png(const std::string& file, image* out) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    out->width = static_cast<int>(png_get_image_width(png, info));
+    out->height = static_cast<int>(png_get_image_height(png, info));
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+    png_read_update_info(png, info);
+    out->px.assign(static_cast<std::size_t>(out->width) * out->height, 0);
+    std::vector<png_bytep> rows(out->height);
+    for (int y = 0; y < out->height; ++y) rows[y] = &out->px[static_cast<std::size_t>(y) * out->width];
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace test_support

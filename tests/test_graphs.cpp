@@ -1,0 +1,754 @@
+// F4 in process on the headless backend: the graph frame, the data window and the
+// menu, refusals, keys, the frames of the four graphs at their pixels, the curves
+// for a few parameter sets, the legend, and the end of the heap.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "graphs/curve_tracing.h"
+#include "graphs/graph_frame.h"
+#include "graphs/graphs.h"
+#include "graphs/phase_diagram.h"
+#include "graphs/phase_time.h"
+#include "graphs/time_plots.h"
+#include "physics/model_class.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "shell/parameter_set.h"
+#include "ui/open_win.h"
+
+namespace {
+
+using plat::getpixel;
+
+constexpr int BLACK = 0, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, LIGHTGRAY = 7,
+              DARKGRAY = 8, YELLOW = 14, WHITE = 15;
+
+const char* const simul_title = "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI";
+
+void start_run(const std::vector<std::string>& tokens, bool throw_at_end = true) {
+    std::vector<plat::headless::script_step> steps;
+    for (const auto& t : tokens) {
+        bool known = plat::headless::parse_token(t, &steps);
+        ASSERT_TRUE(known) << t;
+    }
+    plat::headless::options opts;
+    opts.throw_at_end = throw_at_end;
+    plat::headless::start(opts, std::move(steps));
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    plat::clearviewport();
+}
+
+// A rectangle of the screen, both corners included.
+struct area {
+    int x0, y0, x1, y1;
+    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+const area plot_area{4, 34, 635, 477};
+const area legend_box{400, 50, 630, 130};
+
+// Extent of the pixels of one colour in the plot area, the legend box left out.
+struct extent {
+    int xmin = 10000, xmax = -1, ymin = 10000, ymax = -1;
+    long count = 0;
+};
+
+extent colour_extent(int c) {
+    extent e;
+    for (int y = plot_area.y0; y <= plot_area.y1; ++y)
+        for (int x = plot_area.x0; x <= plot_area.x1; ++x) {
+            if (legend_box.contains(x, y) || getpixel(x, y) != c) continue;
+            e.xmin = std::min(e.xmin, x);
+            e.xmax = std::max(e.xmax, x);
+            e.ymin = std::min(e.ymin, y);
+            e.ymax = std::max(e.ymax, y);
+            ++e.count;
+        }
+    return e;
+}
+
+bool column_has(int x, int c, int y0 = plot_area.y0, int y1 = plot_area.y1) {
+    for (int y = y0; y <= y1; ++y)
+        if (!legend_box.contains(x, y) && getpixel(x, y) == c) return true;
+    return false;
+}
+
+std::vector<std::uint8_t> screen_copy() {
+    const std::uint8_t* fb = plat::framebuffer();
+    return std::vector<std::uint8_t>(fb, fb + plat::screen_width * plat::screen_height);
+}
+
+// True when `text` in colour c stands at (x, y): drawing it again changes nothing,
+// and it has pixels of its own there.
+::testing::AssertionResult text_at(int x, int y, const char* text, int c) {
+    std::vector<std::uint8_t> before = screen_copy();
+    int own = 0;
+    for (int yy = y; yy < y + 8; ++yy)
+        for (int xx = x; xx < x + 8 * static_cast<int>(std::strlen(text)); ++xx)
+            if (getpixel(xx, yy) == c) ++own;
+    plat::setcolor(c);
+    plat::outtextxy(x, y, text);
+    if (screen_copy() != before)
+        return ::testing::AssertionFailure() << "\"" << text << "\" not at (" << x << ", " << y
+                                             << ") in colour " << c;
+    if (own == 0) return ::testing::AssertionFailure() << "nothing at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+struct pixel_case {
+    int x, y, colour;
+    const char* what;
+};
+
+void expect_pixels(const std::vector<pixel_case>& cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(getpixel(c.x, c.y), c.colour) << c.what << " at (" << c.x << ", " << c.y << ")";
+}
+
+// The console rows the data window received: row number -> text.
+std::vector<std::pair<int, std::string>> data_rows() {
+    std::vector<std::pair<int, std::string>> rows;
+    for (const auto& line : plat::headless::log_lines()) {
+        // "S.mmm text COL ROW TEXT"
+        std::size_t sp = line.find(' ');
+        if (line.compare(sp + 1, 8, "text 60 ") != 0) continue;
+        std::size_t row_end = line.find(' ', sp + 9);
+        int row = std::stoi(line.substr(sp + 9, row_end - (sp + 9)));
+        rows.emplace_back(row, line.substr(row_end + 1));
+    }
+    return rows;
+}
+
+// The main screen as main leaves it before F4: both windows parked.
+class GraphsTest : public ::testing::Test {
+protected:
+    open_win* simul_win = nullptr;
+    open_win* data_win = nullptr;
+
+    void open_windows() {
+        simul_win = new open_win(1, 17, 450, 480, simul_title);
+        simul_win->parq_win();
+        data_win = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
+        data_win->parq_win();
+    }
+
+    // Runs F4 with the keys given; the closing key defaults to Space.
+    bool run(const parameter_set& p, const std::vector<std::string>& keys) {
+        start_run(keys);
+        open_windows();
+        parameter_set q = p;
+        return graphs(q, simul_win, data_win);
+    }
+
+    bool run_graph(const parameter_set& p, char car) {
+        return run(p, {std::string(1, car), "Space"});
+    }
+
+    void TearDown() override {
+        delete simul_win;
+        delete data_win;
+    }
+};
+
+// ---- the graph frame --------------------------------------------------------
+
+TEST(GraphFrame, ValuesAndSampleCounts) {
+    parameter_set p;
+    graph_frame f = make_graph_frame(p);
+    EXPECT_EQ(f.div_num, 100.0f);
+    EXPECT_EQ(f.pix_for_unit, 40.0f);
+    EXPECT_EQ(f.Tunit_num, 14.0f);
+    EXPECT_EQ(f.Dtmax_pix, 560.0f);
+    EXPECT_EQ(f.Dxmax_pix, 200.0f);
+    EXPECT_EQ(f.dt, 0.01f);
+    EXPECT_EQ(f.t, 0.0f);
+    EXPECT_EQ(f.Dtmax, 14.0f);
+    EXPECT_EQ(f.x0_pix, 40);
+    EXPECT_EQ(f.y0s_pix, 270);
+    EXPECT_EQ(f.y0v_pix, 270);
+    EXPECT_EQ(f.x0o_pix, 150);
+    EXPECT_EQ(f.y0o_pix, 270);
+    EXPECT_EQ(f.cosfi, 0.5f);
+    EXPECT_EQ(f.sinfi, 0.8660253882408142f);
+
+    // 14 Tu / (Tu / 100) in single precision comes out just under 1400 for some units.
+    const struct {
+        float Tunit;
+        int num_iter;
+    } cases[] = {{1, 1400}, {0.5f, 1400}, {2, 1400}, {0.3f, 1400}, {0.1f, 1399}, {0.2f, 1399}};
+    for (const auto& c : cases) {
+        p.Tunit = c.Tunit;
+        EXPECT_EQ(make_graph_frame(p).num_iter, c.num_iter) << "Tunit " << c.Tunit;
+    }
+}
+
+TEST(GraphFrame, SampleCountStaysWithinSixteenBits) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float Dtmax, dt;
+        int count;
+    } cases[] = {
+        {14, 0.01f, 1400},  {inf, 1e36f, 32767}, {1e-44f, 0, 32767}, {1e6f, 1, 32767},
+        {32766.5f, 1, 32766}, {nan, 1, 0},       {-14, 0.01f, 0},    {0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sample_count(c.Dtmax, c.dt), c.count) << c.Dtmax << " / " << c.dt;
+    // The largest finite unit of time the editor could hold still gives a bounded loop.
+    parameter_set p;
+    p.Tunit = FLT_MAX;
+    EXPECT_EQ(make_graph_frame(p).num_iter, 32767);
+}
+
+TEST(GraphFrame, BoxCornersOfGraphFour) {
+    const box_corners b = make_box_corners(make_graph_frame(parameter_set{}));
+    const struct {
+        const char* name;
+        int value, expected;
+    } cases[] = {
+        {"Dxmax_pix1", b.Dxmax_pix1, 100}, {"Dtmax_pix1", b.Dtmax_pix1, 280},
+        {"x11", b.x11, 63},   {"y11", b.y11, 220}, {"x21", b.x21, 63},   {"y21", b.y21, 320},
+        {"x31", b.x31, 63},   {"y31", b.y31, 420}, {"x12", b.x12, 236},  {"y12", b.y12, 120},
+        {"x22", b.x22, 236},  {"y22", b.y22, 220}, {"x32", b.x32, 236},  {"y32", b.y32, 320},
+        {"x13", b.x13, 516},  {"y13", b.y13, 120}, {"x23", b.x23, 516},  {"y23", b.y23, 220},
+        {"x33", b.x33, 516},  {"y33", b.y33, 320}, {"x34", b.x34, 429},  {"y34", b.y34, 370},
+        {"x35", b.x35, 342},  {"y35", b.y35, 420},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
+}
+
+// ---- data window, menu, keys, refusals -------------------------------------------
+
+TEST_F(GraphsTest, DataWindowRowsForTheDefaults) {
+    EXPECT_FALSE(run(parameter_set{}, {"Esc"}));
+    const std::vector<std::pair<int, std::string>> expected = {
+        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},   {6, "m  =  1.000 [kg]"},
+        {7, "\xC2\xB5  =  0.000 [N*s/m]"},                      {9, "Ts =  2.433 [s]"},
+        {10, "Tp =  1.147 [s]"},    {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},
+        {13, "X0s=  0.000 [m]"},    {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},
+        {16, "Xsmax= 2.940 [m]"},   {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},
+        {19, "Avs= 7.591 [m/s]"},   {20, "Avp= 3.578 [m/s]"},   {22, "Xu= 0.600 [m]"},
+        {23, "Vu= 2.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
+    };
+    EXPECT_EQ(data_rows(), expected);
+}
+
+TEST_F(GraphsTest, TimeRowIsOneDivisionComputedBackFromTheFrame) {
+    parameter_set p;
+    p.Tunit = 0.1f;   // 1.4 / 560 * 40 is 0.0999999..., shown as 0.100
+    EXPECT_FALSE(run(p, {"Esc"}));
+    EXPECT_EQ(data_rows().back(), std::make_pair(24, std::string("Tu= 0.100 [s]")));
+}
+
+TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {
+    EXPECT_FALSE(run(parameter_set{}, {"Esc"}));
+    // Window point (x, y) is screen (1 + x, 32 + y).
+    const struct {
+        int x, y;
+        const char* text;
+        int colour;
+    } lines[] = {
+        {20, 40, "ELABORAZIONE GRAFICA", GREEN},
+        {20, 60, "Nella finestra dati sono mostrati i risultati dei", LIGHTGRAY},
+        {20, 80, "calcoli sui dati impostati riguardo il sistema.", LIGHTGRAY},
+        {50, 120, "GRAFICI POSSIBILI:", YELLOW},
+        {50, 140, "[1] Grafico delle x(t).", WHITE},
+        {50, 160, "[2] Grafico delle v(t).", WHITE},
+        {50, 180, "[3] Diagramma delle fasi.", WHITE},
+        {50, 200, "[4] Diagramma delle fasi nel tempo.", WHITE},
+        {40, 220, "Premere il tasto corrispondente alla scelta...", YELLOW},
+        {20, 260, "Se si preme un tasto diverso da [1], [2], [3] o [4]", LIGHTGRAY},
+        {20, 280, "si ritorna al men\x97 principale...", LIGHTGRAY},
+    };
+    for (const auto& l : lines) EXPECT_TRUE(text_at(1 + l.x, 32 + l.y, l.text, l.colour));
+    // The u with the grave accent is a glyph of its own, not a blank.
+    int accent = 0;
+    for (int y = 312; y < 320; ++y)
+        for (int x = 21 + 8 * 17; x < 21 + 8 * 18; ++x) accent += getpixel(x, y) == LIGHTGRAY;
+    EXPECT_GT(accent, 0);
+    // Green square of the active title bar: on the data window, gone from the other.
+    EXPECT_EQ(getpixel(457 + 10, 17 + 7), GREEN);
+    EXPECT_NE(getpixel(1 + 10, 17 + 7), GREEN);
+}
+
+TEST_F(GraphsTest, KeysOtherThanOneToFourDrawNoGraph) {
+    for (const char* key : {"Esc", "Enter", "0", "5", "x", "Space"}) {
+        start_run({key, "Esc"});
+        delete simul_win;
+        delete data_win;
+        open_windows();
+        open_win* before = simul_win;
+        parameter_set p;
+        EXPECT_FALSE(graphs(p, simul_win, data_win)) << key;
+        EXPECT_EQ(simul_win, before) << key;
+        EXPECT_EQ(plat::getch(), 27) << key << ": the key after it is still waiting";
+    }
+}
+
+TEST_F(GraphsTest, ExtendedKeyAtTheMenuLeavesItsSecondCode) {
+    EXPECT_FALSE(run(parameter_set{}, {"F1"}));
+    EXPECT_EQ(plat::getch(), 59);
+}
+
+TEST_F(GraphsTest, ExtendedKeyAtTheClosingPromptLeavesItsSecondCode) {
+    EXPECT_TRUE(run(parameter_set{}, {"1", "Down"}));
+    EXPECT_EQ(plat::getch(), 80);
+}
+
+TEST_F(GraphsTest, ClosingPromptAndGraphWindow) {
+    EXPECT_TRUE(run_graph(parameter_set{}, '1'));
+    EXPECT_TRUE(text_at(10, 5, "Premere un tasto qualsiasi ...", WHITE));
+    // The graph window spans the screen: its frame at x 639, its title centred.
+    EXPECT_EQ(simul_win->x0, 1);
+    EXPECT_EQ(simul_win->x1, 639);
+    EXPECT_EQ(simul_win->y1, 480);
+    EXPECT_EQ(getpixel(639, 300), LIGHTGRAY);
+    EXPECT_TRUE(text_at(320 - 4 * 35, 21, simul_title, WHITE));
+}
+
+TEST_F(GraphsTest, RefusedParametersShowTheReasonBeforeAnythingElse) {
+    parameter_set p;
+    p.Vunit = 0;
+    // The first key answers the message; the second is left for the menu.
+    EXPECT_FALSE(run(p, {"1", "Esc"}));
+    EXPECT_EQ(plat::getch(), 27);
+    EXPECT_TRUE(data_rows().empty());
+    EXPECT_TRUE(text_at(61, 102, "PARAMETRO NON VALIDO: Vu", YELLOW));
+    EXPECT_TRUE(text_at(61, 122, "VALORI AMMESSI: Vu > 0", YELLOW));
+    EXPECT_TRUE(text_at(61, 182, "Utilizzare [F2] per eventuali modifiche...", YELLOW));
+    EXPECT_TRUE(text_at(10, 5, "Premere un tasto qualsiasi per continuare...", WHITE));
+    EXPECT_EQ(getpixel(1 + 10, 17 + 7), GREEN) << "the simulation window is the active one";
+}
+
+// Any display unit the editor can hold: refused with the message, or drawn; never
+// a division by zero, a crash or undefined behaviour (run this under UBSan).
+TEST_F(GraphsTest, AnyDisplayUnitIsRefusedOrDrawn) {
+    const float units[] = {0, -1, -0.0f, 1e-30f, 1e30f, FLT_MAX, 1e-44f};
+    for (int which = 0; which < 3; ++which)
+        for (float u : units)
+            for (char car : {'1', '2', '3', '4'}) {
+                parameter_set p;
+                (which == 0 ? p.Xunit : which == 1 ? p.Vunit : p.Tunit) = u;
+                const bool refused = refused_parameters(p, command_kind::graphs, nullptr, nullptr);
+                delete simul_win;
+                delete data_win;
+                simul_win = data_win = nullptr;
+                const bool drawn = run_graph(p, car);
+                EXPECT_NE(drawn, refused) << "unit " << which << " = " << u << ", graph " << car;
+                if (refused)
+                    EXPECT_TRUE(text_at(61, 182, "Utilizzare [F2] per eventuali modifiche...", YELLOW));
+                else
+                    EXPECT_TRUE(text_at(470, 110, "Assi di riferimento.", WHITE));
+            }
+}
+
+// ---- the frames, drawn alone --------------------------------------------------
+
+class FrameTest : public GraphsTest {
+protected:
+    graph_frame f = make_graph_frame(parameter_set{});
+    void SetUp() override {
+        start_run({});
+        open_windows();
+    }
+};
+
+TEST_F(FrameTest, TimePlotOfPositions) {
+    draw_time_plot_frame(f, simul_win, '1');
+    EXPECT_EQ(plat::getcolor(), YELLOW);
+    std::vector<pixel_case> cases = {
+        {4, 34, DARKGRAY, "plot area corner"},   {635, 477, DARKGRAY, "plot area corner"},
+        {3, 100, BLACK, "left of the plot area"}, {636, 100, BLACK, "right of the plot area"},
+        {300, 300, DARKGRAY, "inside a square"}, {620, 100, DARKGRAY, "no line past x 600"},
+        {601, 190, DARKGRAY, "grid ends at x 600"}, {39, 190, DARKGRAY, "grid starts at x 40"},
+        {300, 69, DARKGRAY, "grid starts at y 70"}, {300, 471, DARKGRAY, "grid ends at y 470"},
+        // time axis, white, with the yellow unit of time over x 520..560
+        {41, 270, WHITE, "time axis"},   {519, 270, WHITE, "time axis"},
+        {520, 270, YELLOW, "Tu bar"},    {540, 270, YELLOW, "Tu bar"},   {560, 270, YELLOW, "Tu bar"},
+        {561, 270, WHITE, "time axis"},  {600, 270, WHITE, "time axis end"},
+        {601, 270, DARKGRAY, "no arrowhead"}, {590, 262, DARKGRAY, "no arrowhead"},
+        {520, 265, YELLOW, "Tu tick"},   {520, 275, YELLOW, "Tu tick"},
+        {560, 265, YELLOW, "Tu tick"},   {560, 275, YELLOW, "Tu tick"},
+        // value axis, white, arrowhead at the bottom, yellow unit over y 110..150
+        {40, 70, WHITE, "value axis top"}, {40, 109, WHITE, "value axis"},
+        {40, 110, YELLOW, "Xu bar"},     {40, 130, YELLOW, "Xu bar"},   {40, 150, YELLOW, "Xu bar"},
+        {40, 151, WHITE, "value axis"},  {40, 470, WHITE, "value axis bottom"},
+        {40, 471, DARKGRAY, "below the value axis"},
+        {35, 110, YELLOW, "Xu tick"},    {45, 110, YELLOW, "Xu tick"},
+        {35, 150, YELLOW, "Xu tick"},    {45, 150, YELLOW, "Xu tick"},
+        {34, 110, DARKGRAY, "Xu tick end"}, {34, 150, DARKGRAY, "Xu tick end"},
+        {30, 460, WHITE, "arrowhead"},   {35, 465, WHITE, "arrowhead"},
+        {50, 460, WHITE, "arrowhead"},   {45, 465, WHITE, "arrowhead"},
+        {30, 80, DARKGRAY, "no arrowhead at the top"},
+    };
+    for (int x = 80; x <= 600; x += 40) {
+        cases.push_back({x, 100, LIGHTGRAY, "vertical grid line"});
+        cases.push_back({x, 470, LIGHTGRAY, "bottom grid line"});
+        cases.push_back({x + 1, 100, DARKGRAY, "beside a vertical grid line"});
+    }
+    for (int y = 70; y <= 470; y += 40) {
+        if (y == 270) continue;
+        cases.push_back({300, y, LIGHTGRAY, "horizontal grid line"});
+        cases.push_back({300, y + 1, DARKGRAY, "below a horizontal grid line"});
+    }
+    expect_pixels(cases);
+    EXPECT_TRUE(text_at(60, 50, "GRAFICO TEMPORALE DELLE POSIZIONI", WHITE));
+    EXPECT_TRUE(text_at(60, 90, "x(t)", WHITE));
+    EXPECT_TRUE(text_at(580, 290, "t", WHITE));
+    EXPECT_TRUE(text_at(20, 130, "Xu", YELLOW));
+    EXPECT_TRUE(text_at(540, 250, "Tu", YELLOW));
+}
+
+TEST_F(FrameTest, TimePlotOfVelocitiesDiffersOnlyInItsThreeTexts) {
+    draw_time_plot_frame(f, simul_win, '1');
+    std::vector<std::uint8_t> positions = screen_copy();
+    draw_time_plot_frame(f, simul_win, '2');
+    EXPECT_TRUE(text_at(60, 50, "GRAFICO TEMPORALE DELLE VELOCITA'", WHITE));
+    EXPECT_TRUE(text_at(60, 90, "v(t)", WHITE));
+    EXPECT_TRUE(text_at(20, 130, "Vu", YELLOW));
+    std::vector<std::uint8_t> velocities = screen_copy();
+    const area texts[] = {{60, 50, 60 + 8 * 33, 57}, {60, 90, 91, 97}, {20, 130, 35, 137}};
+    for (int y = 0; y < plat::screen_height; ++y)
+        for (int x = 0; x < plat::screen_width; ++x) {
+            bool in_text = false;
+            for (const auto& a : texts) in_text = in_text || a.contains(x, y);
+            std::size_t k = static_cast<std::size_t>(y) * plat::screen_width + x;
+            if (!in_text) {
+                ASSERT_EQ(positions[k], velocities[k]) << x << ", " << y;
+            }
+        }
+}
+
+TEST_F(FrameTest, PhaseDiagram) {
+    draw_phase_diagram_frame(f, simul_win);
+    EXPECT_EQ(plat::getcolor(), YELLOW);
+    std::vector<pixel_case> cases = {
+        {4, 34, DARKGRAY, "plot area corner"},  {635, 477, DARKGRAY, "plot area corner"},
+        {480, 100, DARKGRAY, "no line past x 440"}, {441, 190, DARKGRAY, "grid ends at x 440"},
+        {39, 190, DARKGRAY, "grid starts at x 40"}, {300, 471, DARKGRAY, "grid ends at y 470"},
+        // position axis and its arrowhead at the right, yellow unit over x 360..400
+        {40, 270, WHITE, "position axis start"}, {359, 270, WHITE, "position axis"},
+        {360, 270, YELLOW, "Xu bar"},  {380, 270, YELLOW, "Xu bar"},  {400, 270, YELLOW, "Xu bar"},
+        {401, 270, WHITE, "position axis"},  {440, 270, WHITE, "position axis end"},
+        {441, 270, DARKGRAY, "right of the position axis"},
+        {430, 260, WHITE, "arrowhead"}, {435, 265, WHITE, "arrowhead"},
+        {430, 280, WHITE, "arrowhead"}, {435, 275, WHITE, "arrowhead"},
+        {360, 265, YELLOW, "Xu tick"},  {360, 275, YELLOW, "Xu tick"},
+        {400, 265, YELLOW, "Xu tick"},  {400, 275, YELLOW, "Xu tick"},
+        // velocity axis at x 240, arrowhead at the bottom
+        {240, 70, WHITE, "velocity axis top"}, {240, 200, WHITE, "velocity axis"},
+        {240, 470, WHITE, "velocity axis bottom"}, {240, 471, DARKGRAY, "below it"},
+        {230, 460, WHITE, "arrowhead"}, {250, 460, WHITE, "arrowhead"},
+        {235, 465, WHITE, "arrowhead"}, {245, 465, WHITE, "arrowhead"},
+        // the unit of velocity covers the grid line at x 40 between y 110 and 150
+        {40, 109, LIGHTGRAY, "grid line"}, {40, 110, YELLOW, "Vu bar"},
+        {40, 150, YELLOW, "Vu bar"},    {40, 151, LIGHTGRAY, "grid line"},
+        {35, 110, YELLOW, "Vu tick"},   {45, 150, YELLOW, "Vu tick"},
+    };
+    for (int x = 40; x <= 440; x += 40) {
+        cases.push_back({x, 100, x == 240 ? WHITE : LIGHTGRAY, "vertical line"});
+        cases.push_back({x + 1, 100, DARKGRAY, "beside a vertical line"});
+    }
+    for (int y = 70; y <= 470; y += 40) {
+        cases.push_back({300, y, y == 270 ? WHITE : LIGHTGRAY, "horizontal line"});
+        cases.push_back({300, y + 1, DARKGRAY, "below a horizontal line"});
+    }
+    expect_pixels(cases);
+    EXPECT_TRUE(text_at(65, 50, "DIAGRAMMA DELLE FASI DEL SISTEMA", WHITE));
+    EXPECT_TRUE(text_at(60, 90, "v(t)", WHITE));
+    EXPECT_TRUE(text_at(420, 290, "x(t)", WHITE));
+    EXPECT_TRUE(text_at(20, 130, "Vu", YELLOW));
+    EXPECT_TRUE(text_at(380, 250, "Xu", YELLOW));
+}
+
+TEST_F(FrameTest, PhaseDiagramInTime) {
+    phase_time_box box = draw_phase_time_frame(f, simul_win);
+    ASSERT_NE(box.orbitas, nullptr);
+    ASSERT_NE(box.orbitap, nullptr);
+    plat::free(box.orbitap);
+    plat::free(box.orbitas);
+    EXPECT_EQ(plat::getcolor(), LIGHTGRAY);
+    // WIDE_DOT: a dot where x % 8 == 0 on rows y % 8 == 0 and 4, x % 8 == 4 on rows 2, 6.
+    expect_pixels({
+        {296, 160, MAGENTA, "side wall dot"},  {300, 162, MAGENTA, "side wall dot"},
+        {297, 160, BLACK, "side wall between dots"}, {300, 160, BLACK, "side wall between dots"},
+        {120, 300, MAGENTA, "back wall dot"},  {121, 300, BLACK, "back wall between dots"},
+        {64, 228, MAGENTA, "back wall near its left edge"},
+        {56, 224, DARKGRAY, "left of the back wall"}, {528, 160, DARKGRAY, "right of the side wall"},
+        {240, 112, DARKGRAY, "above the side wall"}, {300, 400, DARKGRAY, "the floor has no fill"},
+        // corners and edges, light grey
+        {63, 220, LIGHTGRAY, "x11 y11"}, {63, 420, LIGHTGRAY, "x31 y31"},
+        {236, 120, LIGHTGRAY, "x12 y12"}, {236, 320, LIGHTGRAY, "x32 y32"},
+        {516, 120, LIGHTGRAY, "x13 y13"}, {516, 320, LIGHTGRAY, "x33 y33"},
+        {63, 320, LIGHTGRAY, "x21 y21, edge over the position axis"},
+        {236, 220, LIGHTGRAY, "x22 y22"},
+        {429, 370, LIGHTGRAY, "x34 y34"}, {342, 420, LIGHTGRAY, "x35 y35"},
+        {341, 420, LIGHTGRAY, "front edge of the floor"}, {200, 420, LIGHTGRAY, "front edge"},
+        {341, 421, DARKGRAY, "below the front edge"}, {430, 370, DARKGRAY, "x = 0 line ends at x34"},
+        {63, 300, LIGHTGRAY, "back wall left edge"}, {236, 200, LIGHTGRAY, "shared edge"},
+        {400, 120, LIGHTGRAY, "top edge of the side wall"}, {516, 200, LIGHTGRAY, "far edge"},
+        {400, 320, LIGHTGRAY, "bottom edge of the side wall"},
+        {400, 220, LIGHTGRAY, "v = 0 on the side wall"}, {300, 370, LIGHTGRAY, "x = 0 on the floor"},
+        {150, 370, LIGHTGRAY, "x = 0 on the floor over the velocity axis end"},
+        // the white axes
+        {150, 172, WHITE, "velocity axis top"}, {150, 250, WHITE, "velocity axis"},
+        {150, 165, DARKGRAY, "above the velocity axis"},
+        {150, 270, WHITE, "origin"}, {300, 270, WHITE, "time axis over the side wall"},
+        {430, 270, WHITE, "time axis end"}, {431, 270, BLACK, "side wall after the time axis"},
+    });
+    EXPECT_TRUE(getpixel(100, 298) == WHITE || getpixel(100, 299) == WHITE) << "position axis";
+    EXPECT_TRUE(text_at(60, 80, "DIAGRAMMA DELLE FASI NEL TEMPO", WHITE));
+    EXPECT_TRUE(text_at(440, 270, "t", WHITE));
+    EXPECT_TRUE(text_at(110, 160, "v(t)", WHITE));
+    EXPECT_TRUE(text_at(23, 320, "x(t)", WHITE));
+}
+
+// One sample of graph 4 on a black screen: the point kept and its three shadows.
+TEST_F(FrameTest, PhaseTimeSampleAtAndBeyondTheBounds) {
+    const struct {
+        int ti, X, V;
+        bool inside;
+        orbit_point point, back, side, floor;
+    } cases[] = {
+        {0, 0, 0, true, {150, 270}, {150, 270}, {236, 220}, {150, 370}},
+        {100, 200, 200, true, {113, 220}, {63, 220}, {286, 120}, {113, 420}},
+        {100, -200, -200, true, {286, 320}, {236, 320}, {286, 320}, {286, 320}},
+        {558, 37, -51, true, {412, 304}, {133, 304}, {515, 245}, {412, 379}},
+        // ti / 2 and -V / 2 on the side wall are integer halvings, toward zero
+        {101, 0, 51, true, {200, 244}, {150, 244}, {286, 195}, {200, 370}},
+        {100, 201, 0, false, {}, {}, {}, {}},
+        {100, 0, -201, false, {}, {}, {}, {}},
+        {100, -32768, 0, false, {}, {}, {}, {}},
+        {100, 0, 32767, false, {}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        plat::clearviewport();
+        phase_time_box box;
+        orbit_point s{-1, -1}, p{-1, -1};
+        box.orbitas = &s;
+        box.orbitap = &p;
+        f.num_iter = 1;
+        phase_time_sample(box, f, 1, c.ti, c.X, c.V, 0, 0);
+        const std::string what = "ti " + std::to_string(c.ti) + " X " + std::to_string(c.X) +
+                                 " V " + std::to_string(c.V);
+        EXPECT_EQ(p.x, c.ti / 2 + 150) << "the parallel sample (0, 0) is stored too";
+        if (!c.inside) {
+            EXPECT_EQ(s.x, 0) << what;
+            EXPECT_EQ(s.y, 0) << what;
+            int grey = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) grey += getpixel(x, y) == LIGHTGRAY;
+            EXPECT_EQ(grey, 3) << what << ": only the shadows of the parallel sample";
+            continue;
+        }
+        EXPECT_EQ(s.x, c.point.x) << what;
+        EXPECT_EQ(s.y, c.point.y) << what;
+        EXPECT_EQ(getpixel(c.back.x, c.back.y), LIGHTGRAY) << what << " back wall";
+        EXPECT_EQ(getpixel(c.side.x, c.side.y), LIGHTGRAY) << what << " side wall";
+        EXPECT_EQ(getpixel(c.floor.x, c.floor.y), LIGHTGRAY) << what << " floor";
+    }
+}
+
+// ---- the curves -------------------------------------------------------------------
+
+TEST_F(GraphsTest, DefaultPositionsSwingBelowTheTimeAxis) {
+    ASSERT_TRUE(run_graph(parameter_set{}, '1'));
+    // Dots are five-pixel plusses: a centre row y paints rows y-1..y+1.
+    const extent red = colour_extent(RED);
+    EXPECT_EQ(red.ymin, 269);   // centres from y 270 (natural length) ...
+    EXPECT_EQ(red.ymax, 466);   // ... down to 465 (twice the rest elongation, 195 px)
+    EXPECT_LE(red.xmax, 600);   // the last centre is at most x 599
+    const extent green = colour_extent(GREEN);
+    EXPECT_EQ(green.ymin, 269);
+    EXPECT_EQ(green.ymax, 314);
+    EXPECT_LE(green.xmax, 600);
+    // Green after red in a sample: both start at (40, 270), the green on top.
+    EXPECT_EQ(getpixel(40, 270), GREEN);
+    // Red shows from where it leaves the green at the start to the end of the axis.
+    EXPECT_LE(red.xmin, 46);
+    for (int x = 46; x < 600; ++x) ASSERT_TRUE(column_has(x, RED, 134)) << "gap at x " << x;
+}
+
+TEST_F(GraphsTest, DefaultVelocities) {
+    ASSERT_TRUE(run_graph(parameter_set{}, '2'));
+    // Top speeds 3.796 and 1.789 m/s at 2 m/s a unit: 75 and 35 pixels.
+    const extent red = colour_extent(RED);
+    EXPECT_EQ(red.ymin, 270 - 75 - 1);
+    EXPECT_EQ(red.ymax, 270 + 75 + 1);
+    const extent green = colour_extent(GREEN);
+    EXPECT_EQ(green.ymin, 270 - 35 - 1);
+    EXPECT_EQ(green.ymax, 270 + 35 + 1);
+}
+
+TEST_F(GraphsTest, DefaultPhaseDiagramLoops) {
+    ASSERT_TRUE(run_graph(parameter_set{}, '3'));
+    // Centres: red x 240..435, y 195..345; green x 240..283, y 235..305.
+    const extent red = colour_extent(RED);
+    EXPECT_EQ(red.xmax, 436);
+    EXPECT_EQ(red.ymin, 194);
+    EXPECT_EQ(red.ymax, 346);
+    EXPECT_GE(red.xmin, 239);
+    const extent green = colour_extent(GREEN);
+    EXPECT_EQ(green.xmin, 239);
+    EXPECT_EQ(green.xmax, 284);
+    EXPECT_EQ(green.ymin, 234);
+    EXPECT_EQ(green.ymax, 306);
+    // The series loop starts moving right and down from the centre.
+    EXPECT_TRUE(column_has(300, RED, 271, 346));
+}
+
+TEST_F(GraphsTest, DefaultPhaseDiagramInTime) {
+    ASSERT_TRUE(run_graph(parameter_set{}, '4'));
+    // Both curves start at the origin of the box; red is drawn over green there.
+    EXPECT_EQ(getpixel(150, 270), RED);
+    // No sample leaves the box: every column the series curve spans has red in it,
+    // from its first swing to X = 195 px (near x 87) to its last return to X = 0.
+    const extent red = colour_extent(RED);
+    EXPECT_LE(red.xmin, 90);
+    EXPECT_GE(red.xmax, 390);
+    for (int x = red.xmin; x <= red.xmax; ++x) ASSERT_TRUE(column_has(x, RED)) << "gap at x " << x;
+    const extent green = colour_extent(GREEN);
+    for (int x = green.xmin; x <= green.xmax; ++x)
+        ASSERT_TRUE(column_has(x, GREEN) || column_has(x, RED)) << "gap at x " << x;
+    // Shadows on the three walls, inside their edges and off the reference lines.
+    auto grey = [](area a, int skip_y) {
+        int n = 0;
+        for (int y = a.y0; y <= a.y1; ++y)
+            for (int x = a.x0; x <= a.x1; ++x) n += y != skip_y && getpixel(x, y) == LIGHTGRAY;
+        return n;
+    };
+    EXPECT_GT(grey({66, 230, 146, 330}, -1), 100) << "back wall";
+    EXPECT_GT(grey({240, 135, 512, 316}, 220), 500) << "side wall";
+    EXPECT_GT(grey({200, 372, 380, 416}, -1), 300) << "floor";
+}
+
+TEST_F(GraphsTest, StrongDampingJumpsToRestWhenTheDecayUnderflows) {
+    // eps = 200/s: both masses creep from the natural length towards rest (the series
+    // one about 20 px in 14 s), but the float exp(-eps t) runs out near t = 0.52 s
+    // (x 60) and the response with it: each curve jumps to its rest position,
+    // series 1.47 m (97 px), parallel 0.327 m (21 px). Only just before, where the
+    // factor is a denormal of few digits (x 57..61), may a dot stray.
+    parameter_set p;
+    p.mu = 400;
+    ASSERT_TRUE(run_graph(p, '1'));
+    for (int x = 40; x <= 56; ++x) EXPECT_EQ(getpixel(x, 270), GREEN) << x;
+    const extent red = colour_extent(RED);
+    EXPECT_EQ(red.ymax, 368);
+    EXPECT_GE(red.xmin, 56);
+    for (int y = legend_box.y1 + 1; y < 366; ++y)
+        for (int x = 40; x <= 600; ++x) {
+            if (x < 56 || x > 62) ASSERT_NE(getpixel(x, y), RED) << x << ", " << y;
+        }
+    for (int x = 64; x <= 599; ++x) {
+        ASSERT_TRUE(column_has(x, RED, 366, 368)) << x;
+        ASSERT_TRUE(column_has(x, GREEN, 290, 292)) << x;
+    }
+    for (int y = 273; y < 290; ++y)
+        for (int x = 40; x <= 600; ++x) {
+            if (x < 56 || x > 62) ASSERT_NE(getpixel(x, y), GREEN) << x << ", " << y;
+        }
+}
+
+TEST_F(GraphsTest, CurveLeavingThePlotShowsGaps) {
+    // Xu = 0.2 m: the series mass swings to 588 px; only offsets up to 200 are drawn.
+    parameter_set p;
+    p.Xunit = 0.2f;
+    ASSERT_TRUE(run_graph(p, '1'));
+    EXPECT_EQ(colour_extent(RED).ymax, 471);
+    int gaps = 0;
+    for (int x = 40; x < 600; ++x) gaps += !column_has(x, RED);
+    EXPECT_GT(gaps, 100);
+}
+
+// Xu = 0.5 m and X0 = 2.5 m put the start exactly 200 px from the zero line.
+TEST_F(GraphsTest, OffsetOfExactlyTwoHundredPixels) {
+    parameter_set series;
+    series.k1 = series.k2 = 20;   // equal springs share the elongation exactly
+    series.Xunit = 0.5f;
+    series.Dl0s = 2.5f;
+    parameter_set parallel = series;
+    parallel.Dl0s = 0;
+    parallel.Dl0p = 2.5f;
+
+    ASSERT_TRUE(run_graph(series, '1'));
+    EXPECT_EQ(getpixel(40, 471), RED) << "graph 1 draws the bound";
+
+    // Graph 3 leaves out the series dot at the bound, and only that one.
+    ASSERT_TRUE(run_graph(series, '3'));
+    EXPECT_FALSE(column_has(441, RED));
+    EXPECT_TRUE(column_has(440, RED)) << "199 px is drawn";
+    ASSERT_TRUE(run_graph(parallel, '3'));
+    EXPECT_EQ(getpixel(441, 270), GREEN);
+
+    // Graph 4 draws it, at the box corner x21 y21.
+    ASSERT_TRUE(run_graph(series, '4'));
+    EXPECT_EQ(getpixel(62, 320), RED);
+}
+
+TEST_F(GraphsTest, LegendClearsItsBoxInEveryGraph) {
+    const struct {
+        char car;
+        int x, y;   // a pixel the graph drew inside the box
+    } cases[] = {{'1', 440, 100}, {'2', 600, 110}, {'3', 440, 120}, {'4', 456, 124}};
+    for (const auto& c : cases) {
+        delete simul_win;
+        delete data_win;
+        simul_win = data_win = nullptr;
+        ASSERT_TRUE(run_graph(parameter_set{}, c.car));
+        expect_pixels({
+            {c.x, c.y, BLACK, "wiped by the legend"},
+            {400, 50, CYAN, "legend corner"}, {630, 130, CYAN, "legend corner"},
+            {630, 100, CYAN, "legend right side"}, {401, 51, BLACK, "inside the legend"},
+            {410, 70, RED, "series line"}, {460, 70, RED, "series line"},
+            {410, 90, GREEN, "parallel line"}, {410, 110, WHITE, "axes line"},
+            {461, 110, BLACK, "after the axes line"},
+        });
+        EXPECT_TRUE(text_at(470, 70, "Zefra in serie.", RED));
+        EXPECT_TRUE(text_at(470, 90, "Zefra in parallelo", GREEN));
+        EXPECT_TRUE(text_at(470, 110, "Assi di riferimento.", WHITE));
+    }
+}
+
+// ---- the heap -------------------------------------------------------------------------
+
+// Allocations on the way to graph 4: the graph window, then orbitas, then orbitap.
+class GraphsHeapTest : public GraphsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GraphsHeapTest, NoHeapForTheGraphEndsTheProgram) {
+    const int n = GetParam();
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);   // the message goes to the terminal: read it with stderr
+            start_run({"4", "Space"}, false);
+            open_windows();
+            parameter_set p;
+            plat::fail_allocation_after(n);
+            graphs(p, simul_win, data_win);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(1), "not enough heap space");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowThenBothOrbits, GraphsHeapTest, ::testing::Values(1, 2, 3));
+
+TEST_F(GraphsTest, HeapFailureAfterTheOrbitsIsNotOurs) {
+    start_run({"4", "Space"});
+    open_windows();
+    parameter_set p;
+    plat::fail_allocation_after(4);
+    EXPECT_TRUE(graphs(p, simul_win, data_win));
+    plat::fail_allocation_after(0);
+}
+
+}  // namespace

@@ -1,0 +1,722 @@
+// The model of the two spring-mass systems: derived values as stored floats, the regime
+// decision, the closed-form motion against a numerical integration, and the parameter
+// sets the commands refuse.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "physics/model_class.h"
+
+namespace {
+
+constexpr double g = 9.8;
+
+parameter_set defaults() { return parameter_set{}; }
+
+parameter_set overdamped() {   // mu 20: eps 10 above both ws and wp
+    parameter_set p;
+    p.mu = 20;
+    p.Dl0s = 0.5f;
+    p.Dl0p = 0.1f;
+    return p;
+}
+
+parameter_set series_critical() {   // eps = ws = 1 exactly; parallel wp = 2
+    parameter_set p;
+    p.k1 = p.k2 = 2;
+    p.m = 1;
+    p.mu = 2;
+    p.Dl0s = 3;
+    p.Dl0p = -1;
+    return p;
+}
+
+parameter_set parallel_critical() {   // eps = wp = 2 exactly; series overdamped
+    parameter_set p = series_critical();
+    p.mu = 4;
+    return p;
+}
+
+parameter_set underdamped() {
+    parameter_set p;
+    p.mu = 3;
+    p.Dl0s = 2;
+    p.Dl0p = 1;
+    return p;
+}
+
+parameter_set negative_damping() {   // -ws < eps < 0: an oscillation that grows
+    parameter_set p;
+    p.mu = -1;
+    p.Dl0s = 1;
+    p.Dl0p = 0.5f;
+    return p;
+}
+
+model_class decided(const parameter_set& p) {
+    model_class M = compute_model(p);
+    decide_regime(M);
+    return M;
+}
+
+std::string text(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+// The regime of one system as a letter: u, c, o; '?' when the flags are not one of them.
+char regime(float SW1, float SW2, float SW3) {
+    if (SW1 == 1 && SW2 == 0 && SW3 == 0) return 'u';
+    if (SW1 == 0 && SW2 == 1 && SW3 == 0) return 'c';
+    if (SW1 == 0 && SW2 == 0 && SW3 == 1) return 'o';
+    return '?';
+}
+
+std::string regimes(const model_class& M) {
+    return {regime(M.SW1s, M.SW2s, M.SW3s), regime(M.SW1p, M.SW2p, M.SW3p)};
+}
+
+// Everything the two commands evaluate at one instant.
+struct sample {
+    float sim_s1, sim_s2, sim_p;      // simulation form
+    float pair_s, pair_p, vs, vp;     // graph form
+};
+
+sample sample_at(const model_class& M, float t) {
+    const frame_exponentials x = frame_exponentials_at(M, t);
+    const series_springs s = series_spring_elongations(M, x, t);
+    const float E = graph_decay(M, t);
+    return {s.Dl1st, s.Dl2st, parallel_elongation(M, x, t), series_elongation(M, E, t),
+            parallel_elongation(M, E, t), series_velocity(M, E, t), parallel_velocity(M, E, t)};
+}
+
+// The graphs keep E in single precision: once eps t passes 126 ln 2 it is denormal and
+// loses digits, beyond 150 ln 2 it is 0 (see GraphDecayUnderflowsAndPutsTheCurveAtRest).
+bool graph_decay_is_normal(const model_class& M, float t) {
+    return double(M.eps) * t < 126 * std::log(2.0);
+}
+
+struct named_set {
+    const char* name;
+    parameter_set p;
+    const char* regimes;   // series, parallel
+};
+
+const std::vector<named_set>& motion_sets() {
+    static const std::vector<named_set> sets = {
+        {"undamped defaults", defaults(), "uu"},
+        {"underdamped", underdamped(), "uu"},
+        {"overdamped", overdamped(), "oo"},
+        {"series critical", series_critical(), "cu"},
+        {"parallel critical", parallel_critical(), "oc"},
+        {"negative damping", negative_damping(), "uu"},
+    };
+    return sets;
+}
+
+// ---- derived quantities ---------------------------------------------------------------
+
+TEST(ModelValues, StoredFloatsOfTheWorkedExamples) {
+    struct row {
+        const char* set;
+        parameter_set p;
+        float model_class::*member;
+        const char* name;
+        const char* shown;   // printed with seven decimals
+    };
+    const row rows[] = {
+        {"defaults", defaults(), &model_class::ks, "ks", "6.6666665"},
+        {"defaults", defaults(), &model_class::kp, "kp", "30.0000000"},
+        {"defaults", defaults(), &model_class::ws, "ws", "2.5819888"},
+        {"defaults", defaults(), &model_class::wp, "wp", "5.4772258"},
+        {"defaults", defaults(), &model_class::eps, "eps", "0.0000000"},
+        {"defaults", defaults(), &model_class::alfas, "alfas", "2.5819888"},
+        {"defaults", defaults(), &model_class::alfap, "alfap", "5.4772258"},
+        {"defaults", defaults(), &model_class::fases, "fases", "0.0000000"},
+        {"defaults", defaults(), &model_class::fasep, "fasep", "0.0000000"},
+        {"defaults", defaults(), &model_class::Cs, "Cs", "1.0000000"},
+        {"defaults", defaults(), &model_class::Cp, "Cp", "1.0000000"},
+        {"defaults", defaults(), &model_class::C1s, "C1s", "1.0000000"},
+        {"defaults", defaults(), &model_class::C2s, "C2s", "1.0000000"},
+        {"defaults", defaults(), &model_class::C1p, "C1p", "1.0000000"},
+        {"defaults", defaults(), &model_class::C2p, "C2p", "1.0000000"},
+        {"mu 20", overdamped(), &model_class::eps, "eps", "10.0000000"},
+        {"mu 20", overdamped(), &model_class::alfas, "alfas", "9.6609182"},
+        {"mu 20", overdamped(), &model_class::C1s, "C1s", "2.0350983"},
+        {"mu 20", overdamped(), &model_class::C2s, "C2s", "-0.0350983"},
+        {"mu 20", overdamped(), &model_class::alfap, "alfap", "8.3666000"},
+        {"mu 20", overdamped(), &model_class::C1p, "C1p", "2.1952286"},
+        {"mu 20", overdamped(), &model_class::C2p, "C2p", "-0.1952286"},
+        {"critical", series_critical(), &model_class::ks, "ks", "1.0000000"},
+        {"critical", series_critical(), &model_class::ws, "ws", "1.0000000"},
+        {"critical", series_critical(), &model_class::eps, "eps", "1.0000000"},
+        {"critical", series_critical(), &model_class::wp, "wp", "2.0000000"},
+        {"critical", series_critical(), &model_class::alfap, "alfap", "1.7320508"},
+        {"critical", series_critical(), &model_class::fasep, "fasep", "0.5235988"},
+        {"critical", series_critical(), &model_class::Cp, "Cp", "1.1547005"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.set) + " " + r.name);
+        const model_class M = compute_model(r.p);
+        EXPECT_EQ(text("%.7f", M.*r.member), r.shown);
+    }
+}
+
+TEST(ModelValues, ExactSinglePrecisionValues) {
+    const model_class D = compute_model(defaults());
+    EXPECT_EQ(D.ks, 6.6666665f);
+    EXPECT_EQ(D.ws, 2.5819888f);
+    EXPECT_EQ(D.wp, 5.4772258f);
+    EXPECT_EQ(D.alfas, D.ws);
+    EXPECT_EQ(D.alfap, D.wp);
+    const model_class O = compute_model(overdamped());
+    EXPECT_EQ(O.alfas, 9.6609182f);
+    EXPECT_EQ(O.C1s, 2.0350983f);
+    EXPECT_EQ(O.alfap, 8.3666000f);
+    EXPECT_EQ(O.C1p, 2.1952286f);
+    const model_class C = compute_model(series_critical());
+    EXPECT_EQ(C.eps, 1.0f);
+    EXPECT_EQ(C.ws, 1.0f);
+    EXPECT_EQ(C.alfap, 1.7320508f);
+    EXPECT_EQ(C.fasep, 0.5235988f);
+    EXPECT_EQ(C.Cp, 1.1547005f);
+}
+
+TEST(ModelValues, CriticalDampingLeavesNoUndefinedConstant) {
+    // alfas is 0: the phase, amplitude and weights of the series system divide by it.
+    const model_class M = compute_model(series_critical());
+    EXPECT_EQ(M.alfas, 0.0f);
+    for (float v : {M.fases, M.Cs, M.C1s, M.C2s}) EXPECT_TRUE(std::isfinite(v)) << v;
+    const model_class P = compute_model(parallel_critical());
+    EXPECT_EQ(P.alfap, 0.0f);
+    for (float v : {P.fasep, P.Cp, P.C1p, P.C2p}) EXPECT_TRUE(std::isfinite(v)) << v;
+}
+
+TEST(ModelValues, FlagsAreZeroUntilTheRegimeIsDecided) {
+    const model_class M = compute_model(defaults());
+    for (float f : {M.SW1s, M.SW2s, M.SW3s, M.SW1p, M.SW2p, M.SW3p}) EXPECT_EQ(f, 0.0f);
+}
+
+// ---- what the data windows print ------------------------------------------------------
+
+TEST(DisplayQuantities, PrintedWithThreeDecimals) {
+    parameter_set at_rest;   // series pair released at its rest position
+    at_rest.Dl0s = compute_model(at_rest).As;
+    struct row {
+        const char* set;
+        parameter_set p;
+        const char* Ts;
+        const char* Tp;
+        const char* As;   // the full swings, as labelled "As = " and "Ap = "
+        const char* Ap;
+        const char* Xsmin;
+        const char* Xsmax;
+        const char* Xpmin;
+        const char* Xpmax;
+        const char* Xsreg;
+        const char* Xpreg;
+        const char* Avs;
+        const char* Avp;
+    };
+    const row rows[] = {
+        {"defaults", defaults(), " 2.433", " 1.147", " 2.940", " 0.653", " 0.000", " 2.940",
+         " 0.000", " 0.653", " 1.470", " 0.327", " 7.591", " 3.578"},
+        {"mu 20", overdamped(), " 2.433", " 1.147", " 1.940", " 0.453", " 0.500", " 2.440",
+         " 0.100", " 0.553", " 1.470", " 0.327", " 5.009", " 2.483"},
+        {"X0s at rest", at_rest, " 2.433", " 1.147", " 0.000", " 0.653", " 1.470", " 1.470",
+         " 0.000", " 0.653", " 1.470", " 0.327", " 0.000", " 3.578"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.set);
+        const model_class M = compute_model(r.p);
+        const display_quantities q = display_quantities_of(M, r.p);
+        EXPECT_EQ(text("%6.3f", M.Ts), r.Ts);
+        EXPECT_EQ(text("%6.3f", M.Tp), r.Tp);
+        EXPECT_EQ(text("%6.3f", q.swing_s), r.As);
+        EXPECT_EQ(text("%6.3f", q.swing_p), r.Ap);
+        EXPECT_EQ(text("%6.3f", q.Xsmin), r.Xsmin);
+        EXPECT_EQ(text("%6.3f", q.Xsmax), r.Xsmax);
+        EXPECT_EQ(text("%6.3f", q.Xpmin), r.Xpmin);
+        EXPECT_EQ(text("%6.3f", q.Xpmax), r.Xpmax);
+        EXPECT_EQ(text("%6.3f", q.Xsreg), r.Xsreg);
+        EXPECT_EQ(text("%6.3f", q.Xpreg), r.Xpreg);
+        EXPECT_EQ(text("%6.3f", q.Avs), r.Avs);
+        EXPECT_EQ(text("%6.3f", q.Avp), r.Avp);
+    }
+}
+
+TEST(DisplayQuantities, DefaultRestElongations) {
+    const model_class M = compute_model(defaults());
+    EXPECT_EQ(text("%6.3f", M.As), " 1.470");
+    EXPECT_EQ(text("%6.3f", M.Ap), " 0.327");
+    EXPECT_EQ(text("%6.3f", M.A1), " 0.980");
+    EXPECT_EQ(text("%6.3f", M.A2), " 0.490");
+}
+
+// ---- regime decision ------------------------------------------------------------------
+
+TEST(Regime, DecidedOnTheStoredFloats) {
+    parameter_set just_over = series_critical();
+    just_over.mu = std::nextafterf(2.0f, 3.0f);   // eps one ulp above ws = 1
+    parameter_set just_under = series_critical();
+    just_under.mu = std::nextafterf(2.0f, 0.0f);
+    struct row {
+        const char* name;
+        parameter_set p;
+        const char* regimes;
+    };
+    const row rows[] = {
+        {"defaults", defaults(), "uu"},
+        {"mu 20", overdamped(), "oo"},
+        {"series critical", series_critical(), "cu"},
+        {"parallel critical", parallel_critical(), "oc"},
+        {"just above critical", just_over, "ou"},
+        {"just below critical", just_under, "uu"},
+        {"negative damping", negative_damping(), "uu"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        model_class M = decided(r.p);
+        EXPECT_EQ(regimes(M), r.regimes);
+        decide_regime(M);   // deciding again still leaves one flag per system
+        EXPECT_EQ(regimes(M), r.regimes);
+    }
+}
+
+TEST(Regime, NeighboursOfCriticalFollowTheCriticalMotion) {
+    // Near critical damping alfa is tiny and the constants large (C1, C2 about +-2000,
+    // the phase near pi/2); the motion must still be the critical one to within rounding.
+    const model_class C = decided(series_critical());
+    for (float mu : {std::nextafterf(2.0f, 3.0f), std::nextafterf(2.0f, 0.0f)}) {
+        parameter_set p = series_critical();
+        p.mu = mu;
+        const model_class M = decided(p);
+        SCOPED_TRACE(regimes(M));
+        for (int n = 0; n <= 1400; ++n) {
+            const float t = n * 0.01f;
+            const sample a = sample_at(M, t);
+            const sample c = sample_at(C, t);
+            EXPECT_NEAR(a.pair_s, c.pair_s, 2e-3) << t;
+            EXPECT_NEAR(a.vs, c.vs, 2e-3) << t;
+            EXPECT_NEAR(a.sim_s1 + a.sim_s2, c.sim_s1 + c.sim_s2, 2e-3) << t;
+        }
+    }
+}
+
+// ---- the motion -----------------------------------------------------------------------
+
+TEST(Motion, StartsAtTheInitialElongationAndAtRest) {
+    for (const named_set& s : motion_sets()) {
+        SCOPED_TRACE(s.name);
+        const model_class M = decided(s.p);
+        ASSERT_EQ(regimes(M), s.regimes);
+        const sample x = sample_at(M, 0.0f);
+        // f(0) = 1 up to the rounding of the stored constants (cos(fase) C, C1 + C2).
+        const double tol = 1e-6 * (std::fabs(M.As) + std::fabs(s.p.Dl0s) + 1);
+        EXPECT_NEAR(x.sim_s1, M.Dl10st, tol);
+        EXPECT_NEAR(x.sim_s2, M.Dl20st, tol);
+        EXPECT_NEAR(x.pair_s, double(M.Dl10st) + M.Dl20st, tol);
+        EXPECT_NEAR(x.sim_p, s.p.Dl0p, tol);
+        EXPECT_NEAR(x.pair_p, s.p.Dl0p, tol);
+        EXPECT_NEAR(x.vs, 0.0, tol * (std::fabs(M.eps) + M.ws));
+        EXPECT_NEAR(x.vp, 0.0, tol * (std::fabs(M.eps) + M.wp));
+    }
+}
+
+TEST(Motion, CriticalStartIsExact) {
+    const model_class M = decided(series_critical());
+    const sample x = sample_at(M, 0.0f);
+    EXPECT_EQ(x.sim_s1, M.Dl10st);
+    EXPECT_EQ(x.sim_s2, M.Dl20st);
+    EXPECT_EQ(x.vs, 0.0f);
+}
+
+TEST(Motion, CriticalSeriesElongationInClosedForm) {
+    // As + (X0s - As) e^-t (1 + t)
+    const parameter_set p = series_critical();
+    const model_class M = decided(p);
+    for (int n = 0; n <= 1400; ++n) {
+        const float t = n * 0.01f;
+        const double want = M.As + (p.Dl0s - double(M.As)) * std::exp(-double(t)) * (1 + t);
+        const sample x = sample_at(M, t);
+        EXPECT_NEAR(x.pair_s, want, 4e-6) << t;
+        EXPECT_NEAR(double(x.sim_s1) + x.sim_s2, want, 4e-6) << t;
+    }
+}
+
+TEST(Motion, SimulationAndGraphFormsAgree) {
+    for (const named_set& s : motion_sets()) {
+        SCOPED_TRACE(s.name);
+        const model_class M = decided(s.p);
+        for (int n = 0; n <= 1400; ++n) {
+            const float t = n * 0.01f;
+            const sample x = sample_at(M, t);
+            const double scale = (std::fabs(M.As) + std::fabs(s.p.Dl0s)) *
+                                 std::fmax(1.0, std::exp(-double(M.eps) * t));
+            if (!graph_decay_is_normal(M, t)) break;
+            EXPECT_NEAR(double(x.sim_s1) + x.sim_s2, x.pair_s, 1e-6 * scale) << t;
+            EXPECT_NEAR(x.sim_p, x.pair_p, 1e-6 * scale) << t;
+        }
+    }
+}
+
+TEST(Motion, VelocitiesAreTheDerivativesOfTheElongations) {
+    for (const named_set& s : motion_sets()) {
+        SCOPED_TRACE(s.name);
+        const model_class M = decided(s.p);
+        for (float t : {0.05f, 0.3f, 1.1f, 2.7f, 5.0f, 9.3f}) {
+            const float t0 = t - 1e-3f, t1 = t + 1e-3f;
+            const double h = double(t1) - t0;
+            const double ds = (double(series_elongation(M, graph_decay(M, t1), t1)) -
+                               series_elongation(M, graph_decay(M, t0), t0)) / h;
+            const double dp = (double(parallel_elongation(M, graph_decay(M, t1), t1)) -
+                               parallel_elongation(M, graph_decay(M, t0), t0)) / h;
+            const float E = graph_decay(M, t);
+            const double vs = series_velocity(M, E, t), vp = parallel_velocity(M, E, t);
+            EXPECT_NEAR(vs, ds, 1e-3 * std::fmax(1.0, std::fabs(vs))) << t;
+            EXPECT_NEAR(vp, dp, 1e-3 * std::fmax(1.0, std::fabs(vp))) << t;
+        }
+    }
+}
+
+// m x'' + mu x' + k x = m g by the classical Runge-Kutta method, in double precision
+// from the parameters (not from the model's stored floats).
+struct rk4 {
+    double m, mu, k, x, v;
+    double accel(double x_, double v_) const { return (m * g - mu * v_ - k * x_) / m; }
+    void step(double h) {
+        const double a1 = accel(x, v);
+        const double x2 = x + 0.5 * h * v, v2 = v + 0.5 * h * a1;
+        const double a2 = accel(x2, v2);
+        const double x3 = x + 0.5 * h * v2, v3 = v + 0.5 * h * a2;
+        const double a3 = accel(x3, v3);
+        const double x4 = x + h * v3, v4 = v + h * a3;
+        const double a4 = accel(x4, v4);
+        x += h / 6 * (v + 2 * v2 + 2 * v3 + v4);
+        v += h / 6 * (a1 + 2 * a2 + 2 * a3 + a4);
+    }
+};
+
+TEST(Motion, ClosedFormMatchesNumericalIntegrationOver14Units) {
+    for (const named_set& s : motion_sets()) {
+        SCOPED_TRACE(s.name);
+        const parameter_set& p = s.p;
+        const model_class M = decided(p);
+        const double k1 = p.k1, k2 = p.k2;
+        rk4 series{p.m, p.mu, k1 * k2 / (k1 + k2), p.Dl0s, 0};
+        rk4 parallel{p.m, p.mu, k1 + k2, p.Dl0p, 0};
+        const double h = 1.0 / 1024;   // 16 steps between samples
+        const int samples = 14 * 64;   // Tu = 1: 14 s, every 1/64 s
+        for (int n = 0; n <= samples; ++n) {
+            const float t = float(n) / 64;
+            const sample x = sample_at(M, t);
+            // The stored constants carry single-precision rounding; a growing oscillation
+            // grows its absolute error with it.
+            const double grow = std::fmax(1.0, std::exp(-double(M.eps) * t));
+            const double tol_s = 1e-5 * (M.As + std::fabs(p.Dl0s - double(M.As)) * grow);
+            const double tol_p = 1e-5 * (M.Ap + std::fabs(p.Dl0p - double(M.Ap)) * grow);
+            EXPECT_NEAR(double(x.sim_s1) + x.sim_s2, series.x, tol_s) << t;
+            EXPECT_NEAR(x.sim_p, parallel.x, tol_p) << t;
+            if (graph_decay_is_normal(M, t)) {
+                EXPECT_NEAR(x.pair_s, series.x, tol_s) << t;
+                EXPECT_NEAR(x.vs, series.v, tol_s * M.ws) << t;
+                EXPECT_NEAR(x.pair_p, parallel.x, tol_p) << t;
+                EXPECT_NEAR(x.vp, parallel.v, tol_p * M.wp) << t;
+            }
+            for (int i = 0; i < 16; ++i) {
+                series.step(h);
+                parallel.step(h);
+            }
+        }
+    }
+}
+
+TEST(Motion, SpringsShareTheSeriesElongationAndSettleAtTheirOwnRest) {
+    const parameter_set p = overdamped();
+    const model_class M = decided(p);
+    const sample start = sample_at(M, 0.0f);
+    // The stiffer spring 2 takes the smaller share: 2:1 for k1 = 10, k2 = 20.
+    EXPECT_NEAR(start.sim_s1, 2 * start.sim_s2, 1e-6);
+    const sample late = sample_at(M, 60.0f);   // slow exponent eps - alfas = 0.34 1/s
+    EXPECT_NEAR(late.sim_s1, M.A1, 1e-6);
+    EXPECT_NEAR(late.sim_s2, M.A2, 1e-6);
+    EXPECT_NEAR(late.sim_p, M.Ap, 1e-6);
+}
+
+TEST(Motion, ReleasedAtRestStaysAtRest) {
+    for (const named_set& s : motion_sets()) {
+        parameter_set p = s.p;
+        p.Dl0s = compute_model(p).As;
+        p.Dl0p = compute_model(p).Ap;
+        SCOPED_TRACE(s.name);
+        const model_class M = decided(p);
+        const double grow = std::fmax(1.0, std::exp(-double(M.eps) * 14));
+        for (int n = 0; n <= 1400; ++n) {
+            const float t = n * 0.01f;
+            const sample x = sample_at(M, t);
+            // Up to the rounding of Dl10st + Dl20st against A1 + A2.
+            EXPECT_NEAR(x.pair_s, M.As, 1e-6 * M.As * grow) << t;
+            EXPECT_NEAR(double(x.sim_s1) + x.sim_s2, M.As, 1e-6 * M.As * grow) << t;
+            EXPECT_NEAR(x.pair_p, M.Ap, 1e-6 * M.Ap * grow) << t;
+        }
+    }
+}
+
+TEST(Motion, GraphDecayUnderflowsAndPutsTheCurveAtRest) {
+    // eps 1000, ws 2.58: the slow exponent is about ws^2 / (2 eps) = 0.0033 1/s, so the
+    // true motion has hardly started when the single-precision E becomes 0.
+    parameter_set p;
+    p.mu = 2000;
+    p.Dl0s = 3;
+    p.Dl0p = 1;
+    const model_class M = decided(p);
+    ASSERT_EQ(regimes(M), "oo");
+    const double threshold = 150 * std::log(2.0);   // 103.97: E below half the least denormal
+    int checked_before = 0, checked_after = 0;
+    for (int n = 0; n <= 2000; ++n) {
+        const float t = 0.1f + n * 1e-5f;
+        const double et = double(M.eps) * t;
+        const float E = graph_decay(M, t);
+        if (et < threshold - 1e-3) {
+            EXPECT_GT(E, 0.0f) << t;
+            ++checked_before;
+        } else if (et > threshold + 1e-3) {
+            ++checked_after;
+            EXPECT_EQ(E, 0.0f) << t;
+            EXPECT_EQ(series_elongation(M, E, t), float(double(M.A1) + M.A2)) << t;
+            EXPECT_EQ(parallel_elongation(M, E, t), M.Ap) << t;
+            EXPECT_EQ(series_velocity(M, E, t), 0.0f) << t;
+            EXPECT_EQ(parallel_velocity(M, E, t), 0.0f) << t;
+            // The simulation keeps E in double: still near the start.
+            const frame_exponentials x = frame_exponentials_at(M, t);
+            const series_springs s = series_spring_elongations(M, x, t);
+            EXPECT_GT(double(s.Dl1st) + s.Dl2st - M.As, 1.0) << t;
+        }
+    }
+    EXPECT_GT(checked_before, 100);
+    EXPECT_GT(checked_after, 100);
+}
+
+TEST(Motion, OverflowingWeightTimesSettledDecayIsRestNotNaN) {
+    // eps 100, alfa about 99.97: where alfa t lies between ln(DBL_MAX / C1) and the
+    // exponential's upper limit, C1 exp(alfa t) is infinite while E is already 0.
+    parameter_set p;
+    p.mu = 200;
+    p.Dl0s = 3;
+    p.Dl0p = 1;
+    const model_class M = decided(p);
+    ASSERT_EQ(regimes(M), "oo");
+    for (float alfa : {M.alfas, M.alfap}) {
+        const float t = 709.5f / alfa;
+        const double at = double(alfa) * t;
+        ASSERT_GT(at, std::log(DBL_MAX / 2.0));
+        ASSERT_LT(at, 709.78);
+        const sample x = sample_at(M, t);
+        EXPECT_EQ(x.sim_s1, M.A1);
+        EXPECT_EQ(x.sim_s2, M.A2);
+        EXPECT_EQ(x.sim_p, M.Ap);
+        EXPECT_EQ(x.pair_s, float(double(M.A1) + M.A2));
+        EXPECT_EQ(x.pair_p, M.Ap);
+        EXPECT_EQ(x.vs, 0.0f);
+        EXPECT_EQ(x.vp, 0.0f);
+    }
+}
+
+TEST(Motion, GrowingFactorDropsToRestPastTheExponentialLimit) {
+    // Negative damping, eps = -0.5: E = exp(0.5 t) leaves the double range at
+    // t = 1419.56 s and is 0 from there on, in both forms.
+    parameter_set p = negative_damping();
+    const model_class M = decided(p);
+    ASSERT_EQ(M.eps, -0.5f);
+    const sample growing = sample_at(M, 1418.0f);
+    EXPECT_GT(std::fabs(double(growing.sim_s1)), 1e30);
+    const sample dropped = sample_at(M, 1420.0f);
+    EXPECT_EQ(dropped.sim_s1, M.A1);
+    EXPECT_EQ(dropped.sim_s2, M.A2);
+    EXPECT_EQ(dropped.sim_p, M.Ap);
+    EXPECT_EQ(dropped.pair_s, float(double(M.A1) + M.A2));
+    EXPECT_EQ(dropped.pair_p, M.Ap);
+    EXPECT_EQ(dropped.vs, 0.0f);
+    EXPECT_EQ(dropped.vp, 0.0f);
+}
+
+// ---- parameter sets the commands refuse -----------------------------------------------
+
+TEST(RefusedParameters, TableOfCases) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    auto with = [](auto change) {
+        parameter_set p;
+        change(p);
+        return p;
+    };
+    // k1 = k2 = 2, m = 1: ws = 1, so eps = mu / 2 reaches -ws at mu = -2.
+    auto critical_with_mu = [](float mu) {
+        parameter_set p = series_critical();
+        p.mu = mu;
+        return p;
+    };
+    struct row {
+        const char* name;
+        parameter_set p;
+        const char* simulation;   // line 1 of the refusal, "" when accepted
+        const char* graphs;
+    };
+    const row rows[] = {
+        {"defaults", defaults(), "", ""},
+        {"m 0", with([](parameter_set& p) { p.m = 0; }), "PARAMETRO NON VALIDO: m",
+         "PARAMETRO NON VALIDO: m"},
+        {"m -1", with([](parameter_set& p) { p.m = -1; }), "PARAMETRO NON VALIDO: m",
+         "PARAMETRO NON VALIDO: m"},
+        {"m -0", with([](parameter_set& p) { p.m = -0.0f; }), "PARAMETRO NON VALIDO: m",
+         "PARAMETRO NON VALIDO: m"},
+        {"m NaN", with([&](parameter_set& p) { p.m = nan; }), "PARAMETRO NON VALIDO: m",
+         "PARAMETRO NON VALIDO: m"},
+        {"k1 0", with([](parameter_set& p) { p.k1 = 0; }), "PARAMETRO NON VALIDO: k1",
+         "PARAMETRO NON VALIDO: k1"},
+        {"k1 inf", with([&](parameter_set& p) { p.k1 = inf; }), "PARAMETRO NON VALIDO: k1",
+         "PARAMETRO NON VALIDO: k1"},
+        {"k2 -5", with([](parameter_set& p) { p.k2 = -5; }), "PARAMETRO NON VALIDO: k2",
+         "PARAMETRO NON VALIDO: k2"},
+        {"k1 + k2 = 0", with([](parameter_set& p) { p.k1 = 5; p.k2 = -5; }),
+         "PARAMETRO NON VALIDO: k2", "PARAMETRO NON VALIDO: k2"},
+        {"eps = -ws exactly", critical_with_mu(-2.0f), "PARAMETRO NON VALIDO: \xE6",
+         "PARAMETRO NON VALIDO: \xE6"},
+        {"eps below -ws", critical_with_mu(-3.0f), "PARAMETRO NON VALIDO: \xE6",
+         "PARAMETRO NON VALIDO: \xE6"},
+        {"eps just above -ws", critical_with_mu(std::nextafterf(-2.0f, 0.0f)), "", ""},
+        {"small negative mu", critical_with_mu(-1e-30f), "", ""},
+        {"mu -inf", with([&](parameter_set& p) { p.mu = -inf; }), "PARAMETRO NON VALIDO: \xE6",
+         "PARAMETRO NON VALIDO: \xE6"},
+        {"mu NaN", with([&](parameter_set& p) { p.mu = nan; }), "PARAMETRO NON VALIDO: \xE6",
+         "PARAMETRO NON VALIDO: \xE6"},
+        {"mu large", with([](parameter_set& p) { p.mu = 1e30f; }), "", ""},
+        {"X0s NaN", with([&](parameter_set& p) { p.Dl0s = nan; }),
+         "PARAMETRO NON VALIDO: X0s", "PARAMETRO NON VALIDO: X0s"},
+        {"X0p -inf", with([&](parameter_set& p) { p.Dl0p = -inf; }),
+         "PARAMETRO NON VALIDO: X0p", "PARAMETRO NON VALIDO: X0p"},
+        {"X0s negative", with([](parameter_set& p) { p.Dl0s = -5; }), "", ""},
+        {"Xu 0", with([](parameter_set& p) { p.Xunit = 0; }), "PARAMETRO NON VALIDO: Xu",
+         "PARAMETRO NON VALIDO: Xu"},
+        {"Xu -0.6", with([](parameter_set& p) { p.Xunit = -0.6f; }),
+         "PARAMETRO NON VALIDO: Xu", "PARAMETRO NON VALIDO: Xu"},
+        {"Tu 0", with([](parameter_set& p) { p.Tunit = 0; }), "PARAMETRO NON VALIDO: Tu",
+         "PARAMETRO NON VALIDO: Tu"},
+        {"Tu -1", with([](parameter_set& p) { p.Tunit = -1; }), "PARAMETRO NON VALIDO: Tu",
+         "PARAMETRO NON VALIDO: Tu"},
+        {"Tu inf", with([&](parameter_set& p) { p.Tunit = inf; }), "PARAMETRO NON VALIDO: Tu",
+         "PARAMETRO NON VALIDO: Tu"},
+        {"Vu 0: only the graphs use it", with([](parameter_set& p) { p.Vunit = 0; }), "",
+         "PARAMETRO NON VALIDO: Vu"},
+        {"Vu -2", with([](parameter_set& p) { p.Vunit = -2; }), "", "PARAMETRO NON VALIDO: Vu"},
+        {"Vu NaN", with([&](parameter_set& p) { p.Vunit = nan; }), "",
+         "PARAMETRO NON VALIDO: Vu"},
+        {"tiny units", with([](parameter_set& p) { p.Xunit = p.Vunit = p.Tunit = FLT_MIN; }),
+         "", ""},
+        {"two faults: the first in the editor's list is named",
+         with([](parameter_set& p) { p.m = 0; p.k2 = 0; }), "PARAMETRO NON VALIDO: k2",
+         "PARAMETRO NON VALIDO: k2"},
+    };
+    for (const row& r : rows) {
+        for (command_kind k : {command_kind::simulation, command_kind::graphs}) {
+            const char* want = k == command_kind::simulation ? r.simulation : r.graphs;
+            SCOPED_TRACE(std::string(r.name) +
+                         (k == command_kind::simulation ? " (simulation)" : " (graphs)"));
+            const char* l1 = nullptr;
+            const char* l2 = nullptr;
+            const bool refused = refused_parameters(r.p, k, &l1, &l2);
+            ASSERT_NE(l1, nullptr);
+            ASSERT_NE(l2, nullptr);
+            EXPECT_EQ(refused, *want != 0);
+            EXPECT_STREQ(l1, want);
+            if (!refused) {
+                EXPECT_STREQ(l2, "");
+                continue;
+            }
+            EXPECT_EQ(std::strncmp(l2, "VALORI AMMESSI: ", 16), 0) << l2;
+            for (const char* line : {l1, l2}) {
+                EXPECT_LE(std::strlen(line), 48u) << line;
+                for (const char* c = line; *c; ++c) {
+                    const unsigned char u = static_cast<unsigned char>(*c);
+                    EXPECT_TRUE((u >= 32 && u < 127) || u == 230) << line;
+                }
+            }
+        }
+    }
+}
+
+TEST(RefusedParameters, RangeLines) {
+    const char* l1;
+    const char* l2;
+    parameter_set p;
+    p.m = 0;
+    ASSERT_TRUE(refused_parameters(p, command_kind::simulation, &l1, &l2));
+    EXPECT_STREQ(l2, "VALORI AMMESSI: m > 0");
+    p = series_critical();
+    p.mu = -2;
+    ASSERT_TRUE(refused_parameters(p, command_kind::graphs, &l1, &l2));
+    EXPECT_STREQ(l2, "VALORI AMMESSI: \xE6 > -2");   // -2 m ws
+    p = defaults();
+    p.mu = -1e30f;
+    ASSERT_TRUE(refused_parameters(p, command_kind::graphs, &l1, &l2));
+    EXPECT_STREQ(l2, "VALORI AMMESSI: \xE6 > -5.164");   // -2 sqrt(m ks)
+    p = defaults();
+    p.k1 = NAN;
+    ASSERT_TRUE(refused_parameters(p, command_kind::graphs, &l1, &l2));
+    EXPECT_STREQ(l2, "VALORI AMMESSI: SOLO NUMERI FINITI");
+    EXPECT_TRUE(refused_parameters(p, command_kind::graphs, nullptr, nullptr));
+}
+
+// ---- extreme accepted values ----------------------------------------------------------
+
+TEST(ExtremeValues, EvaluateOver14UnitsWithoutUndefinedBehaviour) {
+    // Under the sanitizers this must run clean; NaN and infinite results are allowed.
+    const float values[] = {1, 1e30f, 1e-30f, FLT_MAX, FLT_MIN, FLT_TRUE_MIN,
+                            std::nextafterf(FLT_MIN, 0), 3.5f};
+    const float offsets[] = {0, -1e30f, -FLT_MAX, FLT_MAX, 1e-30f, -3};
+    std::vector<parameter_set> sets;
+    for (float m : values)
+        for (float k : values)
+            for (float mu : {0.0f, 1.0f, 1e30f, FLT_MAX, FLT_TRUE_MIN, -1e-30f}) {
+                parameter_set p;
+                p.m = m;
+                p.k1 = k;
+                p.k2 = 20;
+                p.mu = mu;
+                sets.push_back(p);
+            }
+    for (float x : offsets)
+        for (float k2 : values) {
+            parameter_set p;
+            p.Dl0s = x;
+            p.Dl0p = -x;
+            p.k2 = k2;
+            sets.push_back(p);
+        }
+    int evaluated = 0;
+    for (const parameter_set& p : sets) {
+        if (refused_parameters(p, command_kind::graphs, nullptr, nullptr)) continue;
+        ++evaluated;
+        model_class M = decided(p);
+        ASSERT_EQ(regimes(M).find('?'), std::string::npos);
+        volatile float sink = 0;
+        const display_quantities q = display_quantities_of(M, p);
+        sink = sink + float(q.Avs + q.Avp + q.swing_s + q.Xpmax);
+        float t = 0;
+        const float dt = p.Tunit / 100;
+        for (int i = 1; i <= 1400; i += 7) {   // every 7th sample of the graphs
+            const sample x = sample_at(M, t);
+            sink = sink + x.sim_s1 + x.sim_s2 + x.sim_p + x.pair_s + x.pair_p + x.vs + x.vp;
+            t = t + 7 * dt;
+        }
+    }
+    EXPECT_GT(evaluated, 200);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The program end to end through zefra-headless: start, main menu, exit, help, F4 way back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+using namespace test_support;
+
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override {
+        dir = temp_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    run_result run(const std::vector<std::string>& tokens) {
+        return run_headless(ZEFRA_HEADLESS, dir, tokens);
+    }
+    image snap(const std::string& name) {
+        image img;
+        EXPECT_TRUE(read_png(dir + "/" + name, &img)) << name;
+        return img;
+    }
+    bool exists(const std::string& name) { return ::access((dir + "/" + name).c_str(), F_OK) == 0; }
+};
+
+bool same_pixels(const image& a, const image& b) {
+    return a.width == b.width && a.height == b.height && a.px == b.px;
+}
+
+}  // namespace
+
+TEST_F(Shell, MainScreenAfterTheTitle) {
+    run_result r = run({"Space", "snap:main.png"});
+    ASSERT_EQ(r.status, 0);
+    ASSERT_FALSE(r.log.empty());
+    EXPECT_NE(r.log.back().find("exit 0"), std::string::npos);
+    image m = snap("main.png");
+    ASSERT_EQ(m.width, 640);
+    ASSERT_EQ(m.height, 480);
+
+    // Menu bar: solid blue strip (1,1)-(640,16); the screen's row 0 and column 0 stay black.
+    EXPECT_EQ(m.at(0, 0), 0);
+    EXPECT_EQ(m.at(1, 1), 1);
+    EXPECT_EQ(m.at(639, 16), 1);
+    EXPECT_EQ(m.at(5, 10), 1);
+    // Label texts at y 5: white "F1" at x 10, light grey "AIUTO." at x 30.
+    int white = 0, grey = 0;
+    for (int y = 5; y < 13; ++y)
+        for (int x = 10; x < 26; ++x) white += m.at(x, y) == 15;
+    for (int y = 5; y < 13; ++y)
+        for (int x = 30; x < 78; ++x) grey += m.at(x, y) == 7;
+    EXPECT_GT(white, 10);
+    EXPECT_GT(grey, 20);
+
+    // Both windows parked: grey hatched title bars, no red hatch, no green square.
+    for (int y = 18; y <= 31; ++y)
+        for (int x = 3; x <= 448; ++x) {
+            int c = m.at(x, y);
+            ASSERT_TRUE(c == 0 || c == 7 || c == 15) << x << "," << y << " colour " << c;
+        }
+    // Frames: light grey, three pixels thick, one pixel outside each rectangle.
+    for (int y = 40; y < 470; y += 37) {
+        for (int x : {0, 1, 2, 449, 450, 451, 456, 457, 458, 636, 637, 638})
+            EXPECT_EQ(m.at(x, y), 7) << x << "," << y;
+        for (int x : {3, 200, 448, 452, 455, 459, 635, 639}) EXPECT_EQ(m.at(x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(m.at(200, 479), 7);   // the bottom edges at y 480 show their upper row
+}
+
+TEST_F(Shell, ExitOnlyOnLowerCaseS) {
+    struct answer {
+        std::vector<std::string> keys;
+        bool ends;
+    };
+    const answer answers[] = {
+        {{"s"}, true},  {{"S"}, false},    {{"n"}, false},
+        {{"Enter"}, false}, {{"F5"}, false}, {{"Down"}, false},
+    };
+    for (const answer& a : answers) {
+        std::vector<std::string> tokens = {"Space", "snap:main.png", "Esc"};
+        tokens.insert(tokens.end(), a.keys.begin(), a.keys.end());
+        tokens.push_back("snap:after.png");
+        ::unlink((dir + "/after.png").c_str());
+        run_result r = run(tokens);
+        SCOPED_TRACE(a.keys[0]);
+        EXPECT_EQ(r.status, 0);
+        ASSERT_FALSE(r.log.empty());
+        EXPECT_EQ(r.log.back().substr(r.log.back().find(' ') + 1), "exit 0");
+        if (a.ends) {
+            EXPECT_FALSE(exists("after.png"));
+        } else {
+            // Back at the menu, with the bar redrawn over the question.
+            ASSERT_TRUE(exists("after.png"));
+            EXPECT_TRUE(same_pixels(snap("main.png"), snap("after.png")));
+        }
+    }
+}
+
+TEST_F(Shell, TheQuestionCoversTheMenuBar) {
+    run_result r = run({"Space", "Esc", "snap:question.png"});
+    ASSERT_EQ(r.status, 0);
+    image q = snap("question.png");
+    // "Confermi uscita [s/n] ?" in white from x 10; the grey labels are gone.
+    int white = 0;
+    for (int y = 5; y < 13; ++y)
+        for (int x = 10; x < 10 + 23 * 8; ++x) white += q.at(x, y) == 15;
+    EXPECT_GT(white, 60);
+    for (int y = 1; y <= 16; ++y)
+        for (int x = 1; x < 640; ++x) ASSERT_NE(q.at(x, y), 7) << x << "," << y;
+}
+
+TEST_F(Shell, HelpPagesAndComesBackParked) {
+    std::system(("cp " + quote(std::string(ZEFRA_SOURCE_DIR) + "/zefra.hlp") + " " + quote(dir)).c_str());
+    run_result r = run({"Space", "snap:main.png", "F1", "snap:page1.png", "Space", "snap:page2.png",
+                        "q", "Space", "snap:back.png"});
+    ASSERT_EQ(r.status, 0);
+    image p1 = snap("page1.png"), p2 = snap("page2.png");
+    EXPECT_EQ(p1.width, 640);
+    EXPECT_EQ(p1.height, 400);
+    EXPECT_FALSE(same_pixels(p1, p2));   // the pager went on to the next page
+    int lit = 0;
+    for (auto c : p1.px) lit += c != 0;
+    EXPECT_GT(lit, 2000);
+    EXPECT_TRUE(same_pixels(snap("main.png"), snap("back.png")));
+}
+
+TEST_F(Shell, HelpWithoutTheFileShowsTheShellMessage) {
+    run_result r = run({"Space", "snap:main.png", "F1", "snap:message.png", "Space", "snap:back.png"});
+    ASSERT_EQ(r.status, 0);
+    image msg = snap("message.png");
+    EXPECT_EQ(msg.height, 400);
+    int lit = 0;
+    for (auto c : msg.px) lit += c != 0;
+    EXPECT_GT(lit, 50);   // "cat: zefra.hlp: No such file or directory"
+    EXPECT_TRUE(same_pixels(snap("main.png"), snap("back.png")));
+}
+
+TEST_F(Shell, GraphMenuWithAnotherKeyGoesBackParked) {
+    run_result r = run({"Space", "snap:main.png", "F4", "x", "snap:back.png", "F4", "Esc",
+                        "snap:back2.png"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(same_pixels(snap("main.png"), snap("back.png")));
+    EXPECT_TRUE(same_pixels(snap("main.png"), snap("back2.png")));
+}
+
+TEST_F(Shell, TitleFrameStaysStillWhileTheRestTwinkles) {
+    run_result r = run({"wait:1", "snap:a.png", "wait:1", "snap:b.png", "Space"});
+    ASSERT_EQ(r.status, 0);
+    image a = snap("a.png"), b = snap("b.png");
+    int inside_changed = 0, outside_changed = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            bool inside = x >= 194 && x <= 447 && y >= 139 && y <= 342;
+            if (a.at(x, y) != b.at(x, y)) (inside ? inside_changed : outside_changed)++;
+        }
+    EXPECT_EQ(inside_changed, 0);
+    EXPECT_GT(outside_changed, 10);
+    // The finished frame: green, three pixels thick, on (195,140)-(445,340).
+    for (int x : {194, 195, 196}) EXPECT_EQ(a.at(x, 240), 2);
+    for (int y : {139, 140, 141}) EXPECT_EQ(a.at(320, y), 2);
+    for (int x : {444, 445, 446}) EXPECT_EQ(a.at(x, 240), 2);
+    // Nothing white outside the frame.
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) ASSERT_NE(a.at(x, y), 15);
+}

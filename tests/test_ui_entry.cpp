@@ -1,0 +1,520 @@
+// The numeric entry field, the screen save and the parameter dialog, on the
+// headless surface with scripted keys.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "support/headless_run.h"
+#include "ui/command.h"
+#include "ui/open_win.h"
+#include "ui/parameter.h"
+#include "ui/readfloat.h"
+#include "ui/screen_class.h"
+
+namespace {
+
+using plat::headless::script_step;
+using screen_t = std::vector<std::uint8_t>;
+
+script_step key(int code) {
+    script_step s;
+    s.kind = script_step::key;
+    s.code = code;
+    return s;
+}
+script_step ext(int code) { return key(256 + code); }
+script_step snap(const std::string& file) {
+    script_step s;
+    s.kind = script_step::snap;
+    s.file = file;
+    return s;
+}
+std::vector<script_step> typed(const std::string& text) {
+    std::vector<script_step> v;
+    for (char c : text) v.push_back(key(static_cast<unsigned char>(c)));
+    return v;
+}
+std::vector<script_step> operator+(std::vector<script_step> a, const std::vector<script_step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+constexpr int Return = 13, Esc = 27, Backspace = 8, Up = 72, Down = 80;
+
+void start(std::vector<script_step> keys = {}, bool throw_at_end = true) {
+    plat::headless::options o;
+    o.throw_at_end = throw_at_end;
+    plat::headless::start(o, std::move(keys));
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    ASSERT_EQ(plat::graphresult(), 0);
+}
+
+screen_t screen() {
+    const std::uint8_t* fb = plat::framebuffer();
+    return screen_t(fb, fb + plat::screen_width * plat::screen_height);
+}
+
+screen_t text_mask(int x, int y, const char* text) {
+    plat::clearviewport();
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(x, y, text);
+    screen_t m = screen();
+    plat::clearviewport();
+    return m;
+}
+
+// "" when both screens are equal, else the first pixel that differs.
+std::string difference(const screen_t& a, const screen_t& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return std::to_string(i % plat::screen_width) + "," + std::to_string(i / plat::screen_width) +
+                   ": " + std::to_string(a[i]) + " instead of " + std::to_string(b[i]);
+    return a.size() == b.size() ? "" : "sizes differ";
+}
+
+int sounds_logged() {
+    int n = 0;
+    for (const std::string& l : plat::headless::log_lines())
+        if (l.find(" sound 100") != std::string::npos) ++n;
+    return n;
+}
+
+// Every pixel of the screen a deterministic mixture of all 16 colours.
+void paint_noise() {
+    std::uint32_t r = 12345;
+    for (int y = 0; y < plat::screen_height; ++y)
+        for (int x = 0; x < plat::screen_width; ++x) {
+            r = r * 1103515245u + 12345u;
+            plat::putpixel(x, y, static_cast<int>((r >> 16) & 15));
+        }
+}
+
+// ---- console text from the log lines "T text COL ROW STRING" ----------------
+
+std::u32string decode(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        char32_t u;
+        int n;
+        if (b < 0x80) u = b, n = 1;
+        else if (b < 0xE0) u = b & 0x1F, n = 2;
+        else if (b < 0xF0) u = b & 0x0F, n = 3;
+        else u = b & 0x07, n = 4;
+        for (int k = 1; k < n && i + k < s.size(); ++k) u = (u << 6) | (s[i + k] & 0x3F);
+        out += u;
+        i += n;
+    }
+    return out;
+}
+
+struct text_event {
+    int col, row;
+    std::u32string text;
+};
+
+std::vector<text_event> text_events() {
+    std::vector<text_event> ev;
+    for (const std::string& l : plat::headless::log_lines()) {
+        std::size_t p = l.find(' ');
+        if (p == std::string::npos || l.compare(p + 1, 5, "text ") != 0) continue;
+        int col = 0, row = 0;
+        if (std::sscanf(l.c_str() + p + 6, "%d %d", &col, &row) < 2) continue;
+        // The text starts after exactly one blank following the row.
+        std::size_t q = l.find(' ', l.find(' ', p + 6) + 1);
+        ev.push_back({col, row, decode(l.substr(q + 1))});
+    }
+    return ev;
+}
+
+// The console as the text events leave it: 25 rows of 80 cells.
+std::vector<std::u32string> console() {
+    std::vector<std::u32string> g(26, std::u32string(81, U' '));
+    for (const text_event& e : text_events())
+        for (std::size_t i = 0; i < e.text.size() && e.col + i <= 80; ++i) g[e.row][e.col + i] = e.text[i];
+    return g;
+}
+
+std::u32string cells(const std::vector<std::u32string>& g, int row, int col, int n) {
+    return g[row].substr(static_cast<std::size_t>(col), static_cast<std::size_t>(n));
+}
+
+// ======================================================= numeric entry field
+
+constexpr float old_value = 7.25f;
+
+struct entry_case {
+    const char* what;
+    std::vector<script_step> keys;
+    float stored;      // what *n holds afterwards
+    int returned;
+    int beeps;
+};
+
+const entry_case entry_cases[] = {
+    {"Return at once stores 0", {key(Return)}, 0.0f, 1, 0},
+    {"1 2 3 Esc keeps the value", typed("123") + std::vector<script_step>{key(Esc)}, old_value, 0, 1},
+    {"Esc at once", {key(Esc)}, old_value, 0, 1},
+    {"point, Backspace, point", typed(".") + std::vector<script_step>{key(Backspace)} + typed(".5"),
+     0.5f, 1, 0},
+    {"a second point beeps", typed("..5"), 0.5f, 1, 1},
+    {"Backspace at the start beeps", std::vector<script_step>{key(Backspace)} + typed("4"), 4.0f, 1, 1},
+    {"minus 5 minus", typed("-5-"), -5.0f, 1, 0},
+    {"1 2", typed("12"), 12.0f, 1, 0},
+    {"point 5", typed(".5"), 0.5f, 1, 0},
+    {"minus point 5", typed("-.5"), -0.5f, 1, 0},
+    {"reading stops at a later minus", typed("12.5-"), 12.5f, 1, 0},
+    {"1-2 reads 1", typed("1-2"), 1.0f, 1, 0},
+    {"a letter beeps", typed("a7"), 7.0f, 1, 1},
+    {"a cursor key beeps for both codes", std::vector<script_step>{ext(Up)} + typed("3"), 3.0f, 1, 2},
+    {"an extended key with a digit's code enters it", {ext('5')}, 5.0f, 1, 1},
+    {"an extended key with the point's code", std::vector<script_step>{ext('.')} + typed("25"), 0.25f, 1, 1},
+    {"17 characters fit, the 18th beeps", typed("11111111111111111" "9"), 11111111111111111.0f, 1, 1},
+    {"after a deletion the 17th fits again",
+     typed("11111111111111111") + std::vector<script_step>{key(Backspace)} + typed("9"),
+     11111111111111119.0f, 1, 0},
+    {"two minus signs convert to nothing", typed("--5"), old_value, 1, 0},
+    {"point minus converts to nothing", typed(".-"), old_value, 1, 0},
+};
+
+class Entry : public ::testing::TestWithParam<entry_case> {};
+
+TEST_P(Entry, StoresReturnsAndBeeps) {
+    const entry_case& c = GetParam();
+    std::vector<script_step> keys = c.keys;
+    if (c.returned == 1) keys.push_back(key(Return));
+    start(keys);
+    float n = old_value;
+    EXPECT_EQ(readfloat(370, 372, &n), c.returned);
+    EXPECT_EQ(n, c.stored);
+    EXPECT_EQ(sounds_logged(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Entry, ::testing::ValuesIn(entry_cases),
+                         [](const ::testing::TestParamInfo<entry_case>& i) {
+                             std::string s;
+                             for (const char* p = i.param.what; *p; ++p)
+                                 s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return s;
+                         });
+
+TEST(EntryField, MinusAloneStoresMinusZero) {
+    start(typed("-") + std::vector<script_step>{key(Return)});
+    float n = old_value;
+    EXPECT_EQ(readfloat(100, 100, &n), 1);
+    EXPECT_EQ(n, 0.0f);
+    EXPECT_TRUE(std::signbit(n));
+}
+
+TEST(EntryField, EachBeepIsOneHundredHertzForATenthOfASecond) {
+    start({key(Esc)});
+    float n = 1;
+    readfloat(100, 100, &n);
+    std::vector<std::string> tones;
+    for (const std::string& l : plat::headless::log_lines())
+        if (l.find("sound") != std::string::npos) tones.push_back(l);
+    ASSERT_EQ(tones.size(), 2u);
+    // "T sound 100" then "T nosound" 0.1 s later, after the one blink of 0.12 s.
+    EXPECT_EQ(tones[0], "0.120 sound 100");
+    EXPECT_EQ(tones[1], "0.220 nosound");
+}
+
+// The keys are all there at once, yet every one waits for a full blink.
+TEST(EntryField, EveryKeyWaitsForABlinkOfOneHundredTwentyMs) {
+    start(typed("123") + std::vector<script_step>{key(Return)});
+    float n = 0;
+    readfloat(100, 100, &n);
+    EXPECT_NEAR(plat::headless::virtual_seconds(), 4 * 0.120, 1e-9);
+    EXPECT_EQ(n, 123.0f);
+}
+
+// The field's pixels after the keys: the echo, the cursor after it, the cell of a
+// deleted character blanked.
+TEST(EntryField, EchoCursorAndDeletion) {
+    struct {
+        std::vector<script_step> keys;
+        const char* shown;
+    } cases[] = {
+        {typed("12") + std::vector<script_step>{key(Return)}, "12_"},
+        {typed("123") + std::vector<script_step>{key(Backspace), key(Return)}, "12_"},
+        {typed("12") + std::vector<script_step>{key(Esc)}, "12_"},   // left for the caller
+        {std::vector<script_step>{key(Backspace), key(Return)}, "_"},
+    };
+    for (const auto& c : cases) {
+        start();
+        const screen_t want = text_mask(100, 100, c.shown);
+        start(c.keys);
+        float n = 0;
+        readfloat(100, 100, &n);
+        EXPECT_EQ(difference(screen(), want), "") << c.shown;
+    }
+}
+
+TEST(EntryField, DeletingTheLastCharacterBlanksItsWholeCell) {
+    start(typed("8") + std::vector<script_step>{key(Backspace), key(Return)});
+    plat::setfillstyle(plat::SOLID_FILL, plat::YELLOW);
+    plat::bar(0, 0, 639, 479);
+    float n = 1;
+    readfloat(100, 100, &n);
+    // The cell x 100..108, y 100..110 is black but for the white cursor.
+    for (int y = 100; y <= 110; ++y)
+        for (int x = 100; x <= 108; ++x) {
+            int c = plat::getpixel(x, y);
+            EXPECT_TRUE(c == plat::BLACK || c == plat::WHITE) << x << "," << y;
+        }
+    EXPECT_EQ(plat::getpixel(109, 105), plat::YELLOW);
+    EXPECT_EQ(plat::getpixel(104, 111), plat::YELLOW);
+    EXPECT_EQ(n, 0.0f);
+}
+
+// ======================================================= screen save
+
+TEST(ScreenSave, BandsAreRows0To120_121To241_242To362_363To479) {
+    start();
+    screen_class s;
+    EXPECT_EQ(s.maxx, 639);
+    EXPECT_EQ(s.maxy, 479);
+    s.save();
+    const int last_row[4] = {120, 120, 120, 116};   // height - 1 of each block
+    for (int b = 0; b < 4; ++b) {
+        const auto* h = static_cast<const std::uint8_t*>(s.buf[b]);
+        EXPECT_EQ(h[0] | (h[1] << 8), 639) << b;
+        EXPECT_EQ(h[2] | (h[3] << 8), last_row[b]) << b;
+    }
+    s.restore();
+}
+
+TEST(ScreenSave, RestoreGivesBackEveryPixel) {
+    start();
+    paint_noise();
+    const screen_t before = screen();
+    screen_class s;
+    s.save();
+    plat::clearviewport();
+    open_win* w = new open_win(200, 200, 550, 400, "PARAMETRI MODIFICABILI");
+    plat::setfillstyle(plat::SOLID_FILL, plat::WHITE);
+    plat::bar(0, 0, 639, 479);
+    s.restore();
+    EXPECT_EQ(difference(screen(), before), "");
+    delete w;
+}
+
+TEST(ScreenSaveDeathTest, NoHeapForTheFourthBandEndsTheProgram) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            start({}, false);
+            // The message goes to standard output: show it where the test can read it.
+            ::dup2(2, 1);
+            plat::fail_allocation_after(4);
+            screen_class s;
+            s.save();
+        },
+        ::testing::ExitedWithCode(1), "Error: not enough heap space in save_screen\\(\\)\\.");
+}
+
+// ======================================================= parameter dialog
+
+struct params {
+    float m = 1, k1 = 10, k2 = 20, Dl = 0, Dl1 = 0, Xu = 0.6f, Vu = 2, Tu = 1, mu = 0;
+    void edit() { parameter(&m, &k1, &k2, &Dl, &Dl1, &Xu, &Vu, &Tu, &mu); }
+    // In the dialog's list order: k1, k2, m, Xs0, Xp0, Xu, Vu, Tu, µ.
+    float* line(int i) {
+        float* p[9] = {&k1, &k2, &m, &Dl, &Dl1, &Xu, &Vu, &Tu, &mu};
+        return p[i];
+    }
+};
+
+class Dialog : public ::testing::Test {
+protected:
+    std::string dir;
+    params P;
+    screen_t main_screen;    // as the dialog found it
+    screen_t after_dialog;   // as the dialog left it
+
+    void SetUp() override {
+        dir = test_support::temp_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    // The main screen as F2 finds it, then the dialog with the keys.
+    void run(const std::vector<script_step>& keys) {
+        start(std::vector<script_step>{ext(60)} + keys);
+        open_win* s = new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
+        s->parq_win();
+        open_win* d = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
+        d->parq_win();
+        ASSERT_EQ(command(), 60);
+        main_screen = screen();
+        P.edit();
+        after_dialog = screen();
+        delete s;
+        delete d;
+    }
+    test_support::image picture(const std::string& name) {
+        test_support::image img;
+        EXPECT_TRUE(test_support::read_png(dir + "/" + name, &img)) << name;
+        return img;
+    }
+    std::string file(const std::string& name) { return dir + "/" + name; }
+};
+
+TEST_F(Dialog, EscAtOnceChangesNothingAndRestoresEveryPixel) {
+    run({key(Esc)});
+    EXPECT_EQ(difference(after_dialog, main_screen), "");
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(*P.line(i), *params().line(i)) << i;
+    EXPECT_EQ(sounds_logged(), 0);
+}
+
+TEST_F(Dialog, AnExtendedKeyWithSecondCode27EndsItToo) {
+    run({ext(63), ext(27)});
+    EXPECT_EQ(difference(after_dialog, main_screen), "");
+}
+
+TEST_F(Dialog, NineLinesInListOrderWithMuOnTheLast) {
+    run({key(Esc)});
+    std::vector<std::u32string> g = console();
+    const char32_t* lines[9] = {
+        U"k1   = 10.000000 [N/m]", U"k2   = 20.000000 [N/m]", U"m    = 1.000000 [kg]",
+        U"Xs0 = 0.000000 [m]",    U"Xp0 = 0.000000 [m]",    U"Xu   = 0.600000 [m]",
+        U"Vu   = 2.000000 [m/s]", U"Tu   = 1.000000 [s]",   U"\u00B5   = 0.000000 [N*s/m]",
+    };
+    for (int i = 0; i < 9; ++i) {
+        std::u32string want = lines[i];
+        EXPECT_TRUE(cells(g, 15 + i, 30, static_cast<int>(want.size())) == want) << "line " << i + 1;
+        EXPECT_EQ(g[15 + i][29], U' ') << "line " << i + 1;
+    }
+}
+
+TEST_F(Dialog, LooksAsDrawnWithTheHelpLineAndTheArrowOnLine1) {
+    run({snap(file("open.png")), key(Esc)});
+    test_support::image img = picture("open.png");
+    ASSERT_EQ(img.width, 640);
+    // Active title bar: green square at x 205..215, title at (287, 204).
+    EXPECT_EQ(img.at(210, 207), plat::GREEN);
+    start();
+    const screen_t title = text_mask(287, 204, "PARAMETRI MODIFICABILI");
+    const screen_t help = text_mask(10, 5, "[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
+    for (int y = 204; y <= 211; ++y)
+        for (int x = 287; x < 287 + 22 * 8; ++x)
+            if (title[y * 640 + x] == plat::WHITE) { EXPECT_EQ(img.at(x, y), plat::WHITE) << x << "," << y; }
+    // The help line in white on the blank blue strip, nothing else in it.
+    for (int y = 1; y <= 16; ++y)
+        for (int x = 1; x < 640; ++x)
+            ASSERT_EQ(img.at(x, y), help[y * 640 + x] == plat::WHITE ? plat::WHITE : plat::BLUE) << x << "," << y;
+    // The arrow at x 470 on line 1 (y 230): red inside, white back edge at x 475.
+    EXPECT_EQ(img.at(470, 230), plat::RED);
+    EXPECT_EQ(img.at(475, 230), plat::WHITE);
+    EXPECT_EQ(img.at(470, 246), plat::BLACK);
+}
+
+TEST_F(Dialog, NoWrapUpOnLine1AndDownOnLine9OnlyBeep) {
+    std::vector<script_step> keys = {ext(Up)};
+    for (int i = 0; i < 9; ++i) keys.push_back(ext(Down));
+    keys.push_back(snap(file("line9.png")));
+    keys.push_back(key(Esc));
+    run(keys);
+    EXPECT_EQ(sounds_logged(), 2);
+    test_support::image img = picture("line9.png");
+    EXPECT_EQ(img.at(470, 230 + 8 * 16), plat::RED);
+    for (int line = 0; line < 8; ++line) EXPECT_EQ(img.at(470, 230 + line * 16), plat::BLACK) << line;
+}
+
+// Return on each line edits the parameter of that line, whatever the argument order.
+TEST_F(Dialog, ReturnEditsTheParameterOfTheSelectedLine) {
+    for (int line = 0; line < 9; ++line) {
+        P = params();
+        std::vector<script_step> keys;
+        for (int i = 0; i < line; ++i) keys.push_back(ext(Down));
+        run(keys + std::vector<script_step>{key(Return)} + typed("3") +
+            std::vector<script_step>{key(Return), key(Esc)});
+        for (int i = 0; i < 9; ++i) {
+            float want = i == line ? 3.0f : *params().line(i);
+            EXPECT_EQ(*P.line(i), want) << "edited line " << line + 1 << ", parameter of line " << i + 1;
+        }
+        EXPECT_EQ(difference(after_dialog, main_screen), "") << line;
+    }
+}
+
+TEST_F(Dialog, ReturnReturnMakesK1ZeroAndShowsIt) {
+    run({key(Return), key(Return), key(Esc)});
+    EXPECT_EQ(P.k1, 0.0f);
+    std::vector<std::u32string> g = console();
+    EXPECT_TRUE(cells(g, 15, 30, 39) == std::u32string(U"k1   = 0.000000 [N/m]") + std::u32string(18, U' '));
+    // The prompt came and went in row 24 from column 35.
+    bool prompted = false;
+    for (const text_event& e : text_events())
+        if (e.row == 24 && e.col == 35 && e.text == U"Nuova k1: . . . . . . . . ") prompted = true;
+    EXPECT_TRUE(prompted);
+    EXPECT_TRUE(cells(g, 24, 35, 31) == std::u32string(31, U' '));
+}
+
+TEST_F(Dialog, EscInTheFieldKeepsTheValueAndTheDialogGoesOn) {
+    run(std::vector<script_step>{key(Return)} + typed("5") +
+        std::vector<script_step>{key(Esc), ext(Down), key(Return)} + typed("7") +
+        std::vector<script_step>{key(Return), key(Esc)});
+    EXPECT_EQ(P.k1, 10.0f);
+    EXPECT_EQ(P.k2, 7.0f);
+    EXPECT_EQ(sounds_logged(), 1);   // the field's Esc
+    std::vector<std::u32string> g = console();
+    EXPECT_TRUE(cells(g, 15, 30, 22) == U"k1   = 10.000000 [N/m]");
+    EXPECT_TRUE(cells(g, 16, 30, 21) == U"k2   = 7.000000 [N/m]");
+}
+
+TEST_F(Dialog, MuLineAndPromptShowTheLetterMu) {
+    std::vector<script_step> keys(8, ext(Down));
+    run(keys + std::vector<script_step>{key(Return)} + typed("2") +
+        std::vector<script_step>{key(Return), key(Esc)});
+    EXPECT_EQ(P.mu, 2.0f);
+    bool prompted = false;
+    for (const text_event& e : text_events())
+        if (e.row == 24 && e.col == 35 && e.text == U"Nuovo \u00B5: . . . . . . . . ") prompted = true;
+    EXPECT_TRUE(prompted);
+    std::vector<std::u32string> g = console();
+    EXPECT_TRUE(cells(g, 23, 30, 22) == U"\u00B5   = 2.000000 [N*s/m]");
+}
+
+// A shorter value leaves nothing of the old line, neither in the text nor in pixels;
+// the blanking stays left of the dialog's right frame.
+TEST_F(Dialog, AShorterValueLeavesNoStaleCharacters) {
+    P.k1 = 123456.5f;   // "k1   = 123456.500000 [N/m]", 26 cells
+    run(std::vector<script_step>{key(Return)} + typed("5") +
+        std::vector<script_step>{key(Return), snap(file("edited.png")), key(Esc)});
+    EXPECT_EQ(P.k1, 5.0f);
+    std::vector<std::u32string> g = console();
+    EXPECT_TRUE(cells(g, 15, 30, 39) == std::u32string(U"k1   = 5.000000 [N/m]") + std::u32string(18, U' '));
+    test_support::image img = picture("edited.png");
+    // Row 15 is y 224..239; "k1   = 5.000000 [N/m]" ends at x 399. Right of it only
+    // the arrow (x 460..475, y 225..235) and the frame from x 549.
+    for (int y = 224; y <= 239; ++y)
+        for (int x = 400; x <= 548; ++x) {
+            bool arrow = x >= 460 && x <= 475 && y >= 225 && y <= 235;
+            if (!arrow) { ASSERT_EQ(img.at(x, y), plat::BLACK) << x << "," << y; }
+        }
+    for (int y = 224; y <= 239; ++y)
+        for (int x = 549; x <= 551; ++x) ASSERT_EQ(img.at(x, y), plat::LIGHTGRAY) << x << "," << y;
+    EXPECT_EQ(img.at(470, 230), plat::RED);   // the arrow filled again after the edit
+}
+
+// Typing past the field's room only beeps; the prompt row is clean after the edit.
+TEST_F(Dialog, ALongEntryLeavesNothingInThePromptRow) {
+    run(std::vector<script_step>{key(Return)} + typed("12345678901234567890") +
+        std::vector<script_step>{key(Return), snap(file("long.png")), key(Esc)});
+    EXPECT_EQ(sounds_logged(), 3);
+    EXPECT_EQ(P.k1, 12345678901234567.0f);
+    test_support::image img = picture("long.png");
+    // Row 24: y 368..383, the dialog's inside x 202..548.
+    for (int y = 368; y <= 383; ++y)
+        for (int x = 202; x <= 548; ++x) ASSERT_EQ(img.at(x, y), plat::BLACK) << x << "," << y;
+}
+
+}  // namespace
