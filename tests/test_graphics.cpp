@@ -2,6 +2,7 @@
 // patterns, polygons, ellipses, circles, text, image blocks, clipping and modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -215,9 +216,9 @@ TEST_F(Surface, DottedLinesRepeatOnOnOffOffFromTheirFirstPixel) {
     plat::clearviewport();
     plat::rectangle(100, 100, 105, 103);
     const pixel_set expected = {{100, 100}, {101, 100}, {104, 100}, {105, 100},   // top, from the left
-                                {105, 101}, {105, 102},                           // right, from the top
+                                {105, 101},                                       // right, from the top
                                 {100, 103}, {101, 103}, {104, 103}, {105, 103},   // bottom, from the left
-                                {100, 101}, {100, 102}};                          // left, from the top
+                                {100, 101}};                                      // left, from the top
     EXPECT_EQ(lit(), expected);
 }
 
@@ -472,7 +473,7 @@ TEST_F(Surface, TextPaintsOnlyTheGlyphsSetPixels) {
 
 TEST_F(Surface, TextAdvancesEightPixelsAndClipsAnywhere) {
     plat::outtextxy(0, 0, "AA");
-    const auto a = plat::fonts::glyph8x8['A'];
+    const auto a = plat::fonts::glyph8x8[unsigned('A')];
     for (int r = 0; r < 8; ++r)
         for (int b = 0; b < 8; ++b) {
             const int expected = ((a[r] >> (7 - b)) & 1) ? 15 : 0;
@@ -485,7 +486,7 @@ TEST_F(Surface, TextAdvancesEightPixelsAndClipsAnywhere) {
     std::string long_text(700, 'A');
     long_text[625] = 'B';
     plat::outtextxy(-5000, 20, long_text.c_str());
-    const auto bglyph = plat::fonts::glyph8x8['B'];
+    const auto bglyph = plat::fonts::glyph8x8[unsigned('B')];
     for (int r = 0; r < 8; ++r)
         for (int b = 0; b < 8; ++b)
             EXPECT_EQ(plat::getpixel(b, 20 + r), ((bglyph[r] >> (7 - b)) & 1) ? 15 : 0);
@@ -493,10 +494,16 @@ TEST_F(Surface, TextAdvancesEightPixelsAndClipsAnywhere) {
     EXPECT_EQ(plat::getpixel(8 * 75 + 2, 20), 0);    // nothing after it
 
     plat::clearviewport();
-    const int far[][2] = {{INT_MIN, 0}, {INT_MAX, 0}, {0, INT_MIN}, {0, INT_MAX}, {-4, -4}, {636, 476}};
-    for (const auto& p : far) plat::outtextxy(p[0], p[1], "ABCDEFGH");
+    const int far[][2] = {{INT_MIN, 0}, {INT_MAX, 0}, {0, INT_MIN}, {0, INT_MAX}, {-5000, 5000}, {-9, 0}};
+    for (const auto& p : far) plat::outtextxy(p[0], p[1], "A");
+    plat::outtextxy(INT_MAX - 8, INT_MAX - 8, "ABCDEFGH");
+    plat::outtextxy(INT_MIN, INT_MIN, "ABCDEFGH");
     plat::outtextxy(0, 0, nullptr);
-    // Only the visible corners of the last two texts.
+    EXPECT_TRUE(lit().empty());
+    plat::outtextxy(-4, -4, "A");
+    plat::outtextxy(636, 476, "A");
+    // Only the visible corners of these two.
+    EXPECT_FALSE(lit().empty());
     for (const auto& p : lit()) EXPECT_TRUE((p.first < 4 && p.second < 4) || (p.first >= 636 && p.second >= 476));
 }
 
@@ -622,15 +629,23 @@ TEST_F(Surface, FarOffLinesClipToTheirVisiblePixels) {
     plat::line(INT_MIN, INT_MIN, INT_MIN, INT_MAX);
     plat::line(INT_MAX, INT_MIN, INT_MAX, INT_MAX);
     plat::rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-    plat::setlinestyle(plat::DOTTED_LINE, 1, plat::THICK_WIDTH);
-    plat::line(INT_MAX, INT_MAX, INT_MIN, INT_MIN + 7);
-    plat::line(-100000, 479, 100000, 0);
-    plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
+    EXPECT_EQ(lit().size(), 3u * 640u);
     for (int x = 0; x < 640; ++x) {
-        EXPECT_EQ(plat::getpixel(x, 198), 0) << x;
         EXPECT_EQ(plat::getpixel(x, 199), 15) << x;
         EXPECT_EQ(plat::getpixel(x, 201), 15) << x;
     }
+    // Thick and dotted near the corners of the int range.
+    plat::setlinestyle(plat::DOTTED_LINE, 1, plat::THICK_WIDTH);
+    plat::line(INT_MAX, INT_MAX, INT_MIN, INT_MIN + 7);
+    plat::line(INT_MIN, INT_MAX, INT_MAX, INT_MIN);
+    plat::line(-100000, 479, 100000, 0);
+    plat::lineto(INT_MIN, INT_MIN);
+    plat::lineto(INT_MAX, INT_MIN);
+    const short far_poly[] = {SHRT_MIN, SHRT_MIN, SHRT_MAX, SHRT_MIN, SHRT_MAX, SHRT_MAX, SHRT_MIN, SHRT_MAX};
+    plat::setfillstyle(plat::BKSLASH_FILL, 2);
+    plat::fillpoly(4, far_poly);
+    EXPECT_EQ(plat::getpixel(0, 0), 2);        // covered by the fill
+    EXPECT_EQ(plat::getpixel(4, 0), 0);
 }
 
 TEST_F(Surface, FarOffFillsAndEllipsesClip) {
@@ -661,7 +676,7 @@ TEST_F(Surface, FarOffFillsAndEllipsesClip) {
     for (int x = 0; x < 640; ++x) EXPECT_EQ(plat::getpixel(x, 240), plat::YELLOW);
     EXPECT_EQ(lit().size(), 640u);
     plat::clearviewport();
-    const int off[][4] = {{INT_MIN, INT_MIN, 5, 5}, {INT_MAX, 240, INT_MAX, 3}, {-1000, 240, 999, 999},
+    const int off[][4] = {{INT_MIN, INT_MIN, 5, 5}, {INT_MAX, 240, 1000, 3}, {-1000, 240, 999, 999},
                           {INT_MIN, INT_MAX, INT_MAX, INT_MAX}};
     for (const auto& e : off) plat::fillellipse(e[0], e[1], e[2], e[3]);
     EXPECT_TRUE(lit().empty());

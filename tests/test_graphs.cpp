@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "graphs/curve_tracing.h"
 #include "graphs/graph_frame.h"
 #include "graphs/graphs.h"
 #include "graphs/phase_diagram.h"
@@ -137,13 +135,15 @@ protected:
     open_win* data_win = nullptr;
 
     void open_windows() {
+        delete simul_win;
+        delete data_win;
         simul_win = new open_win(1, 17, 450, 480, simul_title);
         simul_win->parq_win();
         data_win = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
         data_win->parq_win();
     }
 
-    // Runs F4 with the keys given; the closing key defaults to Space.
+    // Runs F4 on a fresh screen with the keys given.
     bool run(const parameter_set& p, const std::vector<std::string>& keys) {
         start_run(keys);
         open_windows();
@@ -151,6 +151,7 @@ protected:
         return graphs(q, simul_win, data_win);
     }
 
+    // Chooses graph car and closes it with Space.
     bool run_graph(const parameter_set& p, char car) {
         return run(p, {std::string(1, car), "Space"});
     }
@@ -285,8 +286,6 @@ TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {
 TEST_F(GraphsTest, KeysOtherThanOneToFourDrawNoGraph) {
     for (const char* key : {"Esc", "Enter", "0", "5", "x", "Space"}) {
         start_run({key, "Esc"});
-        delete simul_win;
-        delete data_win;
         open_windows();
         open_win* before = simul_win;
         parameter_set p;
@@ -341,9 +340,6 @@ TEST_F(GraphsTest, AnyDisplayUnitIsRefusedOrDrawn) {
                 parameter_set p;
                 (which == 0 ? p.Xunit : which == 1 ? p.Vunit : p.Tunit) = u;
                 const bool refused = refused_parameters(p, command_kind::graphs, nullptr, nullptr);
-                delete simul_win;
-                delete data_win;
-                simul_win = data_win = nullptr;
                 const bool drawn = run_graph(p, car);
                 EXPECT_NE(drawn, refused) << "unit " << which << " = " << u << ", graph " << car;
                 if (refused)
@@ -648,7 +644,9 @@ TEST_F(GraphsTest, StrongDampingJumpsToRestWhenTheDecayUnderflows) {
     EXPECT_GE(red.xmin, 56);
     for (int y = legend_box.y1 + 1; y < 366; ++y)
         for (int x = 40; x <= 600; ++x) {
-            if (x < 56 || x > 62) ASSERT_NE(getpixel(x, y), RED) << x << ", " << y;
+            if (x < 56 || x > 62) {
+                ASSERT_NE(getpixel(x, y), RED) << x << ", " << y;
+            }
         }
     for (int x = 64; x <= 599; ++x) {
         ASSERT_TRUE(column_has(x, RED, 366, 368)) << x;
@@ -656,7 +654,9 @@ TEST_F(GraphsTest, StrongDampingJumpsToRestWhenTheDecayUnderflows) {
     }
     for (int y = 273; y < 290; ++y)
         for (int x = 40; x <= 600; ++x) {
-            if (x < 56 || x > 62) ASSERT_NE(getpixel(x, y), GREEN) << x << ", " << y;
+            if (x < 56 || x > 62) {
+                ASSERT_NE(getpixel(x, y), GREEN) << x << ", " << y;
+            }
         }
 }
 
@@ -702,9 +702,6 @@ TEST_F(GraphsTest, LegendClearsItsBoxInEveryGraph) {
         int x, y;   // a pixel the graph drew inside the box
     } cases[] = {{'1', 440, 100}, {'2', 600, 110}, {'3', 440, 120}, {'4', 456, 124}};
     for (const auto& c : cases) {
-        delete simul_win;
-        delete data_win;
-        simul_win = data_win = nullptr;
         ASSERT_TRUE(run_graph(parameter_set{}, c.car));
         expect_pixels({
             {c.x, c.y, BLACK, "wiped by the legend"},
@@ -742,7 +739,7 @@ TEST_P(GraphsHeapTest, NoHeapForTheGraphEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(WindowThenBothOrbits, GraphsHeapTest, ::testing::Values(1, 2, 3));
 
-TEST_F(GraphsTest, HeapFailureAfterTheOrbitsIsNotOurs) {
+TEST_F(GraphsTest, GraphFourTakesNoMoreThanThreeBlocks) {
     start_run({"4", "Space"});
     open_windows();
     parameter_set p;

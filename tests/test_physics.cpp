@@ -631,6 +631,9 @@ TEST(RefusedParameters, TableOfCases) {
             const char* l1 = nullptr;
             const char* l2 = nullptr;
             const bool refused = refused_parameters(r.p, k, &l1, &l2);
+            model_class M = decided(r.p);   // defined (if meaningless) for refused sets too
+            volatile float sink = sample_at(M, 1.0f).pair_s;
+            (void)sink;
             ASSERT_NE(l1, nullptr);
             ASSERT_NE(l2, nullptr);
             EXPECT_EQ(refused, *want != 0);
@@ -689,6 +692,8 @@ TEST(ExtremeValues, EvaluateOver14UnitsWithoutUndefinedBehaviour) {
                 p.k1 = k;
                 p.k2 = 20;
                 p.mu = mu;
+                sets.push_back(p);
+                p.k2 = k;   // both springs extreme: ks may underflow to 0
                 sets.push_back(p);
             }
     for (float x : offsets)

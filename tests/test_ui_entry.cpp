@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ostream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -188,6 +190,8 @@ const entry_case entry_cases[] = {
     {"point minus converts to nothing", typed(".-"), old_value, 1, 0},
 };
 
+void PrintTo(const entry_case& c, std::ostream* os) { *os << c.what; }
+
 class Entry : public ::testing::TestWithParam<entry_case> {};
 
 TEST_P(Entry, StoresReturnsAndBeeps) {
@@ -310,18 +314,26 @@ TEST(ScreenSave, RestoreGivesBackEveryPixel) {
     delete w;
 }
 
-TEST(ScreenSaveDeathTest, NoHeapForTheFourthBandEndsTheProgram) {
+// Said at the very end of the program, after the message: whether graphics had
+// been left by then.
+void tell_mode_at_exit() {
+    std::fputs(plat::in_text_mode() ? "[text mode at exit]" : "[graphics still on at exit]", stderr);
+}
+
+TEST(ScreenSaveDeathTest, NoHeapForTheFourthBandLeavesGraphicsAndEndsTheProgram) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
             start({}, false);
             // The message goes to standard output: show it where the test can read it.
             ::dup2(2, 1);
+            std::atexit(tell_mode_at_exit);
             plat::fail_allocation_after(4);
             screen_class s;
             s.save();
         },
-        ::testing::ExitedWithCode(1), "Error: not enough heap space in save_screen\\(\\)\\.");
+        ::testing::ExitedWithCode(1),
+        "Error: not enough heap space in save_screen\\(\\)\\.\n\\[text mode at exit\\]");
 }
 
 // ======================================================= parameter dialog
@@ -345,6 +357,10 @@ protected:
 
     void SetUp() override {
         dir = test_support::temp_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    // Snapshots of a failed test stay for a look.
+    void TearDown() override {
+        if (!HasFailure()) std::system(("rm -rf " + test_support::quote(dir)).c_str());
     }
     // The main screen as F2 finds it, then the dialog with the keys.
     void run(const std::vector<script_step>& keys) {

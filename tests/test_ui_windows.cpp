@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,18 +95,21 @@ std::vector<int> fill_of(int pattern, int colour) {
 // ---------------------------------------------------------------- windows
 
 struct window_case {
+    const char* what;
     int x0, y0, x1, y1;
     const char* title;
     int tx, ty;   // where the title's first glyph stands
 };
 
 const window_case window_cases[] = {
-    {1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI", 85, 21},
-    {457, 17, 637, 480, "ZEFRA 1.3 - DATI", 483, 21},
-    {200, 200, 550, 400, "PARAMETRI MODIFICABILI", 287, 204},
+    {"SimulationWindow", 1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI", 85, 21},
+    {"DataWindow", 457, 17, 637, 480, "ZEFRA 1.3 - DATI", 483, 21},
+    {"ParameterDialog", 200, 200, 550, 400, "PARAMETRI MODIFICABILI", 287, 204},
     // Wider than its window: starts left of x0 and even left of the screen.
-    {0, 60, 20, 120, "ABCDEFGHIJ", -30, 64},
+    {"TitleWiderThanTheWindow", 0, 60, 20, 120, "ABCDEFGHIJ", -30, 64},
 };
+
+void PrintTo(const window_case& w, std::ostream* os) { *os << w.what; }
 
 class WindowLook : public ::testing::TestWithParam<window_case> {};
 
@@ -153,7 +157,8 @@ TEST_P(WindowLook, ActiveWindowPixels) {
         for (int x = std::max(0, w.x0 + 2); x <= w.x1 - 2; ++x) ASSERT_EQ(px(s, x, y), plat::BLACK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowLook, ::testing::ValuesIn(window_cases));
+INSTANTIATE_TEST_SUITE_P(Windows, WindowLook, ::testing::ValuesIn(window_cases),
+                         [](const ::testing::TestParamInfo<window_case>& i) { return std::string(i.param.what); });
 
 class Window : public ::testing::Test {
 protected:

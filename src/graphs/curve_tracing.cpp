@@ -19,6 +19,24 @@ bool strictly_within(std::int16_t offset, float bound) {
     return std::abs(static_cast<int>(offset)) < bound;
 }
 
+// The key box at (400,50)-(630,130), cleared first: whatever the graph drew there
+// is gone.
+void draw_legend() {
+    plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
+    plat::bar(400, 50, 630, 130);
+    plat::setcolor(plat::CYAN);
+    plat::rectangle(400, 50, 630, 130);
+    plat::setcolor(plat::RED);
+    plat::line(410, 70, 460, 70);
+    plat::outtextxy(470, 70, "Zefra in serie.");
+    plat::setcolor(plat::GREEN);
+    plat::line(410, 90, 460, 90);
+    plat::outtextxy(470, 90, "Zefra in parallelo");
+    plat::setcolor(plat::WHITE);
+    plat::line(410, 110, 460, 110);
+    plat::outtextxy(470, 110, "Assi di riferimento.");
+}
+
 }  // namespace
 
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char car,
@@ -75,20 +93,4 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char c
     plat::outtextxy(10, 5, "Premere un tasto qualsiasi ...");
     // An extended key ends the wait on its first code; the second is left for the menu.
     plat::getch();
-}
-
-void draw_legend() {
-    plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
-    plat::bar(400, 50, 630, 130);
-    plat::setcolor(plat::CYAN);
-    plat::rectangle(400, 50, 630, 130);
-    plat::setcolor(plat::RED);
-    plat::line(410, 70, 460, 70);
-    plat::outtextxy(470, 70, "Zefra in serie.");
-    plat::setcolor(plat::GREEN);
-    plat::line(410, 90, 460, 90);
-    plat::outtextxy(470, 90, "Zefra in parallelo");
-    plat::setcolor(plat::WHITE);
-    plat::line(410, 110, 460, 110);
-    plat::outtextxy(470, 110, "Assi di riferimento.");
 }

@@ -11,6 +11,3 @@
 // Decides the regime in M and advances f.t past the last sample.
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char car,
                   phase_time_box& box);
-
-// The key box at (400,50)-(630,130), cleared first.
-void draw_legend();

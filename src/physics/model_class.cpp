@@ -21,6 +21,17 @@ constexpr float half = 0.5f;
 constexpr double g = 9.8;                      // m/s^2
 constexpr double two_pi = 6.283185307179586;
 
+// a / b, with the IEEE 754 result where b is 0 (an infinity of the quotient's sign,
+// NaN for 0 / 0) but without the division by zero that C++ leaves undefined. Only sets
+// the commands refuse (m or a spring 0) get there, and springs so soft (both below
+// about 1e-45 N/m) that ks underflows to 0.
+double quotient(double a, double b) {
+    if (b != 0 || std::isnan(b)) return a / b;
+    if (a == 0 || std::isnan(a)) return std::numeric_limits<double>::quiet_NaN();
+    return std::signbit(a) != std::signbit(b) ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity();
+}
+
 // The members of one system: alfa, fase, C, C1, C2 and its three regime flags.
 struct system_view {
     float alfa, fase, C, C1, C2;
@@ -80,11 +91,11 @@ double velocity_factor(const model_class& M, spring_system s, double E, float t)
 
 model_class compute_model(const parameter_set& p) {
     model_class M{};
-    M.ks = float((double(p.k1) * p.k2) / (double(p.k1) + p.k2));
+    M.ks = float(quotient(double(p.k1) * p.k2, double(p.k1) + p.k2));
     M.kp = float(double(p.k1) + p.k2);
-    M.ws = float(std::sqrt(double(M.ks) / p.m));
-    M.wp = float(std::sqrt(double(M.kp) / p.m));
-    M.eps = float(double(p.mu) / (double(two) * p.m));
+    M.ws = float(std::sqrt(quotient(M.ks, p.m)));
+    M.wp = float(std::sqrt(quotient(M.kp, p.m)));
+    M.eps = float(quotient(p.mu, double(two) * p.m));
     M.alfas = float(std::sqrt(std::fabs(double(M.eps) * M.eps - double(M.ws) * M.ws)));
     M.alfap = float(std::sqrt(std::fabs(double(M.eps) * M.eps - double(M.wp) * M.wp)));
 
@@ -107,14 +118,14 @@ model_class compute_model(const parameter_set& p) {
     const double dp = (double(M.wp) * M.wp) - (double(M.eps) * M.eps);
     if (dp != 0) M.Cp = float(std::sqrt(std::fabs((double(M.wp) * M.wp) / dp)));
 
-    M.Ts = float(two_pi / M.ws);
-    M.Tp = float(two_pi / M.wp);
-    M.As = float((double(p.m) * g) / M.ks);
-    M.Ap = float((double(p.m) * g) / M.kp);
-    M.A1 = float((double(p.m) * g) / p.k1);
-    M.A2 = float((double(p.m) * g) / p.k2);
-    M.kf1 = float(double(p.k1) / M.kp);
-    M.kf2 = float(double(p.k2) / M.kp);
+    M.Ts = float(quotient(two_pi, M.ws));
+    M.Tp = float(quotient(two_pi, M.wp));
+    M.As = float(quotient(double(p.m) * g, M.ks));
+    M.Ap = float(quotient(double(p.m) * g, M.kp));
+    M.A1 = float(quotient(double(p.m) * g, p.k1));
+    M.A2 = float(quotient(double(p.m) * g, p.k2));
+    M.kf1 = float(quotient(p.k1, M.kp));
+    M.kf2 = float(quotient(p.k2, M.kp));
     // The stiffer spring takes the smaller share of the initial elongation.
     M.Dl10st = float(double(M.kf2) * p.Dl0s);
     M.Dl20st = float(double(M.kf1) * p.Dl0s);

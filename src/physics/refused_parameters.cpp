@@ -54,8 +54,8 @@ bool refuse(reason r, const char** line1, const char** line2) {
 
 bool refused_parameters(const parameter_set& p, command_kind k, const char** line1,
                         const char** line2) {
-    // Checked in the order of the editor's list, so the first line the user meets in F2
-    // is the one named.
+    // Checked in the order of the editor's list: of several bad values, the one highest
+    // in the F2 dialog is named.
     if (!std::isfinite(p.k1)) return refuse(k1_not_finite, line1, line2);
     if (!(p.k1 > 0)) return refuse(k1_not_positive, line1, line2);
     if (!std::isfinite(p.k2)) return refuse(k2_not_finite, line1, line2);
@@ -74,10 +74,11 @@ bool refused_parameters(const parameter_set& p, command_kind k, const char** lin
     if (!(p.Tunit > 0)) return refuse(Tu_not_positive, line1, line2);
     if (!std::isfinite(p.mu)) return refuse(mu_not_finite, line1, line2);
     if (p.mu < 0) {
-        // At eps <= -ws the series response no longer oscillates about the rest position:
-        // at -ws exactly the phase divides by zero, below it the formulas describe no
-        // motion. The parallel system (wp > ws) is then still underdamped. The test is
-        // made on the stored floats of the model, as the regime decision is.
+        // The regime decision calls every eps below ws underdamped. At eps = -ws alfas is
+        // 0 and the underdamped constants are undefined; below it the underdamped formula
+        // no longer describes the (non-oscillating, growing) motion. wp > ws, so the
+        // parallel system is fine whenever the series one is. Decided on the stored
+        // floats, like the regime.
         const model_class M = compute_model(p);
         if (M.eps <= -M.ws) {
             const double bound = -((double(2.0f) * p.m) * M.ws);

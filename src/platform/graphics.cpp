@@ -396,6 +396,9 @@ void bar(int left, int top, int right, int bottom) {
     const int y0 = std::max(top, 0), y1 = std::min(bottom, H - 1);
     if (x0 > x1 || y0 > y1) return;
     const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    // A patterned row repeats every 8 rows: each is expanded once, then copied.
+    std::uint8_t expanded[8][W];
+    bool ready[8] = {};
     for (int y = y0; y <= y1; ++y) {
         std::uint8_t* row = &s.pixels[y][0];
         const std::uint8_t bits = s.fill_rows[y & 7];
@@ -404,9 +407,12 @@ void bar(int left, int top, int right, int bottom) {
         } else if (bits == 0xFF) {
             std::memset(row + x0, s.fill_colour, n);
         } else {
-            std::uint8_t tile[8];
-            for (int b = 0; b < 8; ++b) tile[b] = ((bits >> (7 - b)) & 1) ? s.fill_colour : 0;
-            for (int x = x0; x <= x1; ++x) row[x] = tile[x & 7];
+            std::uint8_t* e = expanded[y & 7];
+            if (!ready[y & 7]) {
+                for (int x = x0; x <= x1; ++x) e[x] = ((bits >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
+                ready[y & 7] = true;
+            }
+            std::memcpy(row + x0, e + x0, n);
         }
     }
 }

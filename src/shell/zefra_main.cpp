@@ -63,8 +63,9 @@ void help(open_win*& simul_win, open_win*& data_win) {
     simul_win = data_win = nullptr;
     plat::restorecrtmode();
     // Whatever the shell prints (a missing help file included) stays on the text
-    // screen until the next key.
-    plat::system("cat zefra.hlp | more");
+    // screen until the next key. The pager ends at the end of the text (-e) instead
+    // of padding its last page with blank lines, which would push a message off.
+    plat::system("cat zefra.hlp | more -e");
     plat::getch();
     plat::setgraphmode(plat::getgraphmode());
     open_windows(simul_win, data_win);

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/shell_internal.h"
+#include "platform/surface_internal.h"
 
 namespace plat::headless {
 namespace {
@@ -127,6 +130,10 @@ void start(const options& opts, std::vector<script_step> script) {
     run.second_code = -1;
     run.command_idle = false;
     run.log.clear();
+    // A clean surface: black pixels and the blank text screen of the start (the
+    // program's initgraph then sets the drawing state).
+    std::memset(internal::pixels(), 0, static_cast<std::size_t>(screen_width) * screen_height);
+    restorecrtmode();
     if (!opts.log_file.empty()) {
         run.log_file = std::fopen(opts.log_file.c_str(), "w");
         if (run.log_file == nullptr)
@@ -153,10 +160,11 @@ bool key_waiting() {
     if (internal::command_running()) {
         // The command's own output is no moment of asking for input: snapshots and
         // the end of the script wait for command_paused().
+        bool idle = run.command_idle;
+        run.command_idle = false;
         headless::consume_elapsed_waits();
         if (headless::key_at_next()) return true;
-        if (run.command_idle) run.now += run.opts.frame_ms;
-        run.command_idle = false;
+        if (idle) run.now += run.opts.frame_ms;
         return false;
     }
     headless::input_moment();

@@ -1,1 +1,316 @@
-// Window backend (in progress).
+// The window backend: the surface in a resizable SDL window, keys from its events,
+// the clock, and the speaker's tone through SDL audio.
+//
+// The screen is shown only when the program asks for input or waits, and only when
+// something was drawn since: at most once per display refresh from kbhit (the title
+// twinkle and the animation call it in a tight loop), always before a getch that
+// has to block and before a delay. Presenting per primitive would cost a frame per
+// pixel.
+#include <SDL.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/present.h"
+#include "platform/sdl/snapshot.h"
+#include "platform/sdl/tone.h"
+#include "platform/shell_internal.h"
+#include "platform/surface_internal.h"
+
+namespace plat::backend {
+namespace {
+
+using namespace plat::sdl;
+
+constexpr char window_title[] = "ZEFRA 1.3";
+// Room a window manager takes for the title bar and frame when deciding whether a
+// window twice the screen's size fits the display.
+constexpr int decoration_allowance = 64;
+// The 640x400 text screen sits in the middle of the 640x480 picture: 40 black rows
+// above (0..39) and below (440..479), so the window keeps one shape in both modes.
+constexpr int text_top = (frame_height - 400) / 2;
+// Longest single sleep while blocked for a key; events wake it earlier.
+constexpr int idle_wait_ms = 1000;
+
+struct window_state {
+    bool open = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+
+    std::deque<int> keys;                 // codes not yet read; extended keys as 0, code
+    Uint16 modifiers = 0;                 // as of the last key event handled
+
+    Uint64 last_present = 0;              // SDL ticks of the last presented frame
+    unsigned frame_interval = 17;         // ms per display refresh, rounded up
+    Uint64 last_pump = ~Uint64{0};        // SDL ticks of the last event pump by kbhit
+    bool repaint = false;                 // the window lost its picture (exposed, resized)
+
+    bool exit_hook = false;
+    std::uint8_t text_frame[frame_width * frame_height] = {};
+};
+
+window_state st;
+
+using steady = std::chrono::steady_clock;
+// The program's clock starts with the first window and runs on across a closegraph
+// (SDL restarts its own tick count at every SDL_Init).
+bool clock_started = false;
+steady::time_point clock_start;
+
+void update_frame_interval() {
+    int hz = 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(st.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) hz = 60;
+    st.frame_interval = static_cast<unsigned>((1000 + hz - 1) / hz);
+}
+
+const std::uint8_t* current_frame() {
+    if (!plat::in_text_mode()) return plat::framebuffer();
+    std::memset(st.text_frame, 0, sizeof st.text_frame);
+    internal::render_text_screen(st.text_frame + text_top * frame_width);
+    return st.text_frame;
+}
+
+// Shows the surface when it changed (or the window needs its picture back). Unless
+// forced, at most once per display refresh; the dirty flag is left alone until then.
+void present(bool force) {
+    const Uint64 now = SDL_GetTicks64();
+    if (!force && now - st.last_present < st.frame_interval) return;
+    const bool dirty = plat::take_dirty();
+    if (!dirty && !st.repaint) return;
+    if (dirty && !upload_frame(st.texture, current_frame()))
+        std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
+    show_frame(st.renderer, st.texture);
+    st.last_present = now;
+    st.repaint = false;
+}
+
+void close_window() {
+    tone_quit();
+    if (st.texture) SDL_DestroyTexture(st.texture);
+    if (st.renderer) SDL_DestroyRenderer(st.renderer);
+    if (st.window) SDL_DestroyWindow(st.window);
+    st.texture = nullptr;
+    st.renderer = nullptr;
+    st.window = nullptr;
+    st.keys.clear();
+    st.modifiers = 0;
+    st.open = false;
+    SDL_Quit();
+}
+
+[[noreturn]] void window_closed() {
+    // The program holds no data: closing the window is a normal end.
+    internal::stop_command();
+    close_window();
+    std::exit(0);
+}
+
+void toggle_full_screen() {
+    const bool full = (SDL_GetWindowFlags(st.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(st.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "zefra: cannot switch full screen: %s\n", SDL_GetError());
+    st.repaint = true;
+}
+
+void take_snapshot() {
+    std::string error;
+    if (save_snapshot(current_frame(), frame_width, frame_height, &error).empty())
+        std::fprintf(stderr, "zefra: cannot save the screen: %s\n", error.c_str());
+}
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: window_closed();
+    case SDL_KEYDOWN: {
+        st.modifiers = e.key.keysym.mod;
+        const key_action action = translate_key(e.key.keysym, e.key.repeat != 0);
+        if (action.kind == key_action::toggle_full_screen) toggle_full_screen();
+        else if (action.kind == key_action::save_snapshot) take_snapshot();
+        else append_key_codes(action, &st.keys);
+        break;
+    }
+    case SDL_KEYUP: st.modifiers = e.key.keysym.mod; break;
+    case SDL_TEXTINPUT: append_typed_text(e.text.text, st.modifiers, &st.keys); break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: st.repaint = true; break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: update_frame_interval(); break;
+        default: break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET: plat::mark_dirty(); break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The texture went with the device: a new one, filled at the next present.
+        SDL_DestroyTexture(st.texture);
+        st.texture = create_frame_texture(st.renderer);
+        plat::mark_dirty();
+        break;
+    default: break;
+    }
+}
+
+void pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+// Sleeps until an event arrives or `ms` pass, then takes every waiting event.
+void sleep_for_events(Uint64 ms) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0) {
+        handle(e);
+        pump_events();
+    }
+    if (st.repaint) present(true);
+}
+
+void at_program_end() {
+    if (st.open) close_window();
+}
+
+bool fail(std::string* error) {
+    if (error) *error = SDL_GetError();
+    close_window();
+    return false;
+}
+
+}  // namespace
+
+bool open(std::string* error) {
+    if (st.open) return true;
+    // Sharp pixels at every size; the program's own loop, not the display, sets the pace.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
+
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * frame_width &&
+        usable.h >= 2 * frame_height + decoration_allowance)
+        scale = 2;
+    st.window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 scale * frame_width, scale * frame_height, SDL_WINDOW_RESIZABLE);
+    if (st.window == nullptr) return fail(error);
+    SDL_SetWindowMinimumSize(st.window, frame_width, frame_height);
+
+    st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED);
+    if (st.renderer == nullptr) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE);
+    if (st.renderer == nullptr) return fail(error);
+    if (SDL_RenderSetLogicalSize(st.renderer, frame_width, frame_height) != 0 ||
+        SDL_RenderSetIntegerScale(st.renderer, SDL_TRUE) != 0)
+        return fail(error);
+    st.texture = create_frame_texture(st.renderer);
+    if (st.texture == nullptr) return fail(error);
+    SDL_SetTextureScaleMode(st.texture, SDL_ScaleModeNearest);
+
+    SDL_StartTextInput();
+    tone_init();  // no sound device is no error: the tones stay silent
+    update_frame_interval();
+    if (!clock_started) {
+        clock_started = true;
+        clock_start = steady::now();
+    }
+    if (!st.exit_hook) {
+        st.exit_hook = true;
+        std::atexit(at_program_end);
+    }
+    st.open = true;
+    st.last_present = 0;
+    st.last_pump = ~Uint64{0};
+    st.repaint = false;
+    // Black at once rather than whatever the window held; the surface itself at the
+    // first moment of input.
+    SDL_SetRenderDrawColor(st.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(st.renderer);
+    SDL_RenderPresent(st.renderer);
+    plat::mark_dirty();
+    return true;
+}
+
+void close() {
+    if (st.open) close_window();
+}
+
+bool key_waiting() {
+    if (!st.open) return false;
+    if (st.keys.empty()) {
+        // The event queue is read at most once a millisecond: a loop polling kbhit
+        // spends its time drawing, not asking the display server.
+        const Uint64 now = SDL_GetTicks64();
+        if (now != st.last_pump) {
+            st.last_pump = now;
+            pump_events();
+        }
+    }
+    present(false);
+    return !st.keys.empty();
+}
+
+int read_key() {
+    // Without a window there is no keyboard: Esc lets whatever asks give up.
+    if (!st.open) return 27;
+    pump_events();
+    if (st.keys.empty()) {
+        present(true);
+        while (st.keys.empty()) sleep_for_events(idle_wait_ms);
+    } else {
+        present(false);
+    }
+    const int code = st.keys.front();
+    st.keys.pop_front();
+    return code;
+}
+
+void wait(unsigned ms) {
+    if (!st.open) {
+        SDL_Delay(ms);
+        return;
+    }
+    const Uint64 end = SDL_GetTicks64() + ms;
+    pump_events();
+    present(true);
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) sleep_for_events(end - now);
+}
+
+std::uint64_t now_ms() {
+    if (!clock_started) return 0;
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - clock_start).count());
+}
+
+void tone(unsigned hz) { tone_play(hz); }
+
+std::uint32_t random_seed() {
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    return static_cast<std::uint32_t>(tv.tv_sec) * 1000003u ^ static_cast<std::uint32_t>(tv.tv_usec);
+}
+
+void text_written(int, int, const char*, std::size_t) {}
+
+void command_paused() {
+    if (st.open) present(true);
+}
+
+void on_exit(int) {
+    if (st.open) close_window();
+}
+
+}  // namespace plat::backend

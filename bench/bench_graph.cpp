@@ -1,0 +1,45 @@
+// One whole graph on the headless surface: the graph menu, the frame and 1400 samples
+// of both systems, the legend and the closing key. Graph 1 is the cheapest curve
+// (two dots a sample); graph 4 adds three shadow pixels per system and sample, the
+// orbit arrays and the final pass over them.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "graphs/graphs.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "shell/parameter_set.h"
+#include "ui/open_win.h"
+
+namespace {
+
+void whole_graph(benchmark::State& state, char car) {
+    std::vector<plat::headless::script_step> keys;
+    plat::headless::parse_token(std::string(1, car), &keys);
+    plat::headless::parse_token("Space", &keys);
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    for (auto _ : state) {
+        plat::headless::start(plat::headless::options{}, keys);
+        open_win* simul_win = new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
+        open_win* data_win = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
+        parameter_set p;
+        bool drawn = graphs(p, simul_win, data_win);
+        benchmark::DoNotOptimize(drawn);
+        delete simul_win;
+        delete data_win;
+    }
+    state.SetItemsProcessed(state.iterations() * 1400);   // samples
+}
+
+void BM_graph_positions(benchmark::State& state) { whole_graph(state, '1'); }
+void BM_graph_phase_in_time(benchmark::State& state) { whole_graph(state, '4'); }
+
+BENCHMARK(BM_graph_positions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_graph_phase_in_time)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# The real window under a virtual X server, driven like a person: keys typed with
+# xdotool, the window photographed, scaled back to 640x480 and compared pixel for
+# pixel with what zefra-headless draws for the same keys.
+#
+#   window_xvfb.sh ZEFRA ZEFRA_HEADLESS
+#
+# Each case is "name|xdotool keys|zefra-headless tokens" (the same keys in both
+# spellings). The built-in cases run unless WINDOW_KEYS is set, in which case one
+# case runs: WINDOW_KEYS (xdotool names, e.g. "space F4 1") and HEADLESS_TOKENS
+# (e.g. "Space F4 1"). WINDOW_CASE names it (default "custom").
+#
+# Besides the pictures: F12 writes a screenshot file equal to the screen, a resized
+# window still shows the same picture, the window's end (SDL_QUIT) gives status 0,
+# and the idle CPU at a blocking getch is measured (reported, never failed).
+#
+# Exit status: 0 all equal, 1 a difference or a failure, 77 (skipped) when a tool is
+# missing.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
+    exit 2
+fi
+zefra=$(readlink -f "$1")
+headless=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+
+# ---- outside the X server: check the tools, then run this script again inside it ----
+if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
+    missing=()
+    for tool in xvfb-run xdotool import convert compare; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "SKIP: window_xvfb needs ${missing[*]} (Debian: xvfb xauth xdotool imagemagick)"
+        exit 77
+    fi
+    # A screen with room for the window at twice 640x480.
+    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" "$@"
+fi
+
+# ---- inside ------------------------------------------------------------------------
+if [ -n "${WINDOW_KEYS:-}" ]; then
+    cases=("${WINDOW_CASE:-custom}|$WINDOW_KEYS|${HEADLESS_TOKENS:?HEADLESS_TOKENS goes with WINDOW_KEYS}")
+else
+    cases=(
+        "title-to-main|space|Space"
+        "graph-xt|space F4 1|Space F4 1"
+        "help-text|space F1|Space F1"
+        "parameters|space F2 Down Return 2 period 5 Return|Space F2 Down Return 2 . 5 Enter"
+    )
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-window-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+program_pid=
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Window pictures as plain 8-bit RGB, the form both sides are compared in.
+to_rgb() { convert "$1" -alpha off -depth 8 -define png:color-type=2 "$2"; }
+
+# Photographs the window and scales it back to 640x480: the picture sits centred
+# at an integer factor inside whatever size the window has.
+window_picture() {
+    local wid=$1 out=$2 shot="$work/shot.png"
+    import -window "$wid" "$shot" 2>/dev/null || return 1
+    local size w h
+    size=$(identify -format '%w %h' "$shot") || return 1
+    read -r w h <<<"$size"
+    local f=$((w / 640))
+    [ $((h / 480)) -lt $f ] && f=$((h / 480))
+    [ $f -ge 1 ] || return 1
+    local cw=$((640 * f)) ch=$((480 * f))
+    convert "$shot" -crop "${cw}x${ch}+$(((w - cw) / 2))+$(((h - ch) / 2))" +repage \
+        -sample 640x480 -alpha off -depth 8 -define png:color-type=2 "$out"
+}
+
+# Different pixels between two RGB pictures; 0 when equal.
+pixels_differing() {
+    local n
+    n=$(compare -metric AE "$1" "$2" "$3" 2>&1 >/dev/null) || true
+    n=${n%% *}
+    [[ $n =~ ^[0-9]+$ ]] && echo "$n" || echo 999999
+}
+
+# Waits until two pictures taken 0.3 s apart are equal: the program has finished
+# drawing and waits for a key.
+settled_picture() {
+    local wid=$1 out=$2 prev="$work/prev.png"
+    window_picture "$wid" "$prev" || return 1
+    for _ in $(seq 40); do
+        sleep 0.3
+        window_picture "$wid" "$out" || return 1
+        [ "$(pixels_differing "$prev" "$out" "$work/null.png")" = 0 ] && return 0
+        cp "$out" "$prev"
+    done
+    return 1
+}
+
+# utime + stime of a process (all its threads), in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# The headless screen in the window's form: the 640x400 text screen sits between
+# black bands 40 rows high.
+expected_picture() {
+    local png=$1 out=$2
+    local h
+    h=$(identify -format '%h' "$png")
+    if [ "$h" = 400 ]; then
+        convert "$png" -background black -gravity center -extent 640x480 -alpha off -depth 8 \
+            -define png:color-type=2 "$out"
+    else
+        to_rgb "$png" "$out"
+    fi
+}
+
+stop_program() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -KILL "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+    fi
+    program_pid=
+}
+
+run_case() {
+    local name=$1 keys=$2 tokens=$3
+    local dir="$work/$name"
+    mkdir -p "$dir"
+    cp "$source_dir/zefra.hlp" "$dir/" 2>/dev/null
+    echo "== $name: keys '$keys'"
+
+    # shellcheck disable=SC2086  # the tokens are a word list
+    (cd "$dir" && "$headless" $tokens "snap:$dir/headless.png" >/dev/null 2>"$dir/headless.err" </dev/null)
+    if [ ! -f "$dir/headless.png" ]; then
+        fail "$name: zefra-headless wrote no snapshot ($(head -c 300 "$dir/headless.err"))"
+        return
+    fi
+    expected_picture "$dir/headless.png" "$dir/expected.png"
+
+    (cd "$dir" && exec "$zefra" >"$dir/zefra.out" 2>"$dir/zefra.err" </dev/null) &
+    program_pid=$!
+    local wid
+    wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
+    if [ -z "$wid" ]; then
+        fail "$name: no window titled 'ZEFRA 1.3' ($(head -c 300 "$dir/zefra.err"))"
+        stop_program
+        return
+    fi
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+    echo "   window $wid, $geometry"
+
+    # Keys through XTEST to the focused window, as a keyboard types them.
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    sleep 0.5
+    # shellcheck disable=SC2086
+    xdotool key --delay 150 $keys
+
+    if ! settled_picture "$wid" "$dir/window.png"; then
+        fail "$name: the window never held still"
+        stop_program
+        return
+    fi
+    local n
+    n=$(pixels_differing "$dir/expected.png" "$dir/window.png" "$dir/diff.png")
+    if [ "$n" = 0 ]; then
+        echo "   window = zefra-headless (640x480, every pixel)"
+    else
+        fail "$name: $n pixels differ from zefra-headless (kept: ${WINDOW_XVFB_KEEP:-set WINDOW_XVFB_KEEP=DIR to keep the pictures})"
+        [ -n "${WINDOW_XVFB_KEEP:-}" ] && mkdir -p "$WINDOW_XVFB_KEEP" && cp "$dir"/*.png "$WINDOW_XVFB_KEEP/"
+    fi
+
+    # The program sits at a blocking getch: what does waiting cost?
+    local t0 t1 hz
+    hz=$(getconf CLK_TCK)
+    t0=$(cpu_ticks "$program_pid")
+    sleep 3
+    t1=$(cpu_ticks "$program_pid")
+    awk -v d=$((t1 - t0)) -v hz="$hz" \
+        'BEGIN { printf "   idle CPU at getch: %d ticks in 3 s = %.1f%% of one core\n", d, 100 * d / (3 * hz) }'
+
+    if [ "$name" = title-to-main ] || [ -n "${WINDOW_KEYS:-}" ]; then
+        window_extras "$name" "$wid" "$dir"
+    fi
+
+    # The window's end: SDL turns the termination request into its quit event, the
+    # same as the close button.
+    kill -TERM "$program_pid"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=
+    [ "$status" = 0 ] || fail "$name: the program ended with status $status when its window closed"
+}
+
+# F12 and a resized window, on the screen the case ends on.
+window_extras() {
+    local name=$1 wid=$2 dir=$3
+    xdotool key F12
+    sleep 1
+    local snap
+    snap=$(find "$dir" -maxdepth 1 -name 'zefra-[0-9]*-[0-9]*.png' | head -1)
+    if [ -z "$snap" ]; then
+        fail "$name: F12 wrote no zefra-DATE-TIME.png"
+    else
+        to_rgb "$snap" "$dir/f12.png"
+        local n
+        n=$(pixels_differing "$dir/expected.png" "$dir/f12.png" "$dir/f12diff.png")
+        [ "$n" = 0 ] && echo "   F12 wrote $(basename "$snap"), equal to the screen" ||
+            fail "$name: the F12 picture differs from the screen in $n pixels"
+    fi
+    # F12 reaches no one: the screen is unchanged.
+    settled_picture "$wid" "$dir/after_f12.png" &&
+        [ "$(pixels_differing "$dir/expected.png" "$dir/after_f12.png" "$dir/null.png")" = 0 ] ||
+        fail "$name: the screen changed after F12"
+
+    # Larger but not twice as large again: the picture stays at factor 2, centred.
+    xdotool windowsize "$wid" 1500 1100
+    sleep 1
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+    if settled_picture "$wid" "$dir/resized.png"; then
+        local n
+        n=$(pixels_differing "$dir/expected.png" "$dir/resized.png" "$dir/resizeddiff.png")
+        [ "$n" = 0 ] && echo "   resized to $geometry: the same picture, centred" ||
+            fail "$name: resized to $geometry, $n pixels differ"
+    else
+        fail "$name: the resized window never held still"
+    fi
+}
+
+for c in "${cases[@]}"; do
+    IFS='|' read -r name keys tokens <<<"$c"
+    run_case "$name" "$keys" "$tokens"
+    stop_program
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all window pictures equal zefra-headless"

@@ -1,0 +1,530 @@
+// The scripted backend: tokens, key arrival on the virtual clock, snapshots, the log
+// and the end of a run; and the zefra-headless runner itself.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "platform/surface_internal.h"
+#include "support/headless_run.h"
+
+using plat::headless::script_step;
+using namespace test_support;
+
+namespace {
+
+constexpr int ext = 256;  // extended keys in a script step: 256 + second code
+
+std::vector<script_step> parse(const std::vector<std::string>& tokens) {
+    std::vector<script_step> steps;
+    for (const auto& t : tokens) EXPECT_TRUE(plat::headless::parse_token(t, &steps)) << t;
+    return steps;
+}
+
+// Runs `program` as the whole program on the scripted backend and returns the
+// run's exit status (the end of the script, or plat::exit).
+int run_program(const std::vector<std::string>& tokens, const std::function<int()>& program,
+                plat::headless::options opts = {}) {
+    opts.throw_at_end = true;
+    plat::headless::start(opts, parse(tokens));
+    try {
+        plat::exit(program());
+    } catch (const plat::headless::run_ended& e) {
+        return e.status;
+    }
+}
+
+int graphics_on() {
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    return plat::graphresult();
+}
+
+const std::vector<std::string>& log() { return plat::headless::log_lines(); }
+
+bool logged(const std::string& line) {
+    for (const auto& l : log())
+        if (l == line) return true;
+    return false;
+}
+
+std::string temp_dir() {
+    static std::string dir = temp_folder("headless");
+    return dir;
+}
+
+}  // namespace
+
+// ---- tokens ----------------------------------------------------------------------
+
+TEST(HeadlessTokens, EveryKeyNameAndCharacter) {
+    struct {
+        const char* token;
+        int code;
+    } cases[] = {
+        {"F1", ext + 59},  {"F2", ext + 60},    {"F3", ext + 61},    {"F4", ext + 62},
+        {"F5", ext + 63},  {"F6", ext + 64},    {"F7", ext + 65},    {"F8", ext + 66},
+        {"F9", ext + 67},  {"F10", ext + 68},   {"F11", ext + 133},  {"F12", ext + 134},
+        {"Esc", 27},       {"Enter", 13},       {"Backspace", 8},    {"Tab", 9},
+        {"Space", 32},     {"Up", ext + 72},    {"Down", ext + 80},  {"Left", ext + 75},
+        {"Right", ext + 77}, {"Home", ext + 71}, {"End", ext + 79},  {"PgUp", ext + 73},
+        {"PgDn", ext + 81}, {"Ins", ext + 82},  {"Del", ext + 83},   {"s", 's'},
+        {"S", 'S'},        {"1", '1'},          {"-", '-'},          {".", '.'},
+        {"#", '#'},        {"~", '~'},
+    };
+    for (const auto& c : cases) {
+        std::vector<script_step> steps;
+        ASSERT_TRUE(plat::headless::parse_token(c.token, &steps)) << c.token;
+        ASSERT_EQ(steps.size(), 1u) << c.token;
+        EXPECT_EQ(steps[0].kind, script_step::key) << c.token;
+        EXPECT_EQ(steps[0].code, c.code) << c.token;
+    }
+}
+
+TEST(HeadlessTokens, TextWaitAndSnap) {
+    std::vector<script_step> steps;
+    ASSERT_TRUE(plat::headless::parse_token("text:-1.5e", &steps));
+    ASSERT_EQ(steps.size(), 5u);
+    const char typed[] = "-1.5e";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(steps[i].code, typed[i]);
+
+    steps.clear();
+    ASSERT_TRUE(plat::headless::parse_token("wait:1.25", &steps));
+    ASSERT_TRUE(plat::headless::parse_token("wait:0", &steps));
+    ASSERT_TRUE(plat::headless::parse_token("snap:out/a.png", &steps));
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, script_step::wait);
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 1.25);
+    EXPECT_EQ(steps[1].kind, script_step::wait);
+    EXPECT_DOUBLE_EQ(steps[1].seconds, 0);
+    EXPECT_EQ(steps[2].kind, script_step::snap);
+    EXPECT_EQ(steps[2].file, "out/a.png");
+}
+
+TEST(HeadlessTokens, BadTokensAreRefusedAndAddNothing) {
+    const char* bad[] = {"",        "F13",      "F0",     "Escape",  "Foo",   "ab",
+                         "wait:",   "wait:-1",  "wait:x", "wait:1s", "wait:nan",
+                         "wait:inf", "wait:1e30", "snap:", "text:a\tb", "\x01", "\xC3\xA8"};
+    for (const char* t : bad) {
+        std::vector<script_step> steps;
+        EXPECT_FALSE(plat::headless::parse_token(t, &steps)) << '"' << t << '"';
+        EXPECT_TRUE(steps.empty()) << '"' << t << '"';
+    }
+}
+
+TEST(HeadlessTokens, ScriptTextSplitsOnSpaceAndDropsComments) {
+    auto tokens = plat::headless::script_tokens(
+        "# the help pages\n"
+        "F1  snap:h1.png\tSpace # next page\n"
+        "\n"
+        "text:a#b   wait:1\n"
+        "#\n");
+    std::vector<std::string> expected = {"F1", "snap:h1.png", "Space", "text:a#b", "wait:1"};
+    EXPECT_EQ(tokens, expected);
+}
+
+// ---- keys and the virtual clock ------------------------------------------------------
+
+TEST(HeadlessKeys, ExtendedKeyGivesZeroThenItsCode) {
+    std::vector<int> codes;
+    std::vector<int> waiting;
+    int status = run_program({"F3", "Up", "a", "F12"}, [&] {
+        for (int i = 0; i < 7; ++i) {
+            waiting.push_back(plat::kbhit());
+            codes.push_back(plat::getch());
+        }
+        return 5;
+    });
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(codes, (std::vector<int>{0, 61, 0, 72, 'a', 0, 134}));
+    // The second code waits right after the first: no kbhit found nothing.
+    EXPECT_EQ(waiting, (std::vector<int>(7, 1)));
+    EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 0);
+}
+
+TEST(HeadlessKeys, KbhitAdvancesOnlyWhenNoKeyWaits) {
+    std::vector<double> t;
+    plat::headless::options opts;
+    opts.frame_ms = 7;
+    run_program({"wait:0.02", "a"}, [&] {
+        t.push_back(plat::headless::virtual_seconds());
+        EXPECT_EQ(plat::kbhit(), 0);                      // 0 -> 0.007
+        t.push_back(plat::headless::virtual_seconds());
+        EXPECT_EQ(plat::kbhit(), 0);                      // -> 0.014
+        EXPECT_EQ(plat::kbhit(), 0);                      // -> 0.021
+        EXPECT_NE(plat::kbhit(), 0);                      // 'a' is there at 0.020
+        t.push_back(plat::headless::virtual_seconds());
+        EXPECT_NE(plat::kbhit(), 0);                      // still there, no time passes
+        t.push_back(plat::headless::virtual_seconds());
+        EXPECT_EQ(plat::getch(), 'a');
+        return 0;
+    }, opts);
+    EXPECT_EQ(t, (std::vector<double>{0, 0.007, 0.021, 0.021}));
+}
+
+TEST(HeadlessKeys, DelayAndGetchMoveTheClock) {
+    std::vector<double> t;
+    std::vector<long> ticks;
+    run_program({"a", "wait:0.5", "b", "wait:2", "c"}, [&] {
+        plat::delay(300);
+        t.push_back(plat::headless::virtual_seconds());   // 0.3
+        EXPECT_EQ(plat::getch(), 'a');                    // waiting since 0: no jump
+        t.push_back(plat::headless::virtual_seconds());   // 0.3
+        // 'b' arrives half a second after 'a' was read, at 0.8.
+        plat::delay(400);
+        EXPECT_EQ(plat::kbhit(), 0);                      // 0.7 -> 0.72
+        EXPECT_EQ(plat::getch(), 'b');                    // jumps to 0.8
+        t.push_back(plat::headless::virtual_seconds());
+        plat::delay(5000);                                // long past 'c' (2.8): type-ahead
+        EXPECT_NE(plat::kbhit(), 0);
+        EXPECT_EQ(plat::getch(), 'c');
+        t.push_back(plat::headless::virtual_seconds());
+        return 0;
+    });
+    EXPECT_EQ(t, (std::vector<double>{0.3, 0.3, 0.8, 5.8}));
+}
+
+TEST(HeadlessKeys, NextKeyCountsFromTheSecondCodeOfAnExtendedKey) {
+    double at = -1;
+    run_program({"F2", "wait:1", "x"}, [&] {
+        EXPECT_EQ(plat::getch(), 0);
+        plat::delay(250);                                 // the key is only half read
+        EXPECT_EQ(plat::getch(), 60);
+        EXPECT_EQ(plat::getch(), 'x');
+        at = plat::headless::virtual_seconds();
+        return 0;
+    });
+    EXPECT_DOUBLE_EQ(at, 1.25);
+}
+
+TEST(HeadlessClock, TicksAre18Point2PerSecond) {
+    struct {
+        unsigned ms;
+        long ticks;
+    } cases[] = {{0, 0}, {54, 0}, {55, 1}, {109, 1}, {110, 2}, {1000, 18}, {4999, 90},
+                 {5000, 91}, {60000, 1092}, {3600000, 65520}};
+    for (const auto& c : cases) {
+        long ticks = -1;
+        run_program({}, [&] {
+            plat::delay(c.ms);
+            ticks = plat::clock();
+            return 0;
+        });
+        EXPECT_EQ(ticks, c.ticks) << c.ms << " ms";
+    }
+}
+
+TEST(HeadlessRandom, SeedComesFromTheOptions) {
+    auto draws = [](unsigned seed) {
+        std::vector<int> v;
+        plat::headless::options opts;
+        opts.seed = seed;
+        run_program({}, [&] {
+            plat::randomize();
+            for (int i = 0; i < 20; ++i) v.push_back(plat::random(1000));
+            return 0;
+        }, opts);
+        return v;
+    };
+    EXPECT_EQ(draws(1), draws(1));
+    EXPECT_NE(draws(1), draws(2));
+}
+
+// ---- snapshots ---------------------------------------------------------------------
+
+namespace {
+
+struct png_file {
+    int width = 0, height = 0, bit_depth = 0, colour_type = 0;
+    std::vector<png_color> palette;
+    std::vector<std::uint8_t> px;
+};
+
+bool load_png(const std::string& file, png_file* out) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    out->width = static_cast<int>(png_get_image_width(png, info));
+    out->height = static_cast<int>(png_get_image_height(png, info));
+    out->bit_depth = png_get_bit_depth(png, info);
+    out->colour_type = png_get_color_type(png, info);
+    png_colorp pal = nullptr;
+    int n = 0;
+    if (png_get_PLTE(png, info, &pal, &n) != 0) out->palette.assign(pal, pal + n);
+    out->px.assign(static_cast<std::size_t>(out->width) * out->height, 0);
+    std::vector<png_bytep> rows(out->height);
+    for (int y = 0; y < out->height; ++y) rows[y] = &out->px[static_cast<std::size_t>(y) * out->width];
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+TEST(HeadlessSnap, PaletteAndIndicesAreTheColourNumbers) {
+    std::string file = temp_dir() + "/colours.png";
+    run_program({"snap:" + file}, [] {
+        EXPECT_EQ(graphics_on(), 0);
+        for (int c = 0; c < 16; ++c) plat::putpixel(10 + c, 20, c);
+        plat::putpixel(639, 479, 24);                     // shows as its low four bits
+        plat::getch();
+        return 0;
+    });
+    png_file p;
+    ASSERT_TRUE(load_png(file, &p));
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 480);
+    EXPECT_EQ(p.bit_depth, 8);
+    EXPECT_EQ(p.colour_type, PNG_COLOR_TYPE_PALETTE);
+    const int rgb[16][3] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                            {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                            {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                            {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    ASSERT_EQ(p.palette.size(), 16u);
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(p.palette[c].red, rgb[c][0]) << c;
+        EXPECT_EQ(p.palette[c].green, rgb[c][1]) << c;
+        EXPECT_EQ(p.palette[c].blue, rgb[c][2]) << c;
+    }
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(p.px[20 * 640 + 10 + c], c) << c;
+    EXPECT_EQ(p.px[479 * 640 + 639], 8);
+    EXPECT_EQ(p.px[0], 0);
+}
+
+TEST(HeadlessSnap, TextScreenIs640x400OfTheTextCells) {
+    std::string file = temp_dir() + "/text.png";
+    std::vector<std::uint8_t> expected(640 * 400);
+    run_program({"snap:" + file}, [&] {
+        EXPECT_EQ(graphics_on(), 0);
+        plat::restorecrtmode();
+        plat::gotoxy(3, 2);
+        plat::printf("Premere un tasto");
+        plat::internal::render_text_screen(expected.data());
+        plat::getch();
+        return 0;
+    });
+    png_file p;
+    ASSERT_TRUE(load_png(file, &p));
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 400);
+    EXPECT_EQ(p.px, expected);
+    int lit = 0;
+    for (auto v : p.px) lit += v == 7;
+    EXPECT_GT(lit, 50);  // the text is there, light grey
+}
+
+TEST(HeadlessSnap, WrittenWhenItsTimeHasComeAndEarlierKeysAreRead) {
+    std::string a = temp_dir() + "/a.png", b = temp_dir() + "/b.png";
+    std::vector<std::size_t> log_size;
+    png_file pa, pb;
+    run_program({"snap:" + a, "F1", "wait:1", "snap:" + b, "x"}, [&] {
+        EXPECT_EQ(graphics_on(), 0);
+        plat::putpixel(0, 0, plat::RED);
+        EXPECT_NE(plat::kbhit(), 0);                      // first moment: a is written
+        plat::putpixel(0, 0, plat::GREEN);                // after a, before b
+        EXPECT_EQ(plat::getch(), 0);
+        EXPECT_EQ(plat::getch(), 59);
+        // b waits for the second after F1: frames of 20 ms until 1.000.
+        while (!plat::kbhit()) {
+        }
+        plat::putpixel(0, 0, plat::BLUE);
+        EXPECT_EQ(plat::getch(), 'x');
+        return 0;
+    });
+    ASSERT_TRUE(load_png(a, &pa));
+    ASSERT_TRUE(load_png(b, &pb));
+    EXPECT_EQ(pa.px[0], plat::RED);
+    EXPECT_EQ(pb.px[0], plat::GREEN);
+    EXPECT_TRUE(logged("0.000 snap " + a));
+    EXPECT_TRUE(logged("1.000 snap " + b));
+}
+
+TEST(HeadlessSnap, NotBeforeTheExtendedKeyIsFullyRead) {
+    std::string b = temp_dir() + "/half.png";
+    bool written_early = true;
+    run_program({"Up", "snap:" + b, "x"}, [&] {
+        EXPECT_EQ(plat::getch(), 0);
+        EXPECT_NE(plat::kbhit(), 0);                      // the second code, not a moment
+        written_early = logged("0.000 snap " + b);
+        EXPECT_EQ(plat::getch(), 72);
+        EXPECT_NE(plat::kbhit(), 0);
+        return 0;
+    });
+    EXPECT_FALSE(written_early);
+    EXPECT_TRUE(logged("0.000 snap " + b));
+}
+
+// ---- the log and the end of the run ----------------------------------------------------
+
+TEST(HeadlessLog, LineFormats) {
+    std::string file = temp_dir() + "/events.png";
+    std::string log_file = temp_dir() + "/events.log";
+    plat::headless::options opts;
+    opts.log_file = log_file;
+    int status = run_program({"snap:" + file}, [] {
+        EXPECT_EQ(graphics_on(), 0);
+        plat::sound(100);
+        plat::delay(100);
+        plat::nosound();
+        plat::delay(1234);
+        plat::gotoxy(3, 4);
+        plat::printf("\xE6=%d \x85\x8A\x97", 5);
+        plat::kbhit();
+        return 0;
+    }, opts);
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> expected = {
+        "0.000 sound 100",
+        "0.100 nosound",
+        "1.334 text 3 4 \xC2\xB5=5 \xC3\xA0\xC3\xA8\xC3\xB9",
+        "1.334 snap " + file,
+        "1.334 exit 0",
+    };
+    EXPECT_EQ(log(), expected);
+    std::vector<std::string> in_file;
+    std::ifstream in(log_file);
+    for (std::string line; std::getline(in, line);) in_file.push_back(line);
+    EXPECT_EQ(in_file, expected);
+}
+
+TEST(HeadlessEnd, ScriptUsedUpEndsWithZeroAtTheNextInputMoment) {
+    bool reached_after_last_key = false;
+    bool reached_past_the_end = false;
+    int status = run_program({"a", "wait:2"}, [&] {
+        EXPECT_EQ(plat::getch(), 'a');
+        reached_after_last_key = true;
+        // The trailing wait still has to pass: frames until 2.000, then the end.
+        while (!plat::kbhit()) {
+        }
+        reached_past_the_end = true;
+        return 9;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(reached_after_last_key);
+    EXPECT_FALSE(reached_past_the_end);
+    ASSERT_FALSE(log().empty());
+    EXPECT_EQ(log().back(), "2.000 exit 0");
+}
+
+TEST(HeadlessEnd, GetchPastTheScriptEndsAndProgramStatusIsKept) {
+    EXPECT_EQ(run_program({}, [] { return plat::getch(); }), 0);
+    EXPECT_EQ(log().back(), "0.000 exit 0");
+
+    int status = run_program({"a", "b"}, []() -> int {
+        plat::getch();
+        plat::delay(40);
+        plat::exit(3);
+    });
+    EXPECT_EQ(status, 3);
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log().back(), "0.040 exit 3");
+}
+
+TEST(HeadlessEnd, NewRunStartsAfresh) {
+    run_program({"a", "wait:3"}, [] {
+        EXPECT_EQ(graphics_on(), 0);
+        plat::putpixel(0, 0, plat::RED);
+        plat::getch();
+        plat::sound(440);
+        return plat::getch();
+    });
+    bool text_mode = false;
+    int pixel = -1;
+    run_program({}, [&] {
+        text_mode = plat::in_text_mode();
+        pixel = plat::getpixel(0, 0);
+        EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 0);
+        return 0;
+    });
+    EXPECT_TRUE(text_mode);
+    EXPECT_EQ(pixel, 0);
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log()[0], "0.000 exit 0");
+}
+
+// ---- the runner --------------------------------------------------------------------
+
+TEST(HeadlessRunner, SnapOfTheTitleAndExitZeroLast) {
+    std::string dir = temp_folder("runner-snap");
+    run_result r = run_headless(ZEFRA_HEADLESS, dir, {"snap:x.png"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_FALSE(r.log.empty());
+    EXPECT_NE(r.log.back().find(" exit 0"), std::string::npos) << r.log.back();
+    EXPECT_EQ(r.log.back().rfind(" exit 0"), r.log.back().size() - 7);
+    bool snapped = false;
+    for (const auto& l : r.log) snapped = snapped || l.find(" snap x.png") != std::string::npos;
+    EXPECT_TRUE(snapped);
+    image img;
+    ASSERT_TRUE(read_png(dir + "/x.png", &img));
+    EXPECT_EQ(img.width, 640);
+    EXPECT_EQ(img.height, 480);
+}
+
+TEST(HeadlessRunner, SameScriptSameRun) {
+    std::string d1 = temp_folder("runner-same1"), d2 = temp_folder("runner-same2");
+    std::vector<std::string> args = {"--seed", "7", "Space", "snap:m.png", "F3", "Space",
+                                     "wait:0.5", "snap:s.png", "Esc"};
+    run_result r1 = run_headless(ZEFRA_HEADLESS, d1, args);
+    run_result r2 = run_headless(ZEFRA_HEADLESS, d2, args);
+    EXPECT_EQ(r1.status, 0);
+    EXPECT_EQ(r1.log, r2.log);
+    for (const char* f : {"/m.png", "/s.png"}) {
+        image a, b;
+        ASSERT_TRUE(read_png(d1 + f, &a)) << f;
+        ASSERT_TRUE(read_png(d2 + f, &b)) << f;
+        EXPECT_EQ(a.px, b.px) << f;
+    }
+}
+
+TEST(HeadlessRunner, ScriptFileThenCommandLineTokens) {
+    std::string dir = temp_folder("runner-script");
+    {
+        std::ofstream s(dir + "/keys.txt");
+        s << "# title, then the first snapshot\nsnap:one.png   # at the title\n";
+    }
+    run_result r = run_headless(ZEFRA_HEADLESS, dir, {"--script", "keys.txt", "snap:two.png"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_GE(r.log.size(), 3u);
+    EXPECT_NE(r.log[r.log.size() - 3].find("snap one.png"), std::string::npos);
+    EXPECT_NE(r.log[r.log.size() - 2].find("snap two.png"), std::string::npos);
+}
+
+TEST(HeadlessRunner, BadArgumentsExitTwoWithAMessage) {
+    struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"Foo"}, "Foo"},
+        {{"Space", "wait:-1"}, "wait:-1"},
+        {{"--bogus"}, "--bogus"},
+        {{"--frame-ms"}, "--frame-ms"},
+        {{"--frame-ms", "0"}, "--frame-ms"},
+        {{"--frame-ms", "12x"}, "12x"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--script", "no-such-script.txt"}, "no-such-script.txt"},
+    };
+    for (const auto& c : cases) {
+        std::string dir = temp_folder("runner-bad");
+        run_result r = run_headless(ZEFRA_HEADLESS, dir, c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        std::string err = read_text(dir + "/stderr.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_TRUE(r.log.empty()) << c.says;  // nothing ran
+    }
+}

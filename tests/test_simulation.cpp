@@ -1,0 +1,545 @@
+// F3 in-process on the headless surface: data window, scale check, scene, frame loop,
+// the two clocks and the adaptation of the time unit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "shell/parameter_set.h"
+#include "simulation/simulation.h"
+#include "support/headless_run.h"
+#include "ui/open_win.h"
+
+namespace {
+
+using screen_t = std::vector<std::uint8_t>;
+
+screen_t screen() {
+    const std::uint8_t* fb = plat::framebuffer();
+    return screen_t(fb, fb + plat::screen_width * plat::screen_height);
+}
+
+// The pixels of the 8x8 font for text at (x, y). The screen is put back afterwards.
+std::vector<std::pair<int, int>> glyph_pixels(int x, int y, const char* text) {
+    const screen_t saved = screen();
+    plat::clearviewport();
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(x, y, text);
+    std::vector<std::pair<int, int>> set;
+    for (int j = 0; j < plat::screen_height; ++j)
+        for (int i = 0; i < plat::screen_width; ++i)
+            if (plat::getpixel(i, j) != 0) set.emplace_back(i, j);
+    for (int j = 0; j < plat::screen_height; ++j)
+        for (int i = 0; i < plat::screen_width; ++i)
+            plat::putpixel(i, j, saved[static_cast<std::size_t>(j) * plat::screen_width + i]);
+    return set;
+}
+
+// True when every glyph pixel of text at (x, y) shows colour c on `s`.
+bool shows_text(const screen_t& s, int x, int y, const char* text, int c) {
+    const auto set = glyph_pixels(x, y, text);
+    if (set.empty()) return false;
+    for (auto [i, j] : set)
+        if (s[static_cast<std::size_t>(j) * plat::screen_width + i] != c) return false;
+    return true;
+}
+bool shows_text(int x, int y, const char* text, int c) { return shows_text(screen(), x, y, text, c); }
+
+struct box {
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+    bool operator==(const box& o) const {
+        return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const box& b) {
+    return os << "(" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
+}
+
+// Pixels of colour c inside the region (inclusive bounds).
+box bounds_of(int c, int left, int top, int right, int bottom) {
+    box b;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (plat::getpixel(x, y) != c) continue;
+            if (b.x0 < 0 || x < b.x0) b.x0 = x;
+            if (b.x1 < 0 || x > b.x1) b.x1 = x;
+            if (b.y0 < 0) b.y0 = y;
+            b.y1 = y;
+        }
+    return b;
+}
+
+// The grey hatch of each mass, found in the half of the scene it swings in.
+box series_mass() { return bounds_of(plat::LIGHTGRAY, 0, 33, 130, 478); }
+box parallel_mass() { return bounds_of(plat::LIGHTGRAY, 260, 165, 400, 436); }
+
+// Rows of column x (between top and bottom) that show colour c.
+std::vector<int> rows_of(int c, int x, int top, int bottom) {
+    std::vector<int> r;
+    for (int y = top; y <= bottom; ++y)
+        if (plat::getpixel(x, y) == c) r.push_back(y);
+    return r;
+}
+
+// The last console text written at column 60 of each row, from the headless log.
+std::map<int, std::string> data_rows() {
+    std::map<int, std::string> rows;
+    for (const std::string& l : plat::headless::log_lines()) {
+        const auto at = l.find(" text 60 ");
+        if (at == std::string::npos) continue;
+        std::size_t used = 0;
+        const int row = std::stoi(l.substr(at + 9), &used);
+        rows[row] = l.substr(at + 9 + used + 1);
+    }
+    return rows;
+}
+
+class Simulation : public ::testing::Test {
+protected:
+    parameter_set p;
+    const scene_layout L;
+    std::unique_ptr<open_win> simul_win, data_win;
+    int end_status = -1;   // the status when the script ran out inside the command
+
+    // A fresh surface with both windows parked, as the menu leaves them, and the keys
+    // (runner tokens) to come.
+    void start(const std::vector<std::string>& tokens, unsigned frame_ms = 20,
+               bool throw_at_end = true) {
+        std::vector<plat::headless::script_step> steps;
+        for (const std::string& t : tokens) ASSERT_TRUE(plat::headless::parse_token(t, &steps)) << t;
+        plat::headless::options o;
+        o.frame_ms = frame_ms;
+        o.throw_at_end = throw_at_end;
+        plat::headless::start(o, steps);
+        int driver = 0, mode = 0;
+        plat::initgraph(&driver, &mode, "");
+        ASSERT_EQ(plat::graphresult(), 0);
+        simul_win.reset(new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI"));
+        simul_win->parq_win();
+        data_win.reset(new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI"));
+        data_win->parq_win();
+        // The menu bar as command leaves it when F3 is chosen.
+        plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
+        plat::bar(1, 1, 640, 16);
+    }
+
+    // F3; false when the script ran out inside it (the screen then shows the moment
+    // of that key read).
+    bool run() {
+        try {
+            simulation(p, L, simul_win.get(), data_win.get());
+            return true;
+        } catch (const plat::headless::run_ended& e) {
+            end_status = e.status;
+            return false;
+        }
+    }
+};
+
+// ---- data window and scene ------------------------------------------------------------
+
+TEST_F(Simulation, DefaultsListTheRowsAndDrawTheScene) {
+    start({});   // the run ends at the start key: the scene of 5.1 stands
+    EXPECT_FALSE(run());
+    const std::map<int, std::string> want = {
+        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},  {6, "m  =  1.000 [kg]"},
+        {7, "\u00b5  =  0.000 [N*s/m]"}, {9, "Ts =  2.433 [s]"}, {10, "Tp =  1.147 [s]"},
+        {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},   {13, "X0s=  0.000 [m]"},
+        {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},  {16, "Xsmax= 2.940 [m]"},
+        {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},  {20, "Xsreg= 1.470 [m]"},
+        {21, "Xpreg= 0.327 [m]"},   {23, "Tu= 1.000 [s]"},
+    };
+    EXPECT_EQ(data_rows(), want);
+
+    // Masses with their top edge on the zero line.
+    EXPECT_EQ(series_mass(), (box{44, 260, 96, 286}));
+    EXPECT_EQ(parallel_mass(), (box{294, 260, 346, 286}));
+    // Swing markers: ysmin 260, ysmax 357, ypmin 260, ypmax 281.
+    EXPECT_EQ(rows_of(plat::RED, 140, 230, 380), (std::vector<int>{260, 357}));
+    EXPECT_EQ(rows_of(plat::RED, 250, 250, 290), (std::vector<int>{260, 281}));
+    // Springs of 100 pixels: the series mass hangs from a lead ending at y 260, the
+    // lower series spring starts where the upper one ends.
+    EXPECT_EQ(plat::getpixel(70, 259), plat::WHITE);
+    EXPECT_EQ(plat::getpixel(70, 160), plat::WHITE);
+    EXPECT_EQ(plat::getpixel(300, 259), plat::WHITE);
+    EXPECT_EQ(plat::getpixel(340, 259), plat::WHITE);
+
+    // The window is active and the fixed scene in place.
+    EXPECT_EQ(plat::getpixel(10, 24), plat::GREEN);    // the square of the title bar
+    const screen_t s = screen();
+    EXPECT_TRUE(shows_text(s, 10, 5, "Premere un tasto qualsiasi per inizio animazione...", 15));
+    EXPECT_TRUE(shows_text(s, 30, 450, "Unit\x85:  0.600 [m]", plat::LIGHTGRAY));
+    EXPECT_TRUE(shows_text(s, 230, 445, "TEMPO REALE:", plat::MAGENTA));
+    EXPECT_TRUE(shows_text(s, 230, 466, "SIMULAZIONE:", plat::MAGENTA));
+    EXPECT_TRUE(shows_text(s, 160, 308, "As", plat::WHITE));   // (260 + 357) / 2
+    EXPECT_TRUE(shows_text(s, 220, 270, "Ap", plat::WHITE));
+    for (int i = 20; i <= 180; i += 20) {
+        EXPECT_EQ(plat::getpixel(190, 260 + i), plat::LIGHTGRAY) << i;
+        EXPECT_EQ(plat::getpixel(200, 260 - i), plat::LIGHTGRAY) << i;
+    }
+    EXPECT_EQ(plat::getpixel(320, 50), plat::LIGHTGRAY);   // the two supports meet
+    EXPECT_EQ(plat::getpixel(320, 60), plat::WHITE);
+
+    static bool shown = false;   // one picture to look at when in doubt
+    if (!shown) shown = plat::headless::write_png("/tmp/zefra-test-simulation-scene.png");
+}
+
+TEST_F(Simulation, InitialElongationsPlaceTheDrawings) {
+    struct scene_case {
+        float X0s, X0p;
+        box series, parallel;
+        int series_top, series_bottom;   // red marker rows, ysmin and ysmax
+        int lower_spring_top;            // y of the lower series spring's top point
+    };
+    // 1.5 m with Xu 0.600000024: 49 pixels, not 50 (l0p 149). X0s 1.5 splits 2:1:
+    // l10s 133, l20s 116. X0s -1: l10s 78, l20s 89, the mass above the zero line.
+    const scene_case cases[] = {
+        {1.5f, 1.5f, {44, 309, 96, 335}, {294, 309, 346, 335}, 260, 357, 193},
+        {-1.0f, 0.0f, {44, 227, 96, 253}, {294, 260, 346, 286}, 227, 390, 138},
+    };
+    for (const scene_case& c : cases) {
+        SCOPED_TRACE(c.X0s);
+        p.Dl0s = c.X0s;
+        p.Dl0p = c.X0p;
+        start({});
+        EXPECT_FALSE(run());
+        EXPECT_EQ(series_mass(), c.series);
+        EXPECT_EQ(parallel_mass(), c.parallel);
+        EXPECT_EQ(rows_of(plat::RED, 140, 200, 420),
+                  (std::vector<int>{c.series_top, c.series_bottom}));
+        // The upper spring ends up to 5 pixels short of the lower one's top.
+        EXPECT_EQ(plat::getpixel(70, c.lower_spring_top), plat::WHITE);
+        EXPECT_EQ(plat::getpixel(70, c.lower_spring_top - 1), plat::BLACK);
+    }
+}
+
+TEST_F(Simulation, MotionTooLargeShowsTheScaleMessage) {
+    // X0s 6: ysmax 459, below the window. So are values with no 16-bit pixel.
+    struct bad_scale {
+        float X0s, Xunit;
+    };
+    for (bad_scale c : {bad_scale{6.0f, 0.6f}, bad_scale{0.0f, 1e-30f}, bad_scale{3e38f, 0.6f}}) {
+        SCOPED_TRACE(c.Xunit);
+        p.Dl0s = c.X0s;
+        p.Xunit = c.Xunit;
+        start({});
+        EXPECT_FALSE(run());   // at the key of the message
+        const screen_t s = screen();
+        EXPECT_TRUE(shows_text(s, 61, 102, "SCALA INADATTA PER LA RAPPRESENTAZIONE", plat::YELLOW));
+        EXPECT_TRUE(shows_text(s, 61, 182, "Utilizzare [F2] per eventuali modifiche...",
+                               plat::YELLOW));
+        EXPECT_TRUE(shows_text(s, 10, 5, "Premere un tasto qualsiasi per continuare...", 15));
+        // Nothing of the scene was drawn; the data window was filled all the same.
+        EXPECT_EQ(series_mass(), box{});
+        EXPECT_EQ(bounds_of(plat::WHITE, 20, 33, 440, 436), box{});
+        EXPECT_EQ(data_rows().size(), 17u);
+    }
+
+    // With the key the window is cleared and parked: back to the menu.
+    p.Dl0s = 6.0f;
+    p.Xunit = 0.6f;
+    start({"Enter"});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(bounds_of(plat::YELLOW, 3, 34, 448, 478), box{});
+    EXPECT_EQ(plat::getpixel(10, 24), plat::LIGHTGRAY);   // parked: no green square
+    EXPECT_EQ(p.Dl0s, 6.0f);
+}
+
+TEST_F(Simulation, RefusedParametersAreNamedBeforeAnythingIsDrawn) {
+    p.m = 0;
+    start({});
+    EXPECT_FALSE(run());
+    const screen_t s = screen();
+    EXPECT_TRUE(shows_text(s, 61, 102, "PARAMETRO NON VALIDO: m", plat::YELLOW));
+    EXPECT_TRUE(shows_text(s, 61, 122, "VALORI AMMESSI: m > 0", plat::YELLOW));
+    EXPECT_TRUE(shows_text(s, 61, 182, "Utilizzare [F2] per eventuali modifiche...", plat::YELLOW));
+    EXPECT_TRUE(data_rows().empty());
+    EXPECT_EQ(plat::getpixel(10, 24), plat::GREEN);
+
+    start({"Space"});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(bounds_of(plat::YELLOW, 3, 34, 448, 478), box{});
+    EXPECT_EQ(plat::getpixel(10, 24), plat::LIGHTGRAY);
+}
+
+// ---- frame loop --------------------------------------------------------------------------
+
+TEST_F(Simulation, EscAtOnceShowsOneFrame) {
+    start({"Enter", "Esc"});
+    EXPECT_TRUE(run());
+    // One frame at t = 0: the masses where the scene drew them (the still move clears
+    // the top row once). No virtual time has passed.
+    EXPECT_EQ(series_mass(), (box{44, 261, 96, 286}));
+    EXPECT_EQ(parallel_mass(), (box{294, 261, 346, 286}));
+    const screen_t s = screen();
+    // The clock time stands beside "TEMPO REALE:", the model time beside "SIMULAZIONE:".
+    EXPECT_TRUE(shows_text(s, 340, 445, "  0.00", plat::YELLOW));
+    EXPECT_TRUE(shows_text(s, 340, 466, "  0.02", plat::YELLOW));
+    EXPECT_TRUE(shows_text(s, 10, 5, "[ESC] per smettere...", plat::WHITE));
+    EXPECT_EQ(p.Tunit, 1.0f);   // within a tenth of a second: no warning
+    EXPECT_EQ(bounds_of(plat::RED, 100, 100, 140, 115), box{});   // no AVVISO title bar
+}
+
+TEST_F(Simulation, OtherKeysAreDroppedOneAFrame) {
+    // F1 gives two codes, neither 27; the run goes on until Esc, one virtual second.
+    start({"Enter", "F1", "a", "Enter", "wait:1", "Esc"});
+    EXPECT_TRUE(run());
+    EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 1.0);
+    // 4 frames on the dropped codes, 50 in the second, one reading the Esc.
+    EXPECT_TRUE(shows_text(340, 466, "  1.10", plat::YELLOW));
+    EXPECT_TRUE(shows_text(340, 445, "  0.99", plat::YELLOW));   // 18 ticks
+}
+
+TEST_F(Simulation, TimeTextsAreRedrawnEachFrame) {
+    // The last text of each row is erased before the next: no stale digit remains.
+    start({"Enter", "wait:12", "Esc"});
+    EXPECT_TRUE(run());
+    const screen_t s = screen();
+    EXPECT_TRUE(shows_text(s, 340, 445, " 11.98", plat::YELLOW));   // 218 ticks
+    EXPECT_TRUE(shows_text(s, 340, 466, " 12.02", plat::YELLOW));   // 601 frames
+    EXPECT_EQ(bounds_of(plat::YELLOW, 340, 445, 396, 452),
+              bounds_of(plat::YELLOW, 340, 445, 420, 452));   // nothing past the value
+    int yellow = 0;
+    for (int y = 445; y <= 452; ++y)
+        for (int x = 340; x < 396; ++x) yellow += s[y * 640 + x] == plat::YELLOW;
+    EXPECT_EQ(yellow, int(glyph_pixels(340, 445, " 11.98").size()));
+    EXPECT_EQ(p.Tunit, 1.0f);
+}
+
+TEST_F(Simulation, UndampedMassesSwingBetweenTheirMarkers) {
+    // Snapshots every 0.1 s over a few periods: the top edge of each hatch stays in
+    // ysmin..ysmax + 1 (the cleared top row) and reaches both ends.
+    const std::string dir = test_support::temp_folder("swing");
+    std::vector<std::string> tokens = {"Enter"};
+    for (int i = 0; i < 60; ++i) {
+        tokens.push_back("wait:0.1");
+        tokens.push_back("snap:" + dir + "/f" + std::to_string(i) + ".png");
+    }
+    tokens.push_back("Esc");
+    start(tokens);
+    EXPECT_TRUE(run());
+    int s_lo = 1000, s_hi = -1, p_lo = 1000, p_hi = -1;
+    for (int i = 0; i < 60; ++i) {
+        test_support::image im;
+        ASSERT_TRUE(test_support::read_png(dir + "/f" + std::to_string(i) + ".png", &im));
+        auto top = [&](int x) {
+            for (int y = 180; y < 437; ++y)
+                if (im.at(x, y) == plat::LIGHTGRAY && im.at(x + 1, y) == plat::LIGHTGRAY) return y;
+            return -1;
+        };
+        // Columns where both rows of the hatch have a pixel: 44, 45 / 294, 295.
+        const int ts = std::min(top(44), top(46));
+        const int tp = std::min(top(294), top(296));
+        s_lo = std::min(s_lo, ts);
+        s_hi = std::max(s_hi, ts);
+        p_lo = std::min(p_lo, tp);
+        p_hi = std::max(p_hi, tp);
+    }
+    EXPECT_GE(s_lo, 260);
+    EXPECT_LE(s_lo, 262);
+    EXPECT_GE(s_hi, 355);
+    EXPECT_LE(s_hi, 358);
+    EXPECT_GE(p_lo, 260);
+    EXPECT_LE(p_lo, 262);
+    EXPECT_GE(p_hi, 279);
+    EXPECT_LE(p_hi, 282);
+}
+
+TEST_F(Simulation, DampedRunsSettleAtTheRestPositions) {
+    struct damped_case {
+        const char* regime;
+        float k1, k2, m, mu, X0s, X0p, Xunit;
+        const char* mu_row;
+        int series_rest, parallel_rest;   // top edge at rest; its top row is cleared
+    };
+    const damped_case cases[] = {
+        // Both overdamped: A1 0.98 m (32 px), A2 0.49 m (16 px), Ap 0.327 m (10 px).
+        {"overdamped", 10, 20, 1, 20, 0.5f, 0.1f, 0.6f, "\u00b5  = 20.000 [N*s/m]", 308, 270},
+        // eps = ws = 1: the series system critically damped, the parallel one under.
+        {"critical", 2, 2, 1, 2, 5.0f, 0.0f, 3.0f, "\u00b5  =  2.000 [N*s/m]", 324, 276},
+    };
+    for (const damped_case& c : cases) {
+        SCOPED_TRACE(c.regime);
+        p = parameter_set{};
+        p.k1 = c.k1;
+        p.k2 = c.k2;
+        p.m = c.m;
+        p.mu = c.mu;
+        p.Dl0s = c.X0s;
+        p.Dl0p = c.X0p;
+        p.Xunit = c.Xunit;
+        start({"Enter", "wait:40", "Esc"});
+        EXPECT_TRUE(run());
+        EXPECT_EQ(data_rows().at(7), c.mu_row);
+        EXPECT_EQ(series_mass(), (box{44, c.series_rest + 1, 96, c.series_rest + 26}));
+        EXPECT_EQ(parallel_mass(), (box{294, c.parallel_rest + 1, 346, c.parallel_rest + 26}));
+    }
+}
+
+TEST_F(Simulation, OverdampedDataRows) {
+    p.mu = 20;
+    p.Dl0s = 0.5f;
+    p.Dl0p = 0.1f;
+    start({});
+    EXPECT_FALSE(run());
+    const std::map<int, std::string> rows = data_rows();
+    EXPECT_EQ(rows.at(11), "As =  1.940 [m]");
+    EXPECT_EQ(rows.at(12), "Ap =  0.453 [m]");
+    EXPECT_EQ(rows.at(15), "Xsmin= 0.500 [m]");
+    EXPECT_EQ(rows.at(16), "Xsmax= 2.440 [m]");
+    EXPECT_EQ(rows.at(17), "Xpmin= 0.100 [m]");
+    EXPECT_EQ(rows.at(18), "Xpmax= 0.553 [m]");
+    // The scene starts at the initial elongations: 0.5 m splits 2:1 over the springs.
+    EXPECT_EQ(series_mass(), (box{44, 276, 96, 302}));
+    EXPECT_EQ(parallel_mass(), (box{294, 263, 346, 289}));
+}
+
+// ---- time-scale adaptation -----------------------------------------------------------------
+
+TEST_F(Simulation, SlowFramesAdaptTheTimeUnit) {
+    // 40 ms a frame for 20 ms of model time: 101 frames, t 2.02 s, 72 ticks (3.956 s).
+    const std::string dir = test_support::temp_folder("adapt");
+    start({"Enter", "wait:4", "snap:" + dir + "/scene.png", "Esc", "snap:" + dir + "/warn.png",
+           "Enter"},
+          40);
+    EXPECT_TRUE(run());
+    const float want = float((72 / 18.2 / 2.02f) * 1.0f);
+    EXPECT_EQ(p.Tunit, want);
+    EXPECT_NEAR(p.Tunit, 1.958, 0.001);
+
+    test_support::image warn, scene;
+    ASSERT_TRUE(test_support::read_png(dir + "/warn.png", &warn));
+    ASSERT_TRUE(test_support::read_png(dir + "/scene.png", &scene));
+    const screen_t w(warn.px.begin(), warn.px.end());
+    char msg[64];
+    std::snprintf(msg, sizeof msg, "NUOVA Tu = %f", double(want));
+    EXPECT_STREQ(msg, "NUOVA Tu = 1.958517");
+    EXPECT_TRUE(shows_text(w, 290, 165, msg, plat::LIGHTGRAY));
+    EXPECT_TRUE(shows_text(w, 110, 145, " Si \x8A effettuato un ADATTAMENTO della scala temporale",
+                           plat::LIGHTGRAY));
+    EXPECT_TRUE(shows_text(w, 110, 165, "al decimo di secondo:", plat::LIGHTGRAY));
+    EXPECT_TRUE(shows_text(w, 110, 125, "TEMPO DI SIMULAZIONE e TEMPO REALE non coincidono.",
+                           plat::YELLOW));
+    EXPECT_TRUE(shows_text(w, 200, 205, "Premere un tasto per continuare...", plat::YELLOW));
+    EXPECT_TRUE(shows_text(w, 326, 104, "AVVISO", plat::WHITE));
+    EXPECT_EQ(w[24 * 640 + 10], plat::LIGHTGRAY);   // simulation window parked
+    EXPECT_EQ(w[5 * 640 + 12], plat::BLUE);         // "[ESC] per smettere..." gone
+
+    // The key puts the saved area back exactly as it was at Esc.
+    for (int y = 99; y <= 241; ++y)
+        for (int x = 99; x <= 601; ++x)
+            ASSERT_EQ(plat::getpixel(x, y), scene.at(x, y)) << x << "," << y;
+    EXPECT_EQ(plat::getpixel(10, 24), plat::LIGHTGRAY);
+}
+
+TEST_F(Simulation, AdaptedUnitDrivesTheNextRun) {
+    start({"Enter", "wait:4", "Esc", "Enter"}, 40);
+    EXPECT_TRUE(run());
+    const float adapted = p.Tunit;
+    // At the same frame rate the model clock now keeps pace: no second warning.
+    start({"Enter", "wait:4", "Esc"}, 40);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(p.Tunit, adapted);
+    EXPECT_EQ(data_rows().at(23), "Tu= 1.959 [s]");
+}
+
+TEST_F(Simulation, FastFramesShrinkTheTimeUnit) {
+    // 10 ms a frame: the model clock runs ahead and Tu becomes about 0.5.
+    start({"Enter", "wait:4", "Esc", "Enter"}, 10);
+    EXPECT_TRUE(run());
+    EXPECT_NEAR(p.Tunit, 0.5, 0.01);
+}
+
+TEST_F(Simulation, NoRatioWithAStillModelClock) {
+    // A time unit so small that t + dt stays 0 in single precision.
+    p.Tunit = 1e-45f;
+    start({"Enter", "wait:2", "Esc"});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(p.Tunit, 1e-45f);
+    EXPECT_TRUE(shows_text(340, 466, "  0.00", plat::YELLOW));
+    EXPECT_TRUE(shows_text(340, 445, "  1.98", plat::YELLOW));
+}
+
+// ---- a heap that gives out -----------------------------------------------------------------
+
+TEST(SimulationDeathTest, NoMemoryEndsTheProgramWithStatusOne) {
+    // Allocations of the command, counted from its start: the six drawings, then the
+    // saved screen area and the warning window at the end of a slow run.
+    for (long n : {1L, 6L, 7L, 8L}) {
+        SCOPED_TRACE(n);
+        EXPECT_EXIT(
+            {
+                std::vector<plat::headless::script_step> steps;
+                for (const char* t : {"Enter", "wait:4", "Esc", "Enter"})
+                    plat::headless::parse_token(t, &steps);
+                plat::headless::options o;
+                o.frame_ms = 40;
+                plat::headless::start(o, steps);
+                int driver = 0, mode = 0;
+                plat::initgraph(&driver, &mode, "");
+                open_win sw(1, 17, 450, 480, "S");
+                open_win dw(457, 17, 637, 480, "D");
+                parameter_set p;
+                const scene_layout L;
+                plat::fail_allocation_after(n);
+                simulation(p, L, &sw, &dw);
+                plat::fail_allocation_after(0);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1), "");
+    }
+}
+
+TEST_F(Simulation, NoMemoryForTheWarningUnwindsCleanly) {
+    // Under a test's thrown end the command still gives back what it holds.
+    start({"Enter", "wait:4", "Esc", "Enter"}, 40);
+    plat::fail_allocation_after(8);
+    EXPECT_FALSE(run());
+    plat::fail_allocation_after(0);
+    EXPECT_EQ(end_status, 1);
+    EXPECT_NEAR(p.Tunit, 1.958, 0.001);   // adapted before the window was asked for
+}
+
+// ---- long runs -------------------------------------------------------------------------------
+
+TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
+    struct long_case {
+        const char* what;
+        float mu, Tunit;
+    };
+    // Strong overdamping: E and exp(alfa t) leave the double range within a second of
+    // model time and the masses rest. Negative damping above its limit: the swing grows
+    // off the 16-bit range for some 2800 s of model time, until exp(-eps t) overflows to
+    // 0 and the springs snap back to rest.
+    const long_case cases[] = {{"overdamped", 1e4f, 1}, {"growing", -0.5f, 500}};
+    for (const long_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p = parameter_set{};
+        p.mu = c.mu;
+        p.Tunit = c.Tunit;
+        start({});
+        EXPECT_FALSE(run());
+        const screen_t before = screen();
+        start({"Enter", "wait:3600", "Esc", "Enter"}, 10000);
+        EXPECT_TRUE(run());
+        const screen_t after = screen();
+        // Right of the simulation window nothing changed: the data window.
+        for (int y = 17; y < 480; ++y)
+            for (int x = 452; x < 640; ++x)
+                ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
+        // The series springs at rest: upper one from 60 to 60 + 70 + 6*10, then a gap.
+        EXPECT_EQ(plat::getpixel(70, 190), plat::WHITE);
+        EXPECT_EQ(plat::getpixel(70, 191), plat::BLACK);
+        EXPECT_EQ(plat::getpixel(70, 192), plat::WHITE);
+    }
+}
+
+}  // namespace
