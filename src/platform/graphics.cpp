@@ -435,7 +435,8 @@ void fillpoly(int npoints, const short* xy) {
     std::vector<double> crossings;
     crossings.reserve(n);
     for (int y = ymin; y <= ymax; ++y) {
-        const double yc = y + 0.5;
+        // Vertices are pixel centres: pixel (x, y) is the point (x, y) itself.
+        const double yc = y;
         crossings.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t j = i + 1 == n ? 0 : i + 1;
@@ -445,9 +446,9 @@ void fillpoly(int npoints, const short* xy) {
         }
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-            // Centres in [c0, c1): x from ceil(c0 - 1/2) to ceil(c1 - 1/2) - 1.
-            const double a = std::ceil(crossings[k] - 0.5);
-            const double b = std::ceil(crossings[k + 1] - 0.5) - 1;
+            // Centres in [c0, c1], the edges included; the outline goes on top.
+            const double a = std::ceil(crossings[k]);
+            const double b = std::floor(crossings[k + 1]);
             const int xa = static_cast<int>(std::max(a, 0.0));
             const int xb = static_cast<int>(std::min(b, static_cast<double>(W - 1)));
             for (int x = xa; x <= xb; ++x) s.pixels[y][x] = fill_at(x, y);
