@@ -314,6 +314,23 @@ TEST_F(Surface, FillpolyFillsTheInsideAndOutlinesInTheLineColour) {
     }
 }
 
+TEST_F(Surface, FillpolyStaysInsideShallowSlantedEdges) {
+    // The back wall of the phase-in-time box: its top and bottom edges rise 100
+    // pixels over 173, so each column crosses them once.
+    const short wall[] = {63, 220, 63, 420, 236, 320, 236, 120, 63, 220};
+    plat::setfillstyle(plat::SOLID_FILL, plat::GREEN);
+    plat::setcolor(plat::RED);
+    plat::fillpoly(5, wall);
+    for (int x = 64; x <= 235; ++x) {
+        std::string runs;
+        for (int y = 100; y <= 440; ++y) {
+            const char c = "0?2?4"[std::min(plat::getpixel(x, y), 4)];
+            if (runs.empty() || runs.back() != c) runs += c;
+        }
+        EXPECT_EQ(runs, "04240") << "column " << x;
+    }
+}
+
 TEST_F(Surface, FillpolyUsesTheFillPatternAnchoredToTheScreen) {
     const short square[] = {16, 16, 47, 16, 47, 47, 16, 47};
     plat::setfillstyle(plat::WIDE_DOT_FILL, plat::BLUE);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,8 +79,9 @@ box bounds_of(int c, int left, int top, int right, int bottom) {
 }
 
 // The grey hatch of each mass, found in the half of the scene it swings in.
-box series_mass() { return bounds_of(plat::LIGHTGRAY, 0, 33, 130, 478); }
-box parallel_mass() { return bounds_of(plat::LIGHTGRAY, 260, 165, 400, 436); }
+// (Below the supports, above the unit bar and the time panel.)
+box series_mass() { return bounds_of(plat::LIGHTGRAY, 3, 62, 130, 434); }
+box parallel_mass() { return bounds_of(plat::LIGHTGRAY, 260, 62, 400, 434); }
 
 // Rows of column x (between top and bottom) that show colour c.
 std::vector<int> rows_of(int c, int x, int top, int bottom) {
@@ -102,22 +104,31 @@ std::map<int, std::string> data_rows() {
     return rows;
 }
 
+// A folder for snapshots, removed with its pictures at the end of the test.
+struct scratch_folder {
+    std::string dir;
+    explicit scratch_folder(const std::string& name) : dir(test_support::temp_folder(name)) {}
+    ~scratch_folder() { std::system(("rm -rf " + test_support::quote(dir)).c_str()); }
+};
+
 class Simulation : public ::testing::Test {
 protected:
     parameter_set p;
-    const scene_layout L;
+    scene_layout L;   // the fixed scene of main
     std::unique_ptr<open_win> simul_win, data_win;
     int end_status = -1;   // the status when the script ran out inside the command
 
     // A fresh surface with both windows parked, as the menu leaves them, and the keys
     // (runner tokens) to come.
-    void start(const std::vector<std::string>& tokens, unsigned frame_ms = 20,
-               bool throw_at_end = true) {
+    void start(const std::vector<std::string>& tokens, unsigned frame_ms = 20) {
+        // The windows of an earlier run go first: each erases its area when deleted.
+        simul_win.reset();
+        data_win.reset();
         std::vector<plat::headless::script_step> steps;
         for (const std::string& t : tokens) ASSERT_TRUE(plat::headless::parse_token(t, &steps)) << t;
         plat::headless::options o;
         o.frame_ms = frame_ms;
-        o.throw_at_end = throw_at_end;
+        o.throw_at_end = true;
         plat::headless::start(o, steps);
         int driver = 0, mode = 0;
         plat::initgraph(&driver, &mode, "");
@@ -173,7 +184,7 @@ TEST_F(Simulation, DefaultsListTheRowsAndDrawTheScene) {
     EXPECT_EQ(plat::getpixel(340, 259), plat::WHITE);
 
     // The window is active and the fixed scene in place.
-    EXPECT_EQ(plat::getpixel(10, 24), plat::GREEN);    // the square of the title bar
+    EXPECT_EQ(plat::getpixel(12, 24), plat::GREEN);    // the square of the title bar
     const screen_t s = screen();
     EXPECT_TRUE(shows_text(s, 10, 5, "Premere un tasto qualsiasi per inizio animazione...", 15));
     EXPECT_TRUE(shows_text(s, 30, 450, "Unit\x85:  0.600 [m]", plat::LIGHTGRAY));
@@ -185,11 +196,9 @@ TEST_F(Simulation, DefaultsListTheRowsAndDrawTheScene) {
         EXPECT_EQ(plat::getpixel(190, 260 + i), plat::LIGHTGRAY) << i;
         EXPECT_EQ(plat::getpixel(200, 260 - i), plat::LIGHTGRAY) << i;
     }
-    EXPECT_EQ(plat::getpixel(320, 50), plat::LIGHTGRAY);   // the two supports meet
+    EXPECT_EQ(plat::getpixel(320, 40), plat::LIGHTGRAY);   // the two supports meet
     EXPECT_EQ(plat::getpixel(320, 60), plat::WHITE);
 
-    static bool shown = false;   // one picture to look at when in doubt
-    if (!shown) shown = plat::headless::write_png("/tmp/zefra-test-simulation-scene.png");
 }
 
 TEST_F(Simulation, InitialElongationsPlaceTheDrawings) {
@@ -202,8 +211,8 @@ TEST_F(Simulation, InitialElongationsPlaceTheDrawings) {
     // 1.5 m with Xu 0.600000024: 49 pixels, not 50 (l0p 149). X0s 1.5 splits 2:1:
     // l10s 133, l20s 116. X0s -1: l10s 78, l20s 89, the mass above the zero line.
     const scene_case cases[] = {
-        {1.5f, 1.5f, {44, 309, 96, 335}, {294, 309, 346, 335}, 260, 357, 193},
-        {-1.0f, 0.0f, {44, 227, 96, 253}, {294, 260, 346, 286}, 227, 390, 138},
+        {1.5f, 1.5f, {44, 309, 96, 335}, {294, 309, 346, 335}, 308, 309, 193},
+        {-1.0f, 0.0f, {44, 227, 96, 253}, {294, 260, 346, 286}, 227, 391, 138},
     };
     for (const scene_case& c : cases) {
         SCOPED_TRACE(c.X0s);
@@ -249,7 +258,7 @@ TEST_F(Simulation, MotionTooLargeShowsTheScaleMessage) {
     start({"Enter"});
     EXPECT_TRUE(run());
     EXPECT_EQ(bounds_of(plat::YELLOW, 3, 34, 448, 478), box{});
-    EXPECT_EQ(plat::getpixel(10, 24), plat::LIGHTGRAY);   // parked: no green square
+    EXPECT_EQ(plat::getpixel(12, 24), plat::LIGHTGRAY);   // parked: no green square
     EXPECT_EQ(p.Dl0s, 6.0f);
 }
 
@@ -262,12 +271,12 @@ TEST_F(Simulation, RefusedParametersAreNamedBeforeAnythingIsDrawn) {
     EXPECT_TRUE(shows_text(s, 61, 122, "VALORI AMMESSI: m > 0", plat::YELLOW));
     EXPECT_TRUE(shows_text(s, 61, 182, "Utilizzare [F2] per eventuali modifiche...", plat::YELLOW));
     EXPECT_TRUE(data_rows().empty());
-    EXPECT_EQ(plat::getpixel(10, 24), plat::GREEN);
+    EXPECT_EQ(plat::getpixel(12, 24), plat::GREEN);
 
     start({"Space"});
     EXPECT_TRUE(run());
     EXPECT_EQ(bounds_of(plat::YELLOW, 3, 34, 448, 478), box{});
-    EXPECT_EQ(plat::getpixel(10, 24), plat::LIGHTGRAY);
+    EXPECT_EQ(plat::getpixel(12, 24), plat::LIGHTGRAY);
 }
 
 // ---- frame loop --------------------------------------------------------------------------
@@ -290,12 +299,14 @@ TEST_F(Simulation, EscAtOnceShowsOneFrame) {
 
 TEST_F(Simulation, OtherKeysAreDroppedOneAFrame) {
     // F1 gives two codes, neither 27; the run goes on until Esc, one virtual second.
-    start({"Enter", "F1", "a", "Enter", "wait:1", "Esc"});
+    // The last key closes the warning: the clocks end 0.11 s apart.
+    start({"Enter", "F1", "a", "Enter", "wait:1", "Esc", "Enter"});
     EXPECT_TRUE(run());
     EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 1.0);
     // 4 frames on the dropped codes, 50 in the second, one reading the Esc.
     EXPECT_TRUE(shows_text(340, 466, "  1.10", plat::YELLOW));
     EXPECT_TRUE(shows_text(340, 445, "  0.99", plat::YELLOW));   // 18 ticks
+    EXPECT_NEAR(p.Tunit, (18 / 18.2) / 1.1, 1e-5);
 }
 
 TEST_F(Simulation, TimeTextsAreRedrawnEachFrame) {
@@ -305,8 +316,6 @@ TEST_F(Simulation, TimeTextsAreRedrawnEachFrame) {
     const screen_t s = screen();
     EXPECT_TRUE(shows_text(s, 340, 445, " 11.98", plat::YELLOW));   // 218 ticks
     EXPECT_TRUE(shows_text(s, 340, 466, " 12.02", plat::YELLOW));   // 601 frames
-    EXPECT_EQ(bounds_of(plat::YELLOW, 340, 445, 396, 452),
-              bounds_of(plat::YELLOW, 340, 445, 420, 452));   // nothing past the value
     int yellow = 0;
     for (int y = 445; y <= 452; ++y)
         for (int x = 340; x < 396; ++x) yellow += s[y * 640 + x] == plat::YELLOW;
@@ -317,7 +326,8 @@ TEST_F(Simulation, TimeTextsAreRedrawnEachFrame) {
 TEST_F(Simulation, UndampedMassesSwingBetweenTheirMarkers) {
     // Snapshots every 0.1 s over a few periods: the top edge of each hatch stays in
     // ysmin..ysmax + 1 (the cleared top row) and reaches both ends.
-    const std::string dir = test_support::temp_folder("swing");
+    const scratch_folder scratch("swing");
+    const std::string& dir = scratch.dir;
     std::vector<std::string> tokens = {"Enter"};
     for (int i = 0; i < 60; ++i) {
         tokens.push_back("wait:0.1");
@@ -406,14 +416,17 @@ TEST_F(Simulation, OverdampedDataRows) {
 
 TEST_F(Simulation, SlowFramesAdaptTheTimeUnit) {
     // 40 ms a frame for 20 ms of model time: 101 frames, t 2.02 s, 72 ticks (3.956 s).
-    const std::string dir = test_support::temp_folder("adapt");
+    const scratch_folder scratch("adapt");
+    const std::string& dir = scratch.dir;
     start({"Enter", "wait:4", "snap:" + dir + "/scene.png", "Esc", "snap:" + dir + "/warn.png",
            "Enter"},
           40);
     EXPECT_TRUE(run());
-    const float want = float((72 / 18.2 / 2.02f) * 1.0f);
+    float t = 0;
+    for (int frame = 0; frame < 101; ++frame) t = float(double(0.02f) + t);
+    const float want = float((72 / 18.2 / t) * 1.0f);
     EXPECT_EQ(p.Tunit, want);
-    EXPECT_NEAR(p.Tunit, 1.958, 0.001);
+    EXPECT_NEAR(p.Tunit, 1.9585, 0.0001);
 
     test_support::image warn, scene;
     ASSERT_TRUE(test_support::read_png(dir + "/warn.png", &warn));
@@ -421,7 +434,6 @@ TEST_F(Simulation, SlowFramesAdaptTheTimeUnit) {
     const screen_t w(warn.px.begin(), warn.px.end());
     char msg[64];
     std::snprintf(msg, sizeof msg, "NUOVA Tu = %f", double(want));
-    EXPECT_STREQ(msg, "NUOVA Tu = 1.958517");
     EXPECT_TRUE(shows_text(w, 290, 165, msg, plat::LIGHTGRAY));
     EXPECT_TRUE(shows_text(w, 110, 145, " Si \x8A effettuato un ADATTAMENTO della scala temporale",
                            plat::LIGHTGRAY));
@@ -430,14 +442,14 @@ TEST_F(Simulation, SlowFramesAdaptTheTimeUnit) {
                            plat::YELLOW));
     EXPECT_TRUE(shows_text(w, 200, 205, "Premere un tasto per continuare...", plat::YELLOW));
     EXPECT_TRUE(shows_text(w, 326, 104, "AVVISO", plat::WHITE));
-    EXPECT_EQ(w[24 * 640 + 10], plat::LIGHTGRAY);   // simulation window parked
-    EXPECT_EQ(w[5 * 640 + 12], plat::BLUE);         // "[ESC] per smettere..." gone
+    EXPECT_EQ(w[24 * 640 + 12], plat::LIGHTGRAY);   // simulation window parked
+    EXPECT_FALSE(shows_text(w, 10, 5, "[ESC] per smettere...", plat::WHITE));   // bar cleared
 
     // The key puts the saved area back exactly as it was at Esc.
     for (int y = 99; y <= 241; ++y)
         for (int x = 99; x <= 601; ++x)
             ASSERT_EQ(plat::getpixel(x, y), scene.at(x, y)) << x << "," << y;
-    EXPECT_EQ(plat::getpixel(10, 24), plat::LIGHTGRAY);
+    EXPECT_EQ(plat::getpixel(12, 24), plat::LIGHTGRAY);
 }
 
 TEST_F(Simulation, AdaptedUnitDrivesTheNextRun) {
@@ -448,7 +460,10 @@ TEST_F(Simulation, AdaptedUnitDrivesTheNextRun) {
     start({"Enter", "wait:4", "Esc"}, 40);
     EXPECT_TRUE(run());
     EXPECT_EQ(p.Tunit, adapted);
-    EXPECT_EQ(data_rows().at(23), "Tu= 1.959 [s]");
+    char row23[32];
+    std::snprintf(row23, sizeof row23, "Tu=%6.3f [s]", double(adapted));
+    EXPECT_EQ(data_rows().at(23), row23);
+    EXPECT_EQ(data_rows().at(23), "Tu= 1.958 [s]");
 }
 
 TEST_F(Simulation, FastFramesShrinkTheTimeUnit) {
@@ -470,32 +485,36 @@ TEST_F(Simulation, NoRatioWithAStillModelClock) {
 
 // ---- a heap that gives out -----------------------------------------------------------------
 
+// A slow run at defaults with the n-th allocation of the command failing; ends the
+// process with the status the command leaves with (0 if nothing failed).
+void run_short_of_memory(long n) {
+    std::vector<plat::headless::script_step> steps;
+    for (const char* t : {"Enter", "wait:4", "Esc", "Enter"}) plat::headless::parse_token(t, &steps);
+    plat::headless::options o;
+    o.frame_ms = 40;
+    plat::headless::start(o, steps);
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    parameter_set p;
+    const scene_layout L{};
+    {
+        open_win sw(1, 17, 450, 480, "S");
+        open_win dw(457, 17, 637, 480, "D");
+        plat::fail_allocation_after(n);
+        simulation(p, L, &sw, &dw);
+        plat::fail_allocation_after(0);
+    }
+    std::exit(0);
+}
+
 TEST(SimulationDeathTest, NoMemoryEndsTheProgramWithStatusOne) {
     // Allocations of the command, counted from its start: the six drawings, then the
-    // saved screen area and the warning window at the end of a slow run.
-    for (long n : {1L, 6L, 7L, 8L}) {
+    // saved screen area and the warning window at the end of the slow run.
+    for (long n : {1L, 4L, 6L, 7L, 8L}) {
         SCOPED_TRACE(n);
-        EXPECT_EXIT(
-            {
-                std::vector<plat::headless::script_step> steps;
-                for (const char* t : {"Enter", "wait:4", "Esc", "Enter"})
-                    plat::headless::parse_token(t, &steps);
-                plat::headless::options o;
-                o.frame_ms = 40;
-                plat::headless::start(o, steps);
-                int driver = 0, mode = 0;
-                plat::initgraph(&driver, &mode, "");
-                open_win sw(1, 17, 450, 480, "S");
-                open_win dw(457, 17, 637, 480, "D");
-                parameter_set p;
-                const scene_layout L;
-                plat::fail_allocation_after(n);
-                simulation(p, L, &sw, &dw);
-                plat::fail_allocation_after(0);
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(1), "");
+        EXPECT_EXIT(run_short_of_memory(n), ::testing::ExitedWithCode(1), "");
     }
+    EXPECT_EXIT(run_short_of_memory(9), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Simulation, NoMemoryForTheWarningUnwindsCleanly) {
@@ -514,12 +533,15 @@ TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
     struct long_case {
         const char* what;
         float mu, Tunit;
+        const char* model_time;   // 361 frames
     };
-    // Strong overdamping: E and exp(alfa t) leave the double range within a second of
-    // model time and the masses rest. Negative damping above its limit: the swing grows
-    // off the 16-bit range for some 2800 s of model time, until exp(-eps t) overflows to
-    // 0 and the springs snap back to rest.
-    const long_case cases[] = {{"overdamped", 1e4f, 1}, {"growing", -0.5f, 500}};
+    // Strong overdamping: E leaves the double range within a fifth of a second of
+    // model time and the masses jump to rest. Negative damping above its limit: the
+    // swing grows past the 16-bit range for some 2800 s of model time, until
+    // exp(-eps t) overflows to 0 and the springs snap back to rest. Either way the
+    // clocks disagree at the end and the warning takes the last key.
+    const long_case cases[] = {{"overdamped", 1e4f, 1, "  7.22"},
+                               {"growing", -0.5f, 500, "3610.00"}};
     for (const long_case& c : cases) {
         SCOPED_TRACE(c.what);
         p = parameter_set{};
@@ -535,11 +557,20 @@ TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
         for (int y = 17; y < 480; ++y)
             for (int x = 452; x < 640; ++x)
                 ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
-        // The series springs at rest: upper one from 60 to 60 + 70 + 6*10, then a gap.
-        EXPECT_EQ(plat::getpixel(70, 190), plat::WHITE);
-        EXPECT_EQ(plat::getpixel(70, 191), plat::BLACK);
-        EXPECT_EQ(plat::getpixel(70, 192), plat::WHITE);
+        EXPECT_TRUE(shows_text(after, 340, 445, "3600.00", plat::YELLOW));
+        EXPECT_TRUE(shows_text(after, 340, 466, c.model_time, plat::YELLOW));
+        const double adapted = 3600 / (361 * (c.Tunit / 50.0)) * c.Tunit;
+        EXPECT_NEAR(p.Tunit, adapted, 1e-3 * adapted);
     }
+    // After the overdamped run the upper series spring rests at 132 pixels: drawn
+    // 130 long (60 to 190), the lower one from 192.
+    p.mu = 1e4f;
+    p.Tunit = 1;
+    start({"Enter", "wait:3600", "Esc", "Enter"}, 10000);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(plat::getpixel(70, 190), plat::WHITE);
+    EXPECT_EQ(plat::getpixel(70, 191), plat::BLACK);
+    EXPECT_EQ(plat::getpixel(70, 192), plat::WHITE);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// One frame of the F3 animation on the headless surface: the whole frame (physics,
+// the six drawings, the two time texts, clock and keyboard poll) and its two halves.
+// The frame loop runs without delay, so frames per second here is the animation's
+// pace on this machine before the time unit adapts to it.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "drawings/ground.h"
+#include "physics/model_class.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "simulation/animation.h"
+
+namespace {
+
+// A surface whose keyboard stays quiet for a virtual eternity: kbhit finds no key
+// and only advances the virtual clock.
+void start_surface() {
+    std::vector<plat::headless::script_step> steps;
+    plat::headless::parse_token("wait:10000000", &steps);   // the longest a script may wait
+    plat::headless::parse_token("Esc", &steps);
+    plat::headless::options o;
+    o.throw_at_end = true;
+    plat::headless::start(o, steps);
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+}
+
+// The defaults: both systems undamped, the series mass swinging 97 pixels.
+struct scene {
+    parameter_set p;
+    scene_layout L;
+    model_class M;
+    moving_drawings d;
+    float dt;
+
+    scene() : M(compute_model(p)), dt(float(double(p.Tunit) / div_num)) {
+        start_surface();
+        ground(L.xs0, L.ys10);
+        ground(L.xp10, L.ys10);
+        ground(L.xp20, L.ys10);
+        d.Ks_1 = new k_class_name(L.xs0, L.ys10, float(L.l0), 0);
+        d.Ks_2 = new k_class_name(L.xs0, L.ys10 + L.l0, float(L.l0), 0);
+        d.Ms = new m_class_name(L.xs0, L.ys10 + 2 * L.l0, 26);
+        d.Kp_1 = new k_class_name(L.xp10, L.yp0, float(L.l0), 0);
+        d.Kp_2 = new k_class_name(L.xp20, L.yp0, float(L.l0), 0);
+        d.Mp = new m_class_name((L.xp10 + L.xp20) / 2, L.yp0 + L.l0, 26);
+        decide_regime(M);
+    }
+};
+
+void BM_WholeFrame(benchmark::State& state) {
+    scene s;
+    time_panel panel;
+    float t = 0;
+    const long start = plat::clock();
+    int escapes = 0;
+    for (auto _ : state) {
+        redraw_mechanisms(s.d, s.L, frame_elongations(s.M, t, s.p.Xunit));
+        t = float(double(s.dt) + t);
+        panel.erase();
+        panel.show_model_time(t);
+        panel.show_real_time(double(plat::clock() - start) / 18.2);
+        if (plat::kbhit() && plat::getch() == 27) ++escapes;
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(escapes);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeFrame);
+
+void BM_FramePhysics(benchmark::State& state) {
+    scene s;
+    float t = 0;
+    for (auto _ : state) {
+        frame_pixels px = frame_elongations(s.M, t, s.p.Xunit);
+        benchmark::DoNotOptimize(px);
+        t = float(double(s.dt) + t);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FramePhysics);
+
+// The drawing half replays the pixel values of four series periods, so the springs
+// and masses move as in the animation.
+void BM_FrameDrawing(benchmark::State& state) {
+    scene s;
+    std::vector<frame_pixels> frames;
+    std::vector<float> times;
+    float t = 0;
+    for (int i = 0; i < 500; ++i) {
+        frames.push_back(frame_elongations(s.M, t, s.p.Xunit));
+        t = float(double(s.dt) + t);
+        times.push_back(t);
+    }
+    time_panel panel;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        redraw_mechanisms(s.d, s.L, frames[i]);
+        panel.erase();
+        panel.show_model_time(times[i]);
+        panel.show_real_time(times[i]);
+        i = (i + 1) % frames.size();
+        benchmark::ClobberMemory();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameDrawing);
+
+}  // namespace
+
+BENCHMARK_MAIN();
