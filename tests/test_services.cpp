@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -40,8 +41,10 @@ int run_program(const std::vector<std::string>& tokens, const std::function<int(
     }
 }
 
-// A script that outlasts any command: its wait never passes while one runs.
-const std::vector<std::string> endless = {"wait:100000", "x"};
+// A script that outlasts the commands: virtual time passes only while a command
+// waits for input, 20 ms per poll, so a command that hangs ends the run after some
+// 30 s instead of hanging the test.
+const std::vector<std::string> endless = {"wait:30"};
 
 void text_mode() {
     int driver = 0, mode = 0;
@@ -77,10 +80,31 @@ bool no_children_left() {
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
-// Waits (real time, bounded) until the process group has gone entirely.
+// True while a process of the group is alive (killed ones may linger as zombies
+// until whoever inherited them reaps them).
+bool group_alive(pid_t group) {
+    DIR* d = ::opendir("/proc");
+    if (d == nullptr) return false;
+    bool alive = false;
+    while (dirent* e = ::readdir(d)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long ppid = 0, pgrp = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &ppid, &pgrp) != 3) continue;
+        if (pgrp == group && state != 'Z' && state != 'X') alive = true;
+    }
+    ::closedir(d);
+    return alive;
+}
+
+// Waits (real time, bounded) until no process of the group is alive.
 bool group_gone(pid_t group) {
     for (int i = 0; i < 200; ++i) {
-        if (::kill(-group, 0) != 0 && errno == ESRCH) return true;
+        if (!group_alive(group)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -190,7 +214,18 @@ TEST(Heap, ZeroBytesIsStillABlock) {
     plat::free(p);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEFRA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEFRA_ASAN 1
+#endif
+#endif
+
 TEST(Heap, ImpossibleNothrowNewGivesNull) {
+#ifdef ZEFRA_ASAN
+    GTEST_SKIP() << "AddressSanitizer stops at an impossible size instead of throwing";
+#endif
     // Far beyond any address space: the library's bad_alloc becomes a null.
     volatile std::size_t huge = static_cast<std::size_t>(-1) / 2;
     char* p = new (std::nothrow) char[huge];
@@ -302,7 +337,7 @@ TEST(System, KeysReachTheCommandAsTerminalBytes) {
     // The keys come after the snapshot, which waits for the prompt: by then the
     // terminal is raw and does not echo.
     run_program({"snap:" + ready, "Up", "PgUp", "Enter", "Backspace", "F5", "Tab", "a", "Left",
-                 "Right", "Down", "PgDn", "Esc", "wait:100000"},
+                 "Right", "Down", "PgDn", "Esc", "wait:30"},
                 [&] {
                     text_mode();
                     status = plat::system(
@@ -319,16 +354,20 @@ TEST(System, PagerPausesAndGoesOnWithSpace) {
     std::string p1 = temp_dir() + "/p1.png", p2 = temp_dir() + "/p2.png",
                 p3 = temp_dir() + "/p3.png";
     int status = -1;
+    int after = -1;
     std::string last_page;
-    run_program({"snap:" + p1, "Space", "snap:" + p2, "Space", "snap:" + p3, "Space",
-                 "wait:100000"},
+    // At the end the pager shows (END) and waits for q. Each pause takes one key, so
+    // the key after q is left for the program.
+    run_program({"snap:" + p1, "Space", "snap:" + p2, "Space", "snap:" + p3, "q", "z", "wait:30"},
                 [&] {
                     text_mode();
                     status = plat::system("printf 'line %d\\n' $(seq 1 60) | more");
                     last_page = screen_text();
+                    after = plat::getch();
                     return 0;
                 });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(after, 'z');
     std::vector<std::string> snaps;
     for (const auto& l : plat::headless::log_lines())
         if (l.find(" snap ") != std::string::npos) snaps.push_back(l.substr(l.find(" snap ") + 6));
@@ -358,7 +397,10 @@ TEST(System, ScriptEndingInsideACommandKillsIt) {
     bool returned = false;
     int status = run_program({"snap:" + p1}, [&] {
         text_mode();
-        plat::system(("echo $$ > " + pid_file + "; printf 'line %d\\n' $(seq 1 60) | more").c_str());
+        // A helper that ignores the terminal's hang-up must go as well.
+        plat::system(("echo $$ > " + pid_file +
+                      "; (trap '' HUP; exec sleep 30) & printf 'line %d\\n' $(seq 1 60) | more")
+                         .c_str());
         returned = true;
         return 5;
     });
@@ -369,7 +411,7 @@ TEST(System, ScriptEndingInsideACommandKillsIt) {
     EXPECT_TRUE(no_children_left());
     pid_t group = read_pid(pid_file);
     ASSERT_GT(group, 1);
-    EXPECT_TRUE(group_gone(group));   // the pager too, not only the shell
+    EXPECT_TRUE(group_gone(group));   // the pager and the helper, not only the shell
     EXPECT_EQ(open_descriptors(), fds);
 }
 

@@ -165,6 +165,9 @@ TEST_F(Shell, TitleFrameStaysStillWhileTheRestTwinkles) {
     for (int x : {444, 445, 446}) EXPECT_EQ(a.at(x, 240), 2);
     // Nothing white outside the frame.
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) ASSERT_NE(a.at(x, y), 15);
+        for (int x = 0; x < 640; ++x) {
+            if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) {
+                ASSERT_NE(a.at(x, y), 15) << x << "," << y;
+            }
+        }
 }

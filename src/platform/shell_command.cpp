@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,9 +99,8 @@ private:
             if (col_ >= text_cols) col_ = text_cols - 1;
             if (col_ > 0) --col_;
             break;
-        case '\t':
-            col_ = col_ >= text_cols - 1 ? text_cols - 1 : (col_ / 8 + 1) * 8;
-            if (col_ > text_cols - 1) col_ = text_cols - 1;
+        case '\t':  // stops every 8 columns; the last column holds
+            col_ = std::min((col_ / 8 + 1) * 8, text_cols - 1);
             break;
         case 0x1b: state_ = state::escape; break;
         default: break;  // bell and the other control bytes show nothing
@@ -234,7 +235,8 @@ void close_master() {
     }
 }
 
-// Removes the command's bookkeeping once it has been reaped.
+// On every way out, the end of a scripted run thrown from a key read included: the
+// command killed if it still runs, reaped, its terminal closed.
 struct command_guard {
     ~command_guard() { internal::stop_command(); }
 };
@@ -344,6 +346,10 @@ void stop_command() {
 
 int system(const char* command) {
     if (command == nullptr) return -1;
+    // A program that ends from inside a key read (the window closed) must not leave
+    // the command behind.
+    static const bool stop_at_exit = std::atexit(internal::stop_command) == 0;
+    (void)stop_at_exit;
     internal::stop_command();
     internal::clear_text_screen();
     mark_dirty();
@@ -381,10 +387,9 @@ int system(const char* command) {
     auto last_activity = clock_type::now();
     bool output_since_activity = false;
     bool terminal_open = true;
-    int wait_status = 0;
-    bool reaped = false;
+    int status = -1;
 
-    while (!reaped) {
+    for (;;) {
         pollfd p{master, POLLIN, 0};
         int ready = ::poll(&p, terminal_open ? 1 : 0, poll_ms);
         if (ready > 0 && terminal_open) {
@@ -398,12 +403,13 @@ int system(const char* command) {
             }
         }
 
+        int wait_status = 0;
         pid_t w = ::waitpid(pid, &wait_status, WNOHANG);
-        if (w == pid || (w < 0 && errno == ECHILD)) {
-            reaped = true;
-            if (w < 0) wait_status = -1;
+        if (w == pid) {
+            status = shell_status(wait_status);
             break;
         }
+        if (w < 0 && errno == ECHILD) break;  // reaped elsewhere: no status to give
 
         auto silence = clock_type::now() - last_activity;
         if (terminal_open &&
@@ -430,7 +436,7 @@ int system(const char* command) {
     }
     mark_dirty();
 
-    return wait_status == -1 ? -1 : shell_status(wait_status);
+    return status;
 }
 
 }  // namespace plat

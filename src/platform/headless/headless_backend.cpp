@@ -30,7 +30,7 @@ struct run_state {
     std::uint64_t base = 0;
     int second_code = -1;          // the second code of an extended key, not yet read
     // A command under system() said it waits for a key since the last key_waiting():
-    // only then does a key_waiting() that finds none let virtual time pass.
+    // only then may a key reach it, or virtual time pass when none is there.
     bool command_idle = false;
     std::vector<std::string> log;
     std::FILE* log_file = nullptr;
@@ -123,6 +123,8 @@ void start(const options& opts, std::vector<script_step> script) {
     internal::stop_command();
     close_log();
     run.opts = opts;
+    // A kbhit() that let no time pass would hold a polling loop at one instant.
+    if (run.opts.frame_ms == 0) run.opts.frame_ms = 1;
     run.steps = std::move(script);
     run.next = 0;
     run.now = 0;
@@ -158,13 +160,15 @@ void close() {}
 bool key_waiting() {
     if (run.second_code >= 0) return true;
     if (internal::command_running()) {
-        // The command's own output is no moment of asking for input: snapshots and
-        // the end of the script wait for command_paused().
-        bool idle = run.command_idle;
-        run.command_idle = false;
+        // While a command runs, only its pauses are moments of asking for input
+        // (snapshots and the end of the script wait for command_paused()), and each
+        // pause takes one key: the keys after it wait for the command's answer, or
+        // for the program once the command has ended.
+        if (!run.command_idle) return false;
         headless::consume_elapsed_waits();
         if (headless::key_at_next()) return true;
-        if (idle) run.now += run.opts.frame_ms;
+        run.command_idle = false;
+        run.now += run.opts.frame_ms;
         return false;
     }
     headless::input_moment();
@@ -174,6 +178,7 @@ bool key_waiting() {
 }
 
 int read_key() {
+    run.command_idle = false;  // the pause has had its key
     if (run.second_code >= 0) {
         int code = run.second_code;
         run.second_code = -1;

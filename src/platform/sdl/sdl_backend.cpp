@@ -198,7 +198,17 @@ bool open(std::string* error) {
     // Sharp pixels at every size; the program's own loop, not the display, sets the pace.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // A program that mostly waits at a menu has no reason to keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
+    // With no window system SDL falls back to drivers that show nothing: the program
+    // would run unseen and wait for keys no one can type. Only on request.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_SetError("no window system answered (is DISPLAY or WAYLAND_DISPLAY set?)");
+        return fail(error);
+    }
 
     int scale = 1;
     SDL_Rect usable;
