@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shell/out_of_memory.h"
 #include "ui/open_win.h"
 
 graph_frame make_graph_frame(const parameter_set& p) {
@@ -39,12 +40,7 @@ std::int16_t sample_count(float Dtmax, float dt) {
 void open_graph_window(open_win*& simul_win) {
     delete simul_win;
     simul_win = new (std::nothrow) open_win(1, 17, 639, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
-    if (simul_win == nullptr) {
-        plat::closegraph();
-        std::printf("Error: not enough heap space for the graph window.\n");
-        std::fflush(stdout);
-        plat::exit(1);
-    }
+    if (simul_win == nullptr) out_of_memory("the graph window");
     plat::setfillstyle(plat::SOLID_FILL, 24);
     plat::bar(4, 34, 635, 477);
 }

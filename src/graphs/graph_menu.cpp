@@ -8,49 +8,23 @@
 #include "physics/model_class.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/data_rows.h"
 #include "ui/open_win.h"
+#include "ui/refusal.h"
 
 namespace {
 
-// Parameters the graphs cannot be drawn with: the reason in the simulation window,
-// one key. main then clears and parks both windows.
-void show_refusal(open_win* simul_win, const char* line1, const char* line2) {
-    simul_win->recall_win();
-    simul_win->clear();
-    plat::setcolor(plat::YELLOW);
-    simul_win->textxy(60, 70, line1);
-    simul_win->textxy(60, 90, line2);
-    simul_win->textxy(60, 150, "Utilizzare [F2] per eventuali modifiche...");
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(10, 5, "Premere un tasto qualsiasi per continuare...");
-    plat::getch();
-}
-
-void row(int r) { plat::gotoxy(60, r); }
 
 // Rows 4 to 24 of the console, column 60: inside the data window (x 472 on).
 void write_data_window(const model_class& M, const graph_frame& f, const parameter_set& p) {
     const display_quantities d = display_quantities_of(M, p);
-    row(4);  plat::printf("k1 = %6.3f [N/m]", static_cast<double>(p.k1));
-    row(5);  plat::printf("k2 = %6.3f [N/m]", static_cast<double>(p.k2));
-    row(6);  plat::printf("m  = %6.3f [kg]", static_cast<double>(p.m));
-    row(7);  plat::printf("%c  = %6.3f [N*s/m]", 230, static_cast<double>(p.mu));   // µ
-    row(9);  plat::printf("Ts = %6.3f [s]", static_cast<double>(M.Ts));
-    row(10); plat::printf("Tp = %6.3f [s]", static_cast<double>(M.Tp));
-    row(11); plat::printf("As = %6.3f [m]", d.swing_s);
-    row(12); plat::printf("Ap = %6.3f [m]", d.swing_p);
-    row(13); plat::printf("X0s= %6.3f [m]", static_cast<double>(p.Dl0s));
-    row(14); plat::printf("X0p= %6.3f [m]", static_cast<double>(p.Dl0p));
-    row(15); plat::printf("Xsmin=%6.3f [m]", d.Xsmin);
-    row(16); plat::printf("Xsmax=%6.3f [m]", d.Xsmax);
-    row(17); plat::printf("Xpmin=%6.3f [m]", d.Xpmin);
-    row(18); plat::printf("Xpmax=%6.3f [m]", d.Xpmax);
-    row(19); plat::printf("Avs=%6.3f [m/s]", d.Avs);
-    row(20); plat::printf("Avp=%6.3f [m/s]", d.Avp);
-    row(22); plat::printf("Xu=%6.3f [m]", static_cast<double>(p.Xunit));
-    row(23); plat::printf("Vu=%6.3f [m/s]", static_cast<double>(p.Vunit));
+    write_model_rows(p, M, d);
+    data_row(19); plat::printf("Avs=%6.3f [m/s]", d.Avs);
+    data_row(20); plat::printf("Avp=%6.3f [m/s]", d.Avp);
+    data_row(22); plat::printf("Xu=%6.3f [m]", double(p.Xunit));
+    data_row(23); plat::printf("Vu=%6.3f [m/s]", double(p.Vunit));
     // One division of the time axis, computed back from the frame.
-    row(24); plat::printf("Tu=%6.3f [s]",
+    data_row(24); plat::printf("Tu=%6.3f [s]",
                           static_cast<double>(f.Dtmax) / f.Dtmax_pix * f.pix_for_unit);
 }
 
@@ -80,6 +54,9 @@ bool graphs(parameter_set& p, open_win*& simul_win, open_win* data_win) {
     const char* line1 = nullptr;
     const char* line2 = nullptr;
     if (refused_parameters(p, command_kind::graphs, &line1, &line2)) {
+        // main then clears and parks both windows.
+        simul_win->recall_win();
+        simul_win->clear();
         show_refusal(simul_win, line1, line2);
         return false;
     }

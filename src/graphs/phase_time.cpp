@@ -6,6 +6,7 @@
 #include "physics/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shell/out_of_memory.h"
 
 // Each corner is truncated before the next one is derived from it, so x34 and x35
 // land one pixel left of the exact projection (429 and 342).
@@ -44,12 +45,7 @@ box_corners make_box_corners(const graph_frame& f) {
 
 namespace {
 
-[[noreturn]] void no_memory_for_orbits() {
-    plat::closegraph();
-    std::printf("Error: not enough heap space for the orbits of the graph.\n");
-    std::fflush(stdout);
-    plat::exit(1);
-}
+[[noreturn]] void no_memory_for_orbits() { out_of_memory("the orbits of the graph"); }
 
 orbit_point* new_orbit(std::int16_t num_iter) {
     // At least one point, so that an empty graph still gets a block of its own.

@@ -7,6 +7,7 @@
 #include "graphs/graphs.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shell/out_of_memory.h"
 #include "shell/parameter_set.h"
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
@@ -19,17 +20,9 @@ namespace {
 const char* const simul_title = "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI";
 const char* const data_title = "ZEFRA 1.3 - DATI";
 
-// A window that cannot be had leaves the program without its main screen.
-[[noreturn]] void no_memory_for_window() {
-    plat::closegraph();
-    std::printf("Error: not enough heap space for the windows.\n");
-    std::fflush(stdout);
-    plat::exit(1);
-}
-
 open_win* new_window(int x0, int y0, int x1, int y1, const char* title) {
     open_win* w = new (std::nothrow) open_win(x0, y0, x1, y1, title);
-    if (w == nullptr) no_memory_for_window();
+    if (w == nullptr) out_of_memory("the windows");
     return w;
 }
 

@@ -12,8 +12,11 @@
 #include "physics/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shell/out_of_memory.h"
 #include "simulation/animation.h"
+#include "ui/data_rows.h"
 #include "ui/open_win.h"
+#include "ui/refusal.h"
 
 namespace {
 
@@ -26,51 +29,27 @@ constexpr int warn_x0 = 100, warn_y0 = 100, warn_x1 = 600, warn_y1 = 240;
 
 // A heap that cannot give a few bytes leaves nothing sensible to show: what the
 // command holds goes back, the graphics end and the terminal says why.
-[[noreturn]] void out_of_memory(moving_drawings& d, void* image, const char* what) {
+[[noreturn]] void give_up(moving_drawings& d, void* image, const char* what) {
     d.delete_all();
     plat::free(image);
-    plat::closegraph();
-    std::printf("Error: not enough heap space for %s.\n", what);
-    std::fflush(stdout);
-    plat::exit(1);
+    ::out_of_memory(what);
 }
 
 // The two message lines in yellow, the way back to F2, one key, the window parked.
-void show_refusal(open_win* simul_win, const char* line1, const char* line2) {
-    plat::setcolor(plat::YELLOW);
-    simul_win->textxy(60, 70, line1);
-    if (line2 != nullptr) simul_win->textxy(60, 90, line2);
-    simul_win->textxy(60, 150, "Utilizzare [F2] per eventuali modifiche...");
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(10, 5, "Premere un tasto qualsiasi per continuare...");
-    plat::getch();
+void refuse(open_win* simul_win, const char* line1, const char* line2) {
+    show_refusal(simul_win, line1, line2);
     simul_win->clear();
     simul_win->parq_win();
 }
-
-void row(int r) { plat::gotoxy(60, r); }
 
 // Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty.
 void write_data_window(open_win* data_win, const model_class& M, const parameter_set& p) {
     const display_quantities d = display_quantities_of(M, p);
     data_win->clear();
-    row(4);  plat::printf("k1 = %6.3f [N/m]", double(p.k1));
-    row(5);  plat::printf("k2 = %6.3f [N/m]", double(p.k2));
-    row(6);  plat::printf("m  = %6.3f [kg]", double(p.m));
-    row(7);  plat::printf("%c  = %6.3f [N*s/m]", 230, double(p.mu));   // 230: mu
-    row(9);  plat::printf("Ts = %6.3f [s]", double(M.Ts));
-    row(10); plat::printf("Tp = %6.3f [s]", double(M.Tp));
-    row(11); plat::printf("As = %6.3f [m]", d.swing_s);   // the full swing, not the rest
-    row(12); plat::printf("Ap = %6.3f [m]", d.swing_p);
-    row(13); plat::printf("X0s= %6.3f [m]", double(p.Dl0s));
-    row(14); plat::printf("X0p= %6.3f [m]", double(p.Dl0p));
-    row(15); plat::printf("Xsmin=%6.3f [m]", d.Xsmin);
-    row(16); plat::printf("Xsmax=%6.3f [m]", d.Xsmax);
-    row(17); plat::printf("Xpmin=%6.3f [m]", d.Xpmin);
-    row(18); plat::printf("Xpmax=%6.3f [m]", d.Xpmax);
-    row(20); plat::printf("Xsreg=%6.3f [m]", d.Xsreg);
-    row(21); plat::printf("Xpreg=%6.3f [m]", d.Xpreg);
-    row(23); plat::printf("Tu=%6.3f [s]", double(p.Tunit));
+    write_model_rows(p, M, d);
+    data_row(20); plat::printf("Xsreg=%6.3f [m]", d.Xsreg);
+    data_row(21); plat::printf("Xpreg=%6.3f [m]", d.Xpreg);
+    data_row(23); plat::printf("Tu=%6.3f [s]", double(p.Tunit));
 }
 
 // Where the scene stands: initial spring lengths and the top edge of each mass at its
@@ -178,17 +157,17 @@ void draw_fixed_scene(const scene_layout& L, const scene_scale& s, float Xunit) 
 void create_drawings(moving_drawings& d, const scene_layout& L, const scene_scale& s) {
     const char* what = "the simulation";
     d.Ks_1 = new (std::nothrow) k_class_name(L.xs0, L.ys10, float(s.l10s), 0);
-    if (d.Ks_1 == nullptr) out_of_memory(d, nullptr, what);
+    if (d.Ks_1 == nullptr) give_up(d, nullptr, what);
     d.Ks_2 = new (std::nothrow) k_class_name(L.xs0, L.ys10 + s.l10s, float(s.l20s), 0);
-    if (d.Ks_2 == nullptr) out_of_memory(d, nullptr, what);
+    if (d.Ks_2 == nullptr) give_up(d, nullptr, what);
     d.Ms = new (std::nothrow) m_class_name(L.xs0, L.ys10 + s.l10s + s.l20s, dim_m);
-    if (d.Ms == nullptr) out_of_memory(d, nullptr, what);
+    if (d.Ms == nullptr) give_up(d, nullptr, what);
     d.Kp_1 = new (std::nothrow) k_class_name(L.xp10, L.yp0, float(s.l0p), 0);
-    if (d.Kp_1 == nullptr) out_of_memory(d, nullptr, what);
+    if (d.Kp_1 == nullptr) give_up(d, nullptr, what);
     d.Kp_2 = new (std::nothrow) k_class_name(L.xp20, L.yp0, float(s.l0p), 0);
-    if (d.Kp_2 == nullptr) out_of_memory(d, nullptr, what);
+    if (d.Kp_2 == nullptr) give_up(d, nullptr, what);
     d.Mp = new (std::nothrow) m_class_name((L.xp10 + L.xp20) / 2, L.yp0 + s.l0p, dim_m);
-    if (d.Mp == nullptr) out_of_memory(d, nullptr, what);
+    if (d.Mp == nullptr) give_up(d, nullptr, what);
 }
 
 // Labels with ten blanks for the values at x 340, in a frame split at y 458. The
@@ -232,7 +211,7 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     warning_hold h;
     const char* what = "the time scale warning";
     h.prev_image = plat::malloc(size);
-    if (h.prev_image == nullptr) out_of_memory(d, nullptr, what);
+    if (h.prev_image == nullptr) give_up(d, nullptr, what);
     plat::getimage(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1, h.prev_image);
     simul_win->parq_win();
     clear_menu_bar();
@@ -240,7 +219,7 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     if (h.awin == nullptr) {
         void* image = h.prev_image;
         h.prev_image = nullptr;
-        out_of_memory(d, image, what);
+        give_up(d, image, what);
     }
     plat::setcolor(plat::YELLOW);
     h.awin->textxy(10, 10, "TEMPO DI SIMULAZIONE e TEMPO REALE non coincidono.");
@@ -269,7 +248,7 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     if (refused_parameters(p, command_kind::simulation, &refusal1, &refusal2)) {
         simul_win->recall_win();
         simul_win->clear();
-        show_refusal(simul_win, refusal1, refusal2);
+        refuse(simul_win, refusal1, refusal2);
         return;
     }
 
@@ -282,7 +261,7 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     simul_win->recall_win();
     simul_win->clear();
     if (!fits_window(s)) {
-        show_refusal(simul_win, "SCALA INADATTA PER LA RAPPRESENTAZIONE", nullptr);
+        refuse(simul_win, "SCALA INADATTA PER LA RAPPRESENTAZIONE", nullptr);
         return;
     }
 

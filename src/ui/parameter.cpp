@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shell/out_of_memory.h"
 #include "ui/arrow_class.h"
 #include "ui/open_win.h"
 #include "ui/readfloat.h"
@@ -40,12 +41,7 @@ const char* const line_blanks = "                                       ";
 // The prompt row from column 35: x 272..519.
 const char* const prompt_blanks = "                               ";
 
-[[noreturn]] void no_heap() {
-    plat::closegraph();
-    std::printf("Error: not enough heap space in parameter().\n");
-    std::fflush(stdout);
-    plat::exit(1);
-}
+[[noreturn]] void no_heap() { out_of_memory("the parameter dialog"); }
 
 void beep() {
     plat::sound(100);
