@@ -10,27 +10,21 @@
 #include "drawings/m_class_name.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "support/surface.h"
 
 namespace {
 
-using screen_t = std::vector<std::uint8_t>;
+using test_support::screen;
+using test_support::screen_t;
 
 class Drawings : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::headless::options o;
-        o.throw_at_end = true;
-        plat::headless::start(o, {});
-        int driver = 0, mode = 0;
-        plat::initgraph(&driver, &mode, "");
+        test_support::start_surface();
         ASSERT_EQ(plat::graphresult(), 0);
     }
 };
 
-screen_t screen() {
-    const std::uint8_t* fb = plat::framebuffer();
-    return screen_t(fb, fb + plat::screen_width * plat::screen_height);
-}
 
 // Smallest rectangle holding every pixel of colour c (all -1 when there is none).
 struct box {

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "support/surface.h"
 #include "shell/parameter_set.h"
 #include "simulation/simulation.h"
 #include "support/headless_run.h"
@@ -21,12 +22,9 @@
 
 namespace {
 
-using screen_t = std::vector<std::uint8_t>;
+using test_support::screen;
+using test_support::screen_t;
 
-screen_t screen() {
-    const std::uint8_t* fb = plat::framebuffer();
-    return screen_t(fb, fb + plat::screen_width * plat::screen_height);
-}
 
 // The pixels of the 8x8 font for text at (x, y). The screen is put back afterwards.
 std::vector<std::pair<int, int>> glyph_pixels(int x, int y, const char* text) {

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "support/surface.h"
 #include "support/headless_run.h"
 #include "ui/command.h"
 #include "ui/open_win.h"
@@ -26,7 +27,8 @@
 namespace {
 
 using plat::headless::script_step;
-using screen_t = std::vector<std::uint8_t>;
+using test_support::screen;
+using test_support::screen_t;
 
 script_step key(int code) {
     script_step s;
@@ -54,18 +56,10 @@ std::vector<script_step> operator+(std::vector<script_step> a, const std::vector
 constexpr int Return = 13, Esc = 27, Backspace = 8, Up = 72, Down = 80;
 
 void start(std::vector<script_step> keys = {}, bool throw_at_end = true) {
-    plat::headless::options o;
-    o.throw_at_end = throw_at_end;
-    plat::headless::start(o, std::move(keys));
-    int driver = 0, mode = 0;
-    plat::initgraph(&driver, &mode, "");
+    test_support::start_surface(std::move(keys), throw_at_end);
     ASSERT_EQ(plat::graphresult(), 0);
 }
 
-screen_t screen() {
-    const std::uint8_t* fb = plat::framebuffer();
-    return screen_t(fb, fb + plat::screen_width * plat::screen_height);
-}
 
 screen_t text_mask(int x, int y, const char* text) {
     plat::clearviewport();

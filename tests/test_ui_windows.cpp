@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "support/surface.h"
 #include "ui/arrow_class.h"
 #include "ui/command.h"
 #include "ui/open_win.h"
@@ -17,7 +18,8 @@
 namespace {
 
 using plat::headless::script_step;
-using screen_t = std::vector<std::uint8_t>;
+using test_support::screen;
+using test_support::screen_t;
 
 script_step key(int code) {
     script_step s;
@@ -30,18 +32,10 @@ script_step ext(int code) { return key(256 + code); }
 
 // A fresh surface in graphics mode with the given keys to come.
 void start(std::vector<script_step> keys = {}) {
-    plat::headless::options o;
-    o.throw_at_end = true;
-    plat::headless::start(o, std::move(keys));
-    int driver = 0, mode = 0;
-    plat::initgraph(&driver, &mode, "");
+    test_support::start_surface(std::move(keys));
     ASSERT_EQ(plat::graphresult(), 0);
 }
 
-screen_t screen() {
-    const std::uint8_t* fb = plat::framebuffer();
-    return screen_t(fb, fb + plat::screen_width * plat::screen_height);
-}
 int px(const screen_t& s, int x, int y) { return s[static_cast<std::size_t>(y) * plat::screen_width + x]; }
 
 // The pixels the 8x8 font sets for `text` at (x, y), taken on a cleared screen,

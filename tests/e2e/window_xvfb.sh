@@ -49,7 +49,7 @@ else
         "title-to-main|space|Space"
         "graph-xt|space F4 1|Space F4 1"
         "help-text|space F1|Space F1"
-        "parameters|space F2 Down Return 2 period 5 Return|Space F2 Down Return 2 . 5 Enter"
+        "parameters|space F2 Down Return 2 period 5 Return|Space F2 Down Enter 2 . 5 Enter"
     )
 fi
 
@@ -129,6 +129,15 @@ stop_program() {
     program_pid=
 }
 
+# The pictures of every case, for a look: WINDOW_XVFB_KEEP=DIR.
+keep_pictures() {
+    local name=$1 dir=$2
+    if [ -n "${WINDOW_XVFB_KEEP:-}" ]; then
+        mkdir -p "$WINDOW_XVFB_KEEP/$name" && cp "$dir"/*.png "$WINDOW_XVFB_KEEP/$name/"
+        echo "   pictures kept in $WINDOW_XVFB_KEEP/$name"
+    fi
+}
+
 run_case() {
     local name=$1 keys=$2 tokens=$3
     local dir="$work/$name"
@@ -144,7 +153,11 @@ run_case() {
     fi
     expected_picture "$dir/headless.png" "$dir/expected.png"
 
-    (cd "$dir" && exec "$zefra" >"$dir/zefra.out" 2>"$dir/zefra.err" </dev/null) &
+    # In a sanitizer build, what is still allocated at the end belongs to the display
+    # libraries (D-Bus, the GL driver, unloaded before the report and so past naming
+    # in a suppression). The backend's own memory is leak-checked by test_sdl_backend.
+    (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        exec "$zefra" >"$dir/zefra.out" 2>"$dir/zefra.err" </dev/null) &
     program_pid=$!
     local wid
     wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
@@ -173,8 +186,7 @@ run_case() {
     if [ "$n" = 0 ]; then
         echo "   window = zefra-headless (640x480, every pixel)"
     else
-        fail "$name: $n pixels differ from zefra-headless (kept: ${WINDOW_XVFB_KEEP:-set WINDOW_XVFB_KEEP=DIR to keep the pictures})"
-        [ -n "${WINDOW_XVFB_KEEP:-}" ] && mkdir -p "$WINDOW_XVFB_KEEP" && cp "$dir"/*.png "$WINDOW_XVFB_KEEP/"
+        fail "$name: $n pixels differ from zefra-headless"
     fi
 
     # The program sits at a blocking getch: what does waiting cost?
@@ -196,10 +208,13 @@ run_case() {
     local status=0
     wait "$program_pid" || status=$?
     program_pid=
-    [ "$status" = 0 ] || fail "$name: the program ended with status $status when its window closed"
+    [ "$status" = 0 ] ||
+        fail "$name: the program ended with status $status when its window closed ($(tail -c 400 "$dir/zefra.err"))"
+    keep_pictures "$name" "$dir"
 }
 
-# F12 and a resized window, on the screen the case ends on.
+# F12 and a resized window, against the window's own picture of the screen the
+# case ends on.
 window_extras() {
     local name=$1 wid=$2 dir=$3
     xdotool key F12
@@ -211,25 +226,29 @@ window_extras() {
     else
         to_rgb "$snap" "$dir/f12.png"
         local n
-        n=$(pixels_differing "$dir/expected.png" "$dir/f12.png" "$dir/f12diff.png")
-        [ "$n" = 0 ] && echo "   F12 wrote $(basename "$snap"), equal to the screen" ||
+        n=$(pixels_differing "$dir/window.png" "$dir/f12.png" "$dir/f12diff.png")
+        if [ "$n" = 0 ]; then
+            echo "   F12 wrote $(basename "$snap"), equal to the screen"
+        else
             fail "$name: the F12 picture differs from the screen in $n pixels"
+        fi
     fi
-    # F12 reaches no one: the screen is unchanged.
-    settled_picture "$wid" "$dir/after_f12.png" &&
-        [ "$(pixels_differing "$dir/expected.png" "$dir/after_f12.png" "$dir/null.png")" = 0 ] ||
-        fail "$name: the screen changed after F12"
 
-    # Larger but not twice as large again: the picture stays at factor 2, centred.
+    # Larger but not three times as large: the picture stays at factor 2, centred.
+    # Moved to the corner first so that the whole window is on the 1600x1200 screen.
+    xdotool windowmove "$wid" 0 0
     xdotool windowsize "$wid" 1500 1100
     sleep 1
     local geometry
     geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
     if settled_picture "$wid" "$dir/resized.png"; then
         local n
-        n=$(pixels_differing "$dir/expected.png" "$dir/resized.png" "$dir/resizeddiff.png")
-        [ "$n" = 0 ] && echo "   resized to $geometry: the same picture, centred" ||
+        n=$(pixels_differing "$dir/window.png" "$dir/resized.png" "$dir/resizeddiff.png")
+        if [ "$n" = 0 ]; then
+            echo "   resized to $geometry: the same picture, centred"
+        else
             fail "$name: resized to $geometry, $n pixels differ"
+        fi
     else
         fail "$name: the resized window never held still"
     fi

@@ -330,6 +330,43 @@ TEST_F(SdlBackend, ClosingTheWindowEndsTheProgramWithStatusZero) {
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(SdlBackend, TonesPlayAndStopOnASoundDevice) {
+    // The dummy sound device consumes the wave on SDL's audio thread: what can go
+    // wrong here is the hand-over between the two threads, which the sanitizers see.
+    plat::sound(100);
+    plat::delay(40);
+    plat::sound(30000);  // beyond what a square wave can carry: held at the top
+    plat::delay(20);
+    plat::nosound();
+    plat::delay(20);
+    plat::sound(440);
+    plat::closegraph();  // the device goes with the window, mid-tone
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    ASSERT_EQ(plat::graphresult(), 0);
+    plat::sound(100);
+    plat::delay(20);
+    plat::nosound();
+}
+
+// Status 0 when initgraph refuses with the reason, without any display to use.
+[[noreturn]] void initgraph_without_display() {
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    int driver = 0;
+    int mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    const int code = plat::graphresult();
+    const bool told = code != 0 && std::strstr(plat::grapherrormsg(code), "no window system") != nullptr;
+    std::_Exit(told ? 0 : 1);
+}
+
+TEST(SdlBackendWithoutDisplay, InitgraphFailsInsteadOfRunningUnseen) {
+    // SDL would fall back to its offscreen driver: a program nobody can see or type to.
+    EXPECT_EXIT(initgraph_without_display(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SdlBackendWithoutWindow, NothingWaitsForEver) {
     // Before initgraph (or after closegraph) there is no keyboard to wait for.
     EXPECT_FALSE(plat::kbhit());
