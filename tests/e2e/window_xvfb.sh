@@ -54,6 +54,8 @@ else
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-window-XXXXXX")
+# shellcheck source=window_lib.sh
+source "$here/window_lib.sh"
 trap 'rm -rf "$work"' EXIT
 failures=0
 program_pid=
@@ -61,64 +63,6 @@ program_pid=
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
-}
-
-# Window pictures as plain 8-bit RGB, the form both sides are compared in.
-to_rgb() { convert "$1" -alpha off -depth 8 -define png:color-type=2 "$2"; }
-
-# Photographs the window and scales it back to 640x480: the picture sits centred
-# at an integer factor inside whatever size the window has.
-window_picture() {
-    local wid=$1 out=$2 shot="$work/shot.png"
-    import -window "$wid" "$shot" 2>/dev/null || return 1
-    local size w h
-    size=$(identify -format '%w %h' "$shot") || return 1
-    read -r w h <<<"$size"
-    local f=$((w / 640))
-    [ $((h / 480)) -lt $f ] && f=$((h / 480))
-    [ $f -ge 1 ] || return 1
-    local cw=$((640 * f)) ch=$((480 * f))
-    convert "$shot" -crop "${cw}x${ch}+$(((w - cw) / 2))+$(((h - ch) / 2))" +repage \
-        -sample 640x480 -alpha off -depth 8 -define png:color-type=2 "$out"
-}
-
-# Different pixels between two RGB pictures; 0 when equal.
-pixels_differing() {
-    local n
-    n=$(compare -metric AE "$1" "$2" "$3" 2>&1 >/dev/null) || true
-    n=${n%% *}
-    [[ $n =~ ^[0-9]+$ ]] && echo "$n" || echo 999999
-}
-
-# Waits until two pictures taken 0.3 s apart are equal: the program has finished
-# drawing and waits for a key.
-settled_picture() {
-    local wid=$1 out=$2 prev="$work/prev.png"
-    window_picture "$wid" "$prev" || return 1
-    for _ in $(seq 40); do
-        sleep 0.3
-        window_picture "$wid" "$out" || return 1
-        [ "$(pixels_differing "$prev" "$out" "$work/null.png")" = 0 ] && return 0
-        cp "$out" "$prev"
-    done
-    return 1
-}
-
-# utime + stime of a process (all its threads), in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-# The headless screen in the window's form: the 640x400 text screen sits between
-# black bands 40 rows high.
-expected_picture() {
-    local png=$1 out=$2
-    local h
-    h=$(identify -format '%h' "$png")
-    if [ "$h" = 400 ]; then
-        convert "$png" -background black -gravity center -extent 640x480 -alpha off -depth 8 \
-            -define png:color-type=2 "$out"
-    else
-        to_rgb "$png" "$out"
-    fi
 }
 
 stop_program() {

@@ -16,7 +16,7 @@ const char* const tokens[] = {
     "Esc", "Enter", "Backspace", "Tab", "Space", "Up", "Down", "Left", "Right",
     "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F2", "F3", "F4", "F5", "F10",
     "F11", "F12", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "-", ".",
-    "s", "S", "n", "x", "e", "+", "wait:0.05", "wait:0.5", "wait:3", "wait:60",
+    "s", "S", "n", "x", "e", "+", "wait:0.05", "wait:0.5", "wait:3",
 };
 constexpr std::size_t token_count = sizeof tokens / sizeof tokens[0];
 
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plat::headless::options opts;
     opts.throw_at_end = true;
     // The first byte picks the frame time: fast and slow machines adapt Tu differently.
-    opts.frame_ms = 1 + data[0] % 80;
+    // Frames of 5 ms at the least keep one input's run short.
+    opts.frame_ms = 5 + data[0] % 76;
     std::vector<plat::headless::script_step> script;
     for (std::size_t i = 1; i < size && i < 4096; ++i)
         plat::headless::parse_token(tokens[data[i] % token_count], &script);

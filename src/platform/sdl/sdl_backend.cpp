@@ -48,6 +48,11 @@ struct window_state {
     SDL_Texture* texture = nullptr;
 
     std::deque<int> keys;                 // codes not yet read; extended keys as 0, code
+    std::deque<Uint32> key_times;         // SDL ticks at which each of them arrived
+    // ZEFRA_KEY_LATENCY set: the time from a key's arrival to the first screen shown
+    // after the program read it is written on the error output.
+    bool trace_latency = false;
+    Uint32 answering_since = 0;           // arrival of the key last read, while traced
     Uint16 modifiers = 0;                 // as of the last key event handled
 
     Uint64 last_present = 0;              // SDL ticks of the last presented frame
@@ -93,6 +98,11 @@ void present(bool force) {
     if (dirty && !upload_frame(st.texture, current_frame()))
         std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
     show_frame(st.renderer, st.texture);
+    if (st.answering_since != 0) {
+        std::fprintf(stderr, "zefra: key to screen %llu ms\n",
+                     static_cast<unsigned long long>(SDL_GetTicks64() - st.answering_since));
+        st.answering_since = 0;
+    }
     st.last_present = now;
     st.repaint = false;
 }
@@ -106,6 +116,7 @@ void close_window() {
     st.renderer = nullptr;
     st.window = nullptr;
     st.keys.clear();
+    st.key_times.clear();
     st.modifiers = 0;
     st.open = false;
     SDL_Quit();
@@ -132,6 +143,7 @@ void take_snapshot() {
 }
 
 void handle(const SDL_Event& e) {
+    const std::size_t queued = st.keys.size();
     switch (e.type) {
     case SDL_QUIT: window_closed();
     case SDL_KEYDOWN: {
@@ -164,6 +176,7 @@ void handle(const SDL_Event& e) {
         break;
     default: break;
     }
+    for (std::size_t i = queued; i < st.keys.size(); ++i) st.key_times.push_back(e.common.timestamp);
 }
 
 void pump_events() {
@@ -195,6 +208,7 @@ bool fail(std::string* error) {
 
 bool open(std::string* error) {
     if (st.open) return true;
+    st.trace_latency = SDL_getenv("ZEFRA_KEY_LATENCY") != nullptr;
     // Sharp pixels at every size; the program's own loop, not the display, sets the pace.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -285,6 +299,10 @@ int read_key() {
     }
     const int code = st.keys.front();
     st.keys.pop_front();
+    if (!st.key_times.empty()) {
+        if (st.trace_latency) st.answering_since = st.key_times.front();
+        st.key_times.pop_front();
+    }
     return code;
 }
 

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# One whole session in the real window under a virtual X server, typed with xdotool:
+# title, menu, an F2 edit, the four graphs, the F3 scene, a few seconds of animation,
+# Esc, the time-scale warning, Esc s. The screens that do not depend on timing must
+# equal zefra-headless's for the same keys; during the animation the clocks and the
+# masses must move; the program must end with status 0. Also reported: the idle CPU
+# at the menu and the time from a key press to the changed screen.
+#
+#   window_journey.sh ZEFRA ZEFRA_HEADLESS
+#
+# Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
+    exit 2
+fi
+zefra=$(readlink -f "$1")
+headless=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
+    for tool in xvfb-run xdotool import convert compare identify; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            echo "SKIP: window_journey needs $tool (Debian: xvfb xauth xdotool imagemagick)"
+            exit 77
+        }
+    done
+    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-journey-XXXXXX")
+# shellcheck source=window_lib.sh
+source "$here/window_lib.sh"
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    if [ -n "${WINDOW_XVFB_KEEP:-}" ]; then
+        mkdir -p "$WINDOW_XVFB_KEEP" && cp "$work"/*.png "$WINDOW_XVFB_KEEP"/ 2>/dev/null
+    fi
+    [ -n "${JOURNEY_ERR:-}" ] && cp "$work/zefra.err" "$JOURNEY_ERR"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The checkpoints: what zefra-headless shows after the same keys.
+(cd "$work" && "$headless" Space snap:h-main.png \
+    F2 Down Up Enter 2 5 . 5 Enter snap:h-f2.png Esc \
+    F4 1 snap:h-g1.png Space F4 2 snap:h-g2.png Space F4 3 snap:h-g3.png Space \
+    F4 4 snap:h-g4.png Space F3 snap:h-scene.png >/dev/null 2>&1 </dev/null)
+for n in main f2 g1 g2 g3 g4 scene; do
+    [ -f "$work/h-$n.png" ] || { echo "FAIL: zefra-headless wrote no h-$n.png"; exit 1; }
+    expected_picture "$work/h-$n.png" "$work/e-$n.png"
+done
+
+# ZEFRA_KEY_LATENCY: the program writes, for every key, the time from its arrival to
+# the first screen shown after the program has read it.
+(cd "$work" && ZEFRA_KEY_LATENCY=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
+pid=$!
+wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
+[ -n "$wid" ] || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
+timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 0.5
+
+keys() { xdotool key --delay 150 "$@"; }
+checkpoint() {
+    local name=$1
+    if ! settled_picture "$wid" "$work/w-$name.png"; then
+        fail "$name: the window never held still"
+        return
+    fi
+    local n
+    n=$(pixels_differing "$work/e-$name.png" "$work/w-$name.png" "$work/d-$name.png")
+    if [ "$n" = 0 ]; then
+        echo "ok   $name: window = zefra-headless"
+    else
+        fail "$name: $n pixels differ from zefra-headless"
+    fi
+}
+# Pixels that differ inside a rectangle of two pictures.
+region_differing() {
+    local a=$1 b=$2 geometry=$3
+    convert "$a" -crop "$geometry" +repage "$work/ra.png"
+    convert "$b" -crop "$geometry" +repage "$work/rb.png"
+    pixels_differing "$work/ra.png" "$work/rb.png" "$work/rd.png"
+}
+
+keys space
+checkpoint main
+
+# Idle at the menu: a blocking getch should cost nothing.
+hz=$(getconf CLK_TCK)
+t0=$(cpu_ticks "$pid"); sleep 3; t1=$(cpu_ticks "$pid")
+awk -v d=$((t1 - t0)) -v hz="$hz" \
+    'BEGIN { printf "info idle CPU at the menu: %.1f%% of one core over 3 s\n", 100 * d / (3 * hz) }'
+
+keys F2 Down Up Return 2 5 period 5 Return
+checkpoint f2
+keys Escape
+
+for g in 1 2 3 4; do
+    keys F4 "$g"
+    checkpoint "g$g"
+    keys space
+done
+
+keys F3
+checkpoint scene
+keys space
+sleep 1.5
+window_picture "$wid" "$work/run1.png"
+sleep 1
+window_picture "$wid" "$work/run2.png"
+# The time panel's two values (x 340..420, y 445..474) and the masses' columns.
+[ "$(region_differing "$work/run1.png" "$work/run2.png" 80x30+340+445)" != 0 ] ||
+    fail "the clocks did not move during the animation"
+[ "$(region_differing "$work/run1.png" "$work/run2.png" 60x380+40+60)" != 0 ] ||
+    [ "$(region_differing "$work/run1.png" "$work/run2.png" 60x300+290+160)" != 0 ] ||
+    fail "the masses did not move during the animation"
+echo "ok   F3: clocks and masses move"
+keys Escape
+sleep 1
+# The real clock and the model clock differ: the warning waits for a key.
+keys space
+sleep 0.5
+keys Escape s
+
+status=0
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+    fail "the program did not end after Esc s"
+else
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" = 0 ] && echo "ok   Esc s ended the program with status 0" ||
+        fail "the program ended with status $status ($(tail -c 300 "$work/zefra.err"))"
+fi
+
+sed -n 's/^zefra: key to screen \([0-9]*\) ms$/\1/p' "$work/zefra.err" | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR) printf "info key to screen over %d keys: median %d ms, worst %d ms\n", NR, v[int((NR + 1) / 2)], v[NR] }'
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "the whole session in the window matches zefra-headless"
