@@ -32,6 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<plat::headless::script_step> script;
     for (std::size_t i = 1; i < size && i < 4096; ++i)
         plat::headless::parse_token(tokens[data[i] % token_count], &script);
+    // Then the way out from wherever the keys left the program (a number field, the
+    // dialog, the animation, a warning, a graph, the exit question), so that every run
+    // ends through main's own end and the leak checker sees every path.
+    for (int i = 0; i < 8; ++i) {
+        plat::headless::parse_token("Esc", &script);
+        plat::headless::parse_token("s", &script);
+    }
     plat::headless::start(opts, std::move(script));
     try {
         zefra_main();
