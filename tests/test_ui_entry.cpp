@@ -28,7 +28,9 @@ namespace {
 
 using plat::headless::script_step;
 using test_support::screen;
+using test_support::difference;
 using test_support::screen_t;
+using test_support::text_mask;
 
 script_step key(int code) {
     script_step s;
@@ -60,24 +62,6 @@ void start(std::vector<script_step> keys = {}, bool throw_at_end = true) {
     ASSERT_EQ(plat::graphresult(), 0);
 }
 
-
-screen_t text_mask(int x, int y, const char* text) {
-    plat::clearviewport();
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(x, y, text);
-    screen_t m = screen();
-    plat::clearviewport();
-    return m;
-}
-
-// "" when both screens are equal, else the first pixel that differs.
-std::string difference(const screen_t& a, const screen_t& b) {
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
-            return std::to_string(i % plat::screen_width) + "," + std::to_string(i / plat::screen_width) +
-                   ": " + std::to_string(a[i]) + " instead of " + std::to_string(b[i]);
-    return a.size() == b.size() ? "" : "sizes differ";
-}
 
 int sounds_logged() {
     int n = 0;

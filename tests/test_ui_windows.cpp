@@ -19,7 +19,9 @@ namespace {
 
 using plat::headless::script_step;
 using test_support::screen;
+using test_support::difference;
 using test_support::screen_t;
+using test_support::text_mask;
 
 script_step key(int code) {
     script_step s;
@@ -38,25 +40,6 @@ void start(std::vector<script_step> keys = {}) {
 
 int px(const screen_t& s, int x, int y) { return s[static_cast<std::size_t>(y) * plat::screen_width + x]; }
 
-// The pixels the 8x8 font sets for `text` at (x, y), taken on a cleared screen,
-// which is left cleared afterwards.
-screen_t text_mask(int x, int y, const char* text) {
-    plat::clearviewport();
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(x, y, text);
-    screen_t m = screen();
-    plat::clearviewport();
-    return m;
-}
-
-// "" when both screens are equal, else the first pixel that differs.
-std::string difference(const screen_t& a, const screen_t& b) {
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
-            return std::to_string(i % plat::screen_width) + "," + std::to_string(i / plat::screen_width) +
-                   ": " + std::to_string(a[i]) + " instead of " + std::to_string(b[i]);
-    return a.size() == b.size() ? "" : "sizes differ";
-}
 
 int sounds_logged() {
     int n = 0;

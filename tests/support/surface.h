@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,27 @@ inline void start_surface(std::vector<plat::headless::script_step> keys = {},
 inline screen_t screen() {
     const std::uint8_t* fb = plat::framebuffer();
     return screen_t(fb, fb + plat::screen_width * plat::screen_height);
+}
+
+// The pixels the 8x8 font sets for `text` at (x, y), taken on a cleared screen,
+// which is left cleared afterwards.
+inline screen_t text_mask(int x, int y, const char* text) {
+    plat::clearviewport();
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(x, y, text);
+    screen_t m = screen();
+    plat::clearviewport();
+    return m;
+}
+
+// "" when both screens are equal, else the first pixel that differs.
+inline std::string difference(const screen_t& a, const screen_t& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            return std::to_string(i % plat::screen_width) + "," +
+                   std::to_string(i / plat::screen_width) + ": " + std::to_string(a[i]) +
+                   " instead of " + std::to_string(b[i]);
+    return a.size() == b.size() ? "" : "sizes differ";
 }
 
 }  // namespace test_support
