@@ -9,7 +9,7 @@ class k_class_name {
 public:
     std::int16_t x0;     // top attachment point
     std::int16_t y0;
-    std::int16_t step;   // height of one slanted piece; negative below 70 pixels
+    std::int16_t step;   // height of one slanted piece; negative for lengths of 64 and less
     std::int16_t w;      // half-width of the zigzag; 0 for a straight spring
     std::int16_t b;      // length of each lead and of a slanted piece: 35
     float l;             // requested length [pixels]

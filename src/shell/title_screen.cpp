@@ -12,7 +12,7 @@ namespace {
 const char* const title_lines[] = {
     "ZEFRA 1.3  -   Gennaio 1995",
     "Simulatore di una massa",
-    "appesa a due molle smorzate,",
+    "su due molle con attrito,",
     "in serie e in parallelo:",
     "moto esatto e quattro grafici",
     "Tasti: F1-F4 ed ESC.",

@@ -66,8 +66,9 @@ void open_win::parq_win() {
     draw_title(*this);
 }
 
-// The callers place their text by these divisors (14 rows, 7 columns per pixel
-// step), not by the 8x16 cell; a cell off the console leaves the cursor alone.
+// A row every 14 pixels and a column every 7, not the 8x16 cell: the callers choose
+// their points so that the cells come out where they want them. A cell off the
+// console leaves the cursor alone.
 void open_win::pos(int x, int y) {
     std::int16_t riga = i16(i16(y0 + width + y) / 14);
     std::int16_t colonna = i16(i16(x0 + x) / 7);
