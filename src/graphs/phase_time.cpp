@@ -143,14 +143,25 @@ void phase_time_sample(phase_time_box& box, const graph_frame& f, int i, std::in
     sample_one(box.orbitap[i - 1], f, ti, Dlpi, vpi);
 }
 
+namespace {
+
+// The orbit dot: fill first, then the outline colour.
+void orbit_dot(const orbit_point& o, int c) {
+    plat::setfillstyle(plat::SOLID_FILL, c);
+    plat::setcolor(c);
+    plat::fillellipse(o.x, o.y, 1, 1);
+}
+
+}  // namespace
+
 void phase_time_final_pass(phase_time_box& box, const graph_frame& f) {
     // Drawn after every shadow, so no shadow covers a dot; a later sample covers an
     // earlier one, and red covers green within a sample.
     for (int i = 0; i < f.num_iter; ++i) {
         const orbit_point p = box.orbitap[i];
-        if (p.x != 0) plot_dot(p.x, p.y, plat::GREEN);
+        if (p.x != 0) orbit_dot(p, plat::GREEN);
         const orbit_point s = box.orbitas[i];
-        if (s.x != 0) plot_dot(s.x, s.y, plat::RED);
+        if (s.x != 0) orbit_dot(s, plat::RED);
     }
     plat::free(box.orbitap);
     plat::free(box.orbitas);
