@@ -297,7 +297,9 @@ TEST_F(SdlBackend, TheTextScreenSitsBetweenBlackBands) {
 }
 
 TEST_F(SdlBackend, TheWindowCanBeOpenedAgainAfterClosegraph) {
-    plat::delay(20);
+    // delay counts on SDL's ticks, now_ms on a clock of its own started at the first
+    // opening: the two may stand a millisecond apart.
+    plat::delay(50);
     const std::uint64_t before = plat::backend::now_ms();
     plat::closegraph();
     EXPECT_EQ(window(), nullptr);
@@ -315,7 +317,7 @@ TEST_F(SdlBackend, TheWindowCanBeOpenedAgainAfterClosegraph) {
     EXPECT_EQ(read_all(), (std::vector<int>{'a'}));
     // The clock runs on across the reopening (SDL's own tick count starts again).
     EXPECT_GE(plat::backend::now_ms(), before);
-    EXPECT_GE(before, 20u);
+    EXPECT_GE(before, 45u);
 }
 
 TEST_F(SdlBackend, ClosingTheWindowEndsTheProgramWithStatusZero) {
