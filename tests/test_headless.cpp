@@ -476,6 +476,16 @@ TEST(HeadlessRunner, SnapOfTheTitleAndExitZeroLast) {
     EXPECT_EQ(img.height, 480);
 }
 
+TEST(HeadlessRunner, ASnapThatCannotBeWrittenFailsTheRun) {
+    std::string dir = temp_folder("runner-snap-fails");
+    run_result r = run_headless(ZEFRA_HEADLESS, dir, {"Space", "snap:no/such/folder/x.png", "Esc", "s"});
+    EXPECT_EQ(r.status, 2);
+    ASSERT_FALSE(r.log.empty());
+    EXPECT_NE(r.log.back().find(" exit 2"), std::string::npos) << r.log.back();
+    for (const auto& l : r.log) EXPECT_EQ(l.find(" snap "), std::string::npos) << l;
+    EXPECT_NE(read_text(dir + "/stderr.txt").find("cannot write no/such/folder/x.png"), std::string::npos);
+}
+
 TEST(HeadlessRunner, SameScriptSameRun) {
     std::string d1 = temp_folder("runner-same1"), d2 = temp_folder("runner-same2");
     std::vector<std::string> args = {"--seed", "7", "Space", "snap:m.png", "F3", "Space",

@@ -106,7 +106,12 @@ void input_moment() {
         consume_elapsed_waits();
         if (run.next >= run.steps.size() || run.steps[run.next].kind != script_step::snap) break;
         const std::string& file = run.steps[run.next].file;
-        if (!write_png(file)) std::fprintf(stderr, "zefra-headless: cannot write %s\n", file.c_str());
+        if (!write_png(file)) {
+            // A picture that was asked for and not written fails the run (status 2,
+            // as for a bad token), so that no script passes on a missing screen.
+            std::fprintf(stderr, "zefra-headless: cannot write %s\n", file.c_str());
+            end_run(2);
+        }
         log_line("snap " + file);
         ++run.next;
     }
