@@ -239,43 +239,6 @@ TEST(HeadlessRandom, SeedComesFromTheOptions) {
 
 // ---- snapshots ---------------------------------------------------------------------
 
-namespace {
-
-struct png_file {
-    int width = 0, height = 0, bit_depth = 0, colour_type = 0;
-    std::vector<png_color> palette;
-    std::vector<std::uint8_t> px;
-};
-
-bool load_png(const std::string& file, png_file* out) {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    out->width = static_cast<int>(png_get_image_width(png, info));
-    out->height = static_cast<int>(png_get_image_height(png, info));
-    out->bit_depth = png_get_bit_depth(png, info);
-    out->colour_type = png_get_color_type(png, info);
-    png_colorp pal = nullptr;
-    int n = 0;
-    if (png_get_PLTE(png, info, &pal, &n) != 0) out->palette.assign(pal, pal + n);
-    out->px.assign(static_cast<std::size_t>(out->width) * out->height, 0);
-    std::vector<png_bytep> rows(out->height);
-    for (int y = 0; y < out->height; ++y) rows[y] = &out->px[static_cast<std::size_t>(y) * out->width];
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
-}
-
-}  // namespace
 
 TEST(HeadlessSnap, PaletteAndIndicesAreTheColourNumbers) {
     std::string file = temp_dir() + "/colours.png";
@@ -286,12 +249,11 @@ TEST(HeadlessSnap, PaletteAndIndicesAreTheColourNumbers) {
         plat::getch();
         return 0;
     });
-    png_file p;
-    ASSERT_TRUE(load_png(file, &p));
+    image p;
+    ASSERT_TRUE(read_png(file, &p));
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 480);
     EXPECT_EQ(p.bit_depth, 8);
-    EXPECT_EQ(p.colour_type, PNG_COLOR_TYPE_PALETTE);
     const int rgb[16][3] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
                             {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
                             {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
@@ -319,8 +281,8 @@ TEST(HeadlessSnap, TextScreenIs640x400OfTheTextCells) {
         plat::getch();
         return 0;
     });
-    png_file p;
-    ASSERT_TRUE(load_png(file, &p));
+    image p;
+    ASSERT_TRUE(read_png(file, &p));
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 400);
     EXPECT_EQ(p.px, expected);
@@ -332,7 +294,7 @@ TEST(HeadlessSnap, TextScreenIs640x400OfTheTextCells) {
 TEST(HeadlessSnap, WrittenWhenItsTimeHasComeAndEarlierKeysAreRead) {
     std::string a = temp_dir() + "/a.png", b = temp_dir() + "/b.png";
     std::vector<std::size_t> log_size;
-    png_file pa, pb;
+    image pa, pb;
     run_program({"snap:" + a, "F1", "wait:1", "snap:" + b, "x"}, [&] {
         EXPECT_EQ(graphics_on(), 0);
         plat::putpixel(0, 0, plat::RED);
@@ -347,8 +309,8 @@ TEST(HeadlessSnap, WrittenWhenItsTimeHasComeAndEarlierKeysAreRead) {
         EXPECT_EQ(plat::getch(), 'x');
         return 0;
     });
-    ASSERT_TRUE(load_png(a, &pa));
-    ASSERT_TRUE(load_png(b, &pb));
+    ASSERT_TRUE(read_png(a, &pa));
+    ASSERT_TRUE(read_png(b, &pb));
     EXPECT_EQ(pa.px[0], plat::RED);
     EXPECT_EQ(pb.px[0], plat::GREEN);
     EXPECT_TRUE(logged("0.000 snap " + a));

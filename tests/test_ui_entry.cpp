@@ -29,16 +29,11 @@ namespace {
 using plat::headless::script_step;
 using test_support::screen;
 using test_support::difference;
+using test_support::ext;
+using test_support::key;
 using test_support::screen_t;
 using test_support::text_mask;
 
-script_step key(int code) {
-    script_step s;
-    s.kind = script_step::key;
-    s.code = code;
-    return s;
-}
-script_step ext(int code) { return key(256 + code); }
 script_step snap(const std::string& file) {
     script_step s;
     s.kind = script_step::snap;

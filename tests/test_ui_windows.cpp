@@ -20,17 +20,11 @@ namespace {
 using plat::headless::script_step;
 using test_support::screen;
 using test_support::difference;
+using test_support::ext;
+using test_support::key;
 using test_support::screen_t;
 using test_support::text_mask;
 
-script_step key(int code) {
-    script_step s;
-    s.kind = script_step::key;
-    s.code = code;
-    return s;
-}
-// An extended key: 0, then its second code.
-script_step ext(int code) { return key(256 + code); }
 
 // A fresh surface in graphics mode with the given keys to come.
 void start(std::vector<script_step> keys = {}) {

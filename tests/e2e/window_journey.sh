@@ -19,19 +19,11 @@ zefra=$(readlink -f "$1")
 headless=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
-    for tool in xvfb-run xdotool import convert compare identify; do
-        command -v "$tool" >/dev/null 2>&1 || {
-            echo "SKIP: window_journey needs $tool (Debian: xvfb xauth xdotool imagemagick)"
-            exit 77
-        }
-    done
-    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-journey-XXXXXX")
 # shellcheck source=window_lib.sh
 source "$here/window_lib.sh"
+enter_xvfb window_journey "$0" "$@"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-journey-XXXXXX")
 pid=
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null

@@ -1,5 +1,23 @@
 # Pictures of the real window, shared by the window tests (sourced; uses $work).
 
+# Outside the X server: checks the tools (status 77, skipped, when one is missing),
+# then runs the calling script again inside a virtual X server with room for the
+# window at twice 640x480. Call as: enter_xvfb NAME "$0" "$@"
+enter_xvfb() {
+    local name=$1 script=$2
+    shift 2
+    [ "${WINDOW_XVFB_INNER:-}" = 1 ] && return 0
+    local missing=() tool
+    for tool in xvfb-run xdotool import convert compare identify; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "SKIP: $name needs ${missing[*]} (Debian: xvfb xauth xdotool imagemagick)"
+        exit 77
+    fi
+    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$script" "$@"
+}
+
 # Window pictures as plain 8-bit RGB, the form both sides are compared in.
 to_rgb() { convert "$1" -alpha off -depth 8 -define png:color-type=2 "$2"; }
 

@@ -27,19 +27,9 @@ headless=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 
-# ---- outside the X server: check the tools, then run this script again inside it ----
-if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
-    missing=()
-    for tool in xvfb-run xdotool import convert compare; do
-        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "SKIP: window_xvfb needs ${missing[*]} (Debian: xvfb xauth xdotool imagemagick)"
-        exit 77
-    fi
-    # A screen with room for the window at twice 640x480.
-    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" "$@"
-fi
+# shellcheck source=window_lib.sh
+source "$here/window_lib.sh"
+enter_xvfb window_xvfb "$0" "$@"
 
 # ---- inside ------------------------------------------------------------------------
 if [ -n "${WINDOW_KEYS:-}" ]; then
@@ -54,8 +44,6 @@ else
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-window-XXXXXX")
-# shellcheck source=window_lib.sh
-source "$here/window_lib.sh"
 trap 'rm -rf "$work"' EXIT
 failures=0
 program_pid=

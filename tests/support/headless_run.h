@@ -57,9 +57,11 @@ inline std::string read_text(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// An indexed snapshot: one colour number per pixel.
+// An indexed snapshot: one colour number per pixel. read_png takes palette files only.
 struct image {
     int width = 0, height = 0;
+    int bit_depth = 0;                // as stored in the file
+    std::vector<png_color> palette;
     std::vector<std::uint8_t> px;
     int at(int x, int y) const { return px[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -83,7 +85,11 @@ inline bool read_png(const std::string& file, image* out) {
         std::fclose(f);
         return false;
     }
-    if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
+    out->bit_depth = png_get_bit_depth(png, info);
+    png_colorp pal = nullptr;
+    int entries = 0;
+    if (png_get_PLTE(png, info, &pal, &entries) != 0) out->palette.assign(pal, pal + entries);
+    if (out->bit_depth < 8) png_set_packing(png);
     png_read_update_info(png, info);
     out->px.assign(static_cast<std::size_t>(out->width) * out->height, 0);
     std::vector<png_bytep> rows(out->height);

@@ -13,6 +13,15 @@ namespace test_support {
 
 using screen_t = std::vector<std::uint8_t>;
 
+// Script steps for in-process runs: a key by its code, an extended key (0, then code).
+inline plat::headless::script_step key(int code) {
+    plat::headless::script_step s;
+    s.kind = plat::headless::script_step::key;
+    s.code = code;
+    return s;
+}
+inline plat::headless::script_step ext(int code) { return key(256 + code); }
+
 // A fresh scripted run with these keys, and the graphics started.
 inline void start_surface(std::vector<plat::headless::script_step> keys = {},
                           bool throw_at_end = true) {
