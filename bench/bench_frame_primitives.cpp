@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "platform/graphics.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
 void start_surface() {
+    plat::install_backend(&plat::headless::backend_table());
     int driver = 0, mode = 0;
     plat::initgraph(&driver, &mode, "");
 }

@@ -13,6 +13,7 @@
 
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/headless/headless.h"
 #include "platform/surface_internal.h"
 
 namespace {
@@ -22,6 +23,7 @@ using pixel_set = std::set<std::pair<int, int>>;
 class Surface : public ::testing::Test {
 protected:
     void SetUp() override {
+        plat::install_backend(&plat::headless::backend_table());
         int driver = 0, mode = 0;
         plat::initgraph(&driver, &mode, "");
         ASSERT_EQ(plat::graphresult(), 0);

@@ -20,11 +20,16 @@ int getch();
 int kbhit();
 
 void delay(unsigned ms);
+// Waits at most ms, ending early when a key is waiting: 1 then, else 0. The key
+// itself stays for getch.
+int wait_key(unsigned ms);
 void sound(unsigned hz);
 void nosound();
 
 // Whole ticks of 1/18.2 s since the start.
 long clock();
+// The same clock in milliseconds.
+std::uint64_t clock_ms();
 
 // Runs the command through /bin/sh -c on a pseudo-terminal shown on the text
 // screen, keys forwarded to it, and returns when it ends.

@@ -84,7 +84,7 @@ void write_text(const char* text, std::size_t length) {
             ++i;
         }
         mark_dirty();
-        backend::text_written(col, row, text + start, i - start);
+        if (backend().text_written) backend().text_written(col, row, text + start, i - start);
         if (cursor.col > text_cols) next_row();
     }
 }

@@ -286,7 +286,7 @@ void visible_steps(i64 centre, int size, int sign, i64* lo, i64* hi) {
 void initgraph(int* driver, int* mode, const char* /*driver files: none needed*/) {
     if (!s.backend_open) {
         std::string why;
-        if (!backend::open(&why)) {
+        if (!backend().open(&why)) {
             s.result = err_no_display;
             s.error_text = "no display could be opened";
             if (!why.empty()) s.error_text += ": " + why;
@@ -318,7 +318,7 @@ void closegraph() {
     s.dirty = true;
     if (s.backend_open) {
         s.backend_open = false;
-        backend::close();
+        backend().close();
     }
 }
 

@@ -14,20 +14,24 @@
 
 namespace plat {
 
-int getch() { return backend::read_key(); }
+int getch() { return backend().read_key(); }
 
-int kbhit() { return backend::key_waiting() ? 1 : 0; }
+int kbhit() { return backend().key_waiting() ? 1 : 0; }
 
-void delay(unsigned ms) { backend::wait(ms); }
+void delay(unsigned ms) { backend().wait(ms); }
 
-void sound(unsigned hz) { backend::tone(hz); }
+int wait_key(unsigned ms) { return backend().wait_for_key(ms) ? 1 : 0; }
 
-void nosound() { backend::tone(0); }
+void sound(unsigned hz) { backend().tone(hz); }
+
+void nosound() { backend().tone(0); }
 
 long clock() {
     // 18.2 ticks a second is 91 ticks every 5000 ms; whole ticks only.
-    return static_cast<long>(backend::now_ms() * 91u / 5000u);
+    return static_cast<long>(backend().now_ms() * 91u / 5000u);
 }
+
+std::uint64_t clock_ms() { return backend().now_ms(); }
 
 // ---- random numbers ---------------------------------------------------------
 // A 32-bit permuted congruential generator (64-bit state): small, fast and the same
@@ -59,7 +63,7 @@ random_generator generator;
 
 }  // namespace
 
-void randomize() { generator.seed(backend::random_seed()); }
+void randomize() { generator.seed(backend().random_seed()); }
 
 int random(int n) {
     if (n <= 0) return 0;
@@ -77,7 +81,7 @@ int random(int n) {
 void exit(int status) {
     // A command still running under system() must not outlive the program.
     internal::stop_command();
-    backend::on_exit(status);
+    if (backend().on_exit) backend().on_exit(status);
     std::exit(status);
 }
 

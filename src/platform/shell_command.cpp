@@ -296,10 +296,10 @@ std::string key_bytes(int code, bool extended) {
 }
 
 void forward_waiting_keys(int master) {
-    while (backend::key_waiting()) {
-        int code = backend::read_key();
+    while (backend().key_waiting()) {
+        int code = backend().read_key();
         bool extended = code == 0;
-        if (extended) code = backend::read_key();
+        if (extended) code = backend().read_key();
         std::string bytes = key_bytes(code, extended);
         if (master >= 0 && !bytes.empty()) write_all(master, bytes.data(), bytes.size());
     }
@@ -414,9 +414,9 @@ int system(const char* command) {
         auto silence = clock_type::now() - last_activity;
         if (terminal_open &&
             silence >= (output_since_activity ? pause_after_output : pause_before_output))
-            backend::command_paused();
+            if (backend().command_paused) backend().command_paused();
 
-        if (backend::key_waiting()) {
+        if (backend().key_waiting()) {
             forward_waiting_keys(terminal_open ? master : -1);
             last_activity = clock_type::now();
             output_since_activity = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/sdl/keys.h"
@@ -163,6 +164,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        plat::install_backend(&plat::sdl::window_backend());
         int driver = 0, mode = 0;
         plat::initgraph(&driver, &mode, "");
         ASSERT_EQ(plat::graphresult(), 0) << plat::grapherrormsg(plat::graphresult());
@@ -300,7 +302,7 @@ TEST_F(SdlBackend, TheWindowCanBeOpenedAgainAfterClosegraph) {
     // delay counts on SDL's ticks, now_ms on a clock of its own started at the first
     // opening: the two may stand a millisecond apart.
     plat::delay(50);
-    const std::uint64_t before = plat::backend::now_ms();
+    const std::uint64_t before = plat::clock_ms();
     plat::closegraph();
     EXPECT_EQ(window(), nullptr);
     int driver = 0, mode = 0;
@@ -316,7 +318,7 @@ TEST_F(SdlBackend, TheWindowCanBeOpenedAgainAfterClosegraph) {
     press(SDL_SCANCODE_A, "a");
     EXPECT_EQ(read_all(), (std::vector<int>{'a'}));
     // The clock runs on across the reopening (SDL's own tick count starts again).
-    EXPECT_GE(plat::backend::now_ms(), before);
+    EXPECT_GE(plat::clock_ms(), before);
     EXPECT_GE(before, 45u);
 }
 
@@ -356,6 +358,7 @@ TEST_F(SdlBackend, TonesPlayAndStopOnASoundDevice) {
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    plat::install_backend(&plat::sdl::window_backend());
     int driver = 0;
     int mode = 0;
     plat::initgraph(&driver, &mode, "");
@@ -371,7 +374,9 @@ TEST(SdlBackendWithoutDisplay, InitgraphFailsInsteadOfRunningUnseen) {
 
 TEST(SdlBackendWithoutWindow, NothingWaitsForEver) {
     // Before initgraph (or after closegraph) there is no keyboard to wait for.
+    plat::install_backend(&plat::sdl::window_backend());
     EXPECT_FALSE(plat::kbhit());
+    EXPECT_EQ(plat::wait_key(1), 0);
     EXPECT_EQ(plat::getch(), 27);
     plat::delay(1);
     plat::sound(100);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+
 namespace plat::headless {
 
 struct script_step {
@@ -33,7 +35,11 @@ struct options {
     bool throw_at_end = false;
 };
 
-// Starts a fresh run: virtual time 0, the given script, a clean surface.
+// The scripted backend's table; start() installs it.
+const backend_ops& backend_table();
+
+// Starts a fresh run: installs the scripted backend; virtual time 0, the given
+// script, a clean surface.
 void start(const options& opts, std::vector<script_step> script);
 
 // Thrown at the end of a run when options.throw_at_end is set.

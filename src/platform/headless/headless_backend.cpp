@@ -125,6 +125,7 @@ bool key_at_next() {
 }  // namespace
 
 void start(const options& opts, std::vector<script_step> script) {
+    install_backend(&backend_table());
     internal::stop_command();
     close_log();
     run.opts = opts;
@@ -154,9 +155,8 @@ const std::vector<std::string>& log_lines() { return run.log; }
 
 }  // namespace plat::headless
 
-namespace plat::backend {
-
-using headless::run;
+namespace plat::headless {
+namespace {
 
 bool open(std::string*) { return true; }
 
@@ -170,14 +170,14 @@ bool key_waiting() {
         // pause takes one key: the keys after it wait for the command's answer, or
         // for the program once the command has ended.
         if (!run.command_idle) return false;
-        headless::consume_elapsed_waits();
-        if (headless::key_at_next()) return true;
+        consume_elapsed_waits();
+        if (key_at_next()) return true;
         run.command_idle = false;
         run.now += run.opts.frame_ms;
         return false;
     }
-    headless::input_moment();
-    if (headless::key_at_next()) return true;
+    input_moment();
+    if (key_at_next()) return true;
     run.now += run.opts.frame_ms;
     return false;
 }
@@ -191,11 +191,11 @@ int read_key() {
         return code;
     }
     for (;;) {
-        headless::input_moment();
-        if (headless::key_at_next()) break;
+        input_moment();
+        if (key_at_next()) break;
         // A wait stands before the next key (input_moment stops only at a key or a
         // wait that has not passed): jump to its end.
-        run.now = run.base + headless::wait_ms(run.steps[run.next]);
+        run.now = run.base + wait_ms(run.steps[run.next]);
     }
     int code = run.steps[run.next++].code;
     if (code >= 256) {
@@ -208,10 +208,35 @@ int read_key() {
 
 void wait(unsigned ms) { run.now += ms; }
 
+// Virtual time runs to the end of the wait or to the next key's arrival, whichever
+// comes first. Not a moment of asking for input: a snapshot waits for the next kbhit
+// or getch, so that it never catches a half-drawn picture (the number field's
+// cursor while it is black). A script used up ends the run, as a key read would.
+bool wait_for_key(unsigned ms) {
+    if (run.second_code >= 0) return true;
+    const std::uint64_t end = run.now + ms;
+    if (internal::command_running()) {
+        run.now = end;
+        return false;
+    }
+    consume_elapsed_waits();
+    if (run.next >= run.steps.size()) end_run(0);
+    std::uint64_t due = run.base;
+    std::size_t i = run.next;
+    for (; i < run.steps.size() && run.steps[i].kind == script_step::wait; ++i) due += wait_ms(run.steps[i]);
+    if (i < run.steps.size() && run.steps[i].kind == script_step::key && due <= end) {
+        if (due > run.now) run.now = due;
+        consume_elapsed_waits();
+        return true;
+    }
+    run.now = end;
+    return false;
+}
+
 std::uint64_t now_ms() { return run.now; }
 
 void tone(unsigned hz) {
-    headless::log_line(hz == 0 ? std::string("nosound") : "sound " + std::to_string(hz));
+    log_line(hz == 0 ? std::string("nosound") : "sound " + std::to_string(hz));
 }
 
 std::uint32_t random_seed() { return run.opts.seed; }
@@ -220,16 +245,25 @@ void text_written(int col, int row, const char* text, std::size_t length) {
     std::string s = "text " + std::to_string(col) + " " + std::to_string(row) + " ";
     for (std::size_t i = 0; i < length; ++i) {
         auto b = static_cast<unsigned char>(text[i]);
-        s += b == 0 ? std::string(" ") : headless::utf8(cp437_unicode[b]);
+        s += b == 0 ? std::string(" ") : utf8(cp437_unicode[b]);
     }
-    headless::log_line(s);
+    log_line(s);
 }
 
 void command_paused() {
-    headless::input_moment();
+    input_moment();
     run.command_idle = true;
 }
 
-void on_exit(int status) { headless::end_run(status); }
+void on_exit(int status) { end_run(status); }
 
-}  // namespace plat::backend
+const backend_ops scripted = {
+    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
+    text_written, command_paused, on_exit,
+};
+
+}  // namespace
+
+const backend_ops& backend_table() { return scripted; }
+
+}  // namespace plat::headless

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/graphics.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
@@ -26,10 +27,8 @@
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 
-namespace plat::backend {
+namespace plat::sdl {
 namespace {
-
-using namespace plat::sdl;
 
 constexpr char window_title[] = "ZEFRA 1.3";
 // Room a window manager takes for the title bar and frame when deciding whether a
@@ -204,8 +203,6 @@ bool fail(std::string* error) {
     return false;
 }
 
-}  // namespace
-
 bool open(std::string* error) {
     if (st.open) return true;
     st.trace_latency = SDL_getenv("ZEFRA_KEY_LATENCY") != nullptr;
@@ -317,6 +314,21 @@ void wait(unsigned ms) {
     for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) sleep_for_events(end - now);
 }
 
+// As wait, but a key ends it at once: the caller answers it in the same refresh.
+bool wait_for_key(unsigned ms) {
+    if (!st.open) {
+        SDL_Delay(ms);
+        return false;
+    }
+    const Uint64 end = SDL_GetTicks64() + ms;
+    pump_events();
+    if (!st.keys.empty()) return true;
+    present(true);
+    for (Uint64 now = SDL_GetTicks64(); now < end && st.keys.empty(); now = SDL_GetTicks64())
+        sleep_for_events(end - now);
+    return !st.keys.empty();
+}
+
 std::uint64_t now_ms() {
     if (!clock_started) return 0;
     return static_cast<std::uint64_t>(
@@ -331,14 +343,13 @@ std::uint32_t random_seed() {
     return static_cast<std::uint32_t>(tv.tv_sec) * 1000003u ^ static_cast<std::uint32_t>(tv.tv_usec);
 }
 
-void text_written(int, int, const char*, std::size_t) {}
+const backend_ops window = {
+    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
+    nullptr, nullptr, nullptr,
+};
 
-void command_paused() {
-    if (st.open) present(true);
-}
+}  // namespace
 
-void on_exit(int) {
-    if (st.open) close_window();
-}
+const backend_ops& window_backend() { return window; }
 
-}  // namespace plat::backend
+}  // namespace plat::sdl

@@ -1,3 +1,0 @@
-#include "shell/zefra_main.h"
-
-int main() { return zefra_main(); }
