@@ -295,16 +295,15 @@ TEST_F(Simulation, EscAtOnceShowsOneFrame) {
     EXPECT_EQ(bounds_of(plat::RED, 100, 100, 140, 115), box{});   // no AVVISO title bar
 }
 
-TEST_F(Simulation, OtherKeysAreDroppedOneAFrame) {
-    // F1 gives two codes, neither 27; the run goes on until Esc, one virtual second.
-    // The last key closes the warning: the clocks end 0.11 s apart.
-    start({"Enter", "F1", "a", "Enter", "wait:1", "Esc", "Enter"});
+TEST_F(Simulation, OnlyEscEndsTheRun) {
+    // F1 gives two codes, neither 27, then two more keys: the run goes on, paced, until
+    // the Esc a virtual second later, and the clocks agree.
+    start({"Enter", "F1", "a", "Enter", "wait:1", "Esc"});
     EXPECT_TRUE(run());
     EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 1.0);
-    // 4 frames on the dropped codes, 50 in the second, one reading the Esc.
-    EXPECT_TRUE(shows_text(340, 466, "  1.10", plat::YELLOW));
+    EXPECT_TRUE(shows_text(340, 466, "  1.02", plat::YELLOW));   // 51 frames
     EXPECT_TRUE(shows_text(340, 445, "  0.99", plat::YELLOW));   // 18 ticks
-    EXPECT_NEAR(p.Tunit, (18 / 18.2) / 1.1, 1e-5);
+    EXPECT_EQ(p.Tunit, 1.0f);
 }
 
 TEST_F(Simulation, TimeTextsAreRedrawnEachFrame) {
@@ -464,11 +463,51 @@ TEST_F(Simulation, AdaptedUnitDrivesTheNextRun) {
     EXPECT_EQ(data_rows().at(23), "Tu= 1.958 [s]");
 }
 
-TEST_F(Simulation, FastFramesShrinkTheTimeUnit) {
-    // 10 ms a frame: the model clock runs ahead and Tu becomes about 0.5.
-    start({"Enter", "wait:4", "Esc", "Enter"}, 10);
+TEST_F(Simulation, FramesKeepPaceWithTheClock) {
+    // Frame k starts no earlier than k Tu/50 s: a machine faster than that waits, and
+    // the time unit stays; one too slow for its frames still adapts it, by the ratio of
+    // the clocks. The panel's two values after the run: real time above, model below.
+    struct pace_case {
+        unsigned frame_ms;
+        float Tunit;
+        const char* real;
+        const char* model;
+        float adapted;   // 0: Tu kept, no warning
+    };
+    const pace_case cases[] = {
+        {1, 1, "  2.97", "  3.00", 0},     // 1 ms frames, 20 ms steps
+        {20, 1, "  2.97", "  3.02", 0},    // exactly the step: nothing waits
+        {5, 0.5f, "  2.97", "  3.00", 0},
+        {20, 2, "  2.91", "  3.00", 0},
+        {20, 0.5f, "  2.97", "  1.51", 0.9825},   // 10 ms steps cannot be kept
+        {40, 1, "  2.97", "  1.52", 1.9520},
+    };
+    for (const pace_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame_ms << " ms, Tu " << c.Tunit);
+        p = parameter_set{};
+        p.Tunit = c.Tunit;
+        start({"Enter", "wait:3", "Esc", "Enter"}, c.frame_ms);
+        EXPECT_TRUE(run());
+        if (c.adapted == 0) {
+            EXPECT_EQ(p.Tunit, c.Tunit);
+            EXPECT_EQ(bounds_of(plat::RED, 100, 100, 140, 115), box{});   // no AVVISO
+            EXPECT_TRUE(shows_text(340, 445, c.real, plat::YELLOW));
+            EXPECT_TRUE(shows_text(340, 466, c.model, plat::YELLOW));
+        } else {
+            EXPECT_NEAR(p.Tunit, c.adapted, 1e-4);
+        }
+    }
+}
+
+TEST_F(Simulation, NoClockTickKeepsTheTimeUnit) {
+    // Tu 10: the first frame's model time, 0.2 s, is ahead of a clock that has not
+    // ticked yet. No ratio to take: Tu stays, and no warning is shown.
+    p.Tunit = 10;
+    start({"Enter", "Esc"});
     EXPECT_TRUE(run());
-    EXPECT_NEAR(p.Tunit, 0.5, 0.01);
+    EXPECT_EQ(p.Tunit, 10.0f);
+    EXPECT_EQ(bounds_of(plat::RED, 100, 100, 140, 115), box{});
+    EXPECT_TRUE(shows_text(340, 466, "  0.20", plat::YELLOW));
 }
 
 TEST_F(Simulation, NoRatioWithAStillModelClock) {

@@ -2,6 +2,7 @@
 // with its two clocks and the adaptation of the time unit.
 #include "simulation/simulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -239,6 +240,29 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     h.prev_image = nullptr;
 }
 
+// Frame k starts no earlier than k dt after the start, so that the model clock keeps
+// pace with the real one; a frame that is late starts at once, none is skipped. Keys
+// are taken while waiting, so Esc ends the run within the frame: true then.
+bool wait_for_frame(std::uint64_t start_ms, long k, float dt) {
+    const double due = double(start_ms) + double(k) * (double(dt) * 1000.0);
+    constexpr double longest_wait = 1 << 30;   // ms a single wait may ask for
+    for (;;) {
+        const double left = due - double(plat::clock_ms());
+        if (!(left > 0)) return false;
+        const auto ms = static_cast<unsigned>(std::ceil(std::min(left, longest_wait)));
+        if (plat::wait_key(ms) && plat::getch() == 27) return true;
+    }
+}
+
+// The clocks disagree by more than a tenth of a second. Without a clock tick (tempo 0)
+// or a model time (t 0) there is no ratio, and a ratio that would make Tu 0, negative
+// or not finite is no time unit: then Tu stays and no warning is shown.
+bool adaptation_needed(double tempo, float t, float Tunit) {
+    if (!(std::fabs(tempo - t) > 0.1) || tempo == 0 || t == 0) return false;
+    const float Tu = float((tempo / t) * Tunit);
+    return std::isfinite(Tu) && Tu > 0;
+}
+
 }  // namespace
 
 void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
@@ -277,24 +301,23 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     plat::outtextxy(10, 5, "[ESC] per smettere...");
     decide_regime(M);
     const long start = plat::clock();
+    const std::uint64_t start_ms = plat::clock_ms();
     time_panel panel;
 
-    // No delay: the frame rate is whatever the machine manages, and the adaptation
-    // below ties the model clock to it.
     double tempo = 0;
-    for (;;) {
+    for (long k = 1;; ++k) {   // k: the frame that comes next
         redraw_mechanisms(d, L, frame_elongations(M, t, p.Xunit));
         t = float(double(dt) + t);
         panel.erase();
         panel.show_model_time(t);
         tempo = double(plat::clock() - start) / ticks_per_second;
         panel.show_real_time(tempo);
-        // Every other code (both halves of an extended key) is dropped, one a frame.
+        // Every other code (both halves of an extended key) is dropped.
         if (plat::kbhit() && plat::getch() == 27) break;
+        if (wait_for_frame(start_ms, k, dt)) break;
     }
 
-    // With t = 0 (a time unit too small to advance the float clock) there is no ratio.
-    if (std::fabs(tempo - t) > 0.1 && t != 0) adapt_time_unit(p, d, simul_win, tempo, t);
+    if (adaptation_needed(tempo, t, p.Tunit)) adapt_time_unit(p, d, simul_win, tempo, t);
 
     d.delete_all();
 }

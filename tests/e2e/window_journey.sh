@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One whole session in the real window under a virtual X server, typed with xdotool:
 # title, menu, an F2 edit, the four graphs, the F3 scene, a few seconds of animation,
-# Esc, the time-scale warning, Esc s. The screens that do not depend on timing must
+# Esc, Esc s. The screens that do not depend on timing must
 # equal zefra-headless's for the same keys; during the animation the clocks and the
 # masses must move; the program must end with status 0. Also reported: the idle CPU
 # at the menu and the time from a key press to the changed screen.
@@ -116,10 +116,8 @@ window_picture "$wid" "$work/run2.png"
     [ "$(region_differing "$work/run1.png" "$work/run2.png" 60x300+290+160)" != 0 ] ||
     fail "the masses did not move during the animation"
 echo "ok   F3: clocks and masses move"
+# The animation keeps real time: Esc goes straight back to the menu.
 keys Escape
-sleep 1
-# The real clock and the model clock differ: the warning waits for a key.
-keys space
 sleep 0.5
 keys Escape s
 

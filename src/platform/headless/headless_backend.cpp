@@ -208,10 +208,11 @@ int read_key() {
 
 void wait(unsigned ms) { run.now += ms; }
 
-// Virtual time runs to the end of the wait or to the next key's arrival, whichever
-// comes first. Not a moment of asking for input: a snapshot waits for the next kbhit
-// or getch, so that it never catches a half-drawn picture (the number field's
-// cursor while it is black). A script used up ends the run, as a key read would.
+// Virtual time runs to the end of the wait or to the moment the script has something
+// for the program, whichever comes first: a key, or a snapshot, which the program's
+// next getch or kbhit takes (so a snapshot never catches what the caller draws
+// between two waits, such as the number field's cursor while it is black). A script
+// used up ends the run, as a key read would.
 bool wait_for_key(unsigned ms) {
     if (run.second_code >= 0) return true;
     const std::uint64_t end = run.now + ms;
@@ -224,7 +225,7 @@ bool wait_for_key(unsigned ms) {
     std::uint64_t due = run.base;
     std::size_t i = run.next;
     for (; i < run.steps.size() && run.steps[i].kind == script_step::wait; ++i) due += wait_ms(run.steps[i]);
-    if (i < run.steps.size() && run.steps[i].kind == script_step::key && due <= end) {
+    if (i < run.steps.size() && due <= end) {
         if (due > run.now) run.now = due;
         consume_elapsed_waits();
         return true;

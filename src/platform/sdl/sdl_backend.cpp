@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -314,7 +315,8 @@ void wait(unsigned ms) {
     for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) sleep_for_events(end - now);
 }
 
-// As wait, but a key ends it at once: the caller answers it in the same refresh.
+// As wait, but a key ends it at once: the caller answers it in the same refresh. What
+// was drawn before is shown at most once per refresh, as soon as the refresh allows.
 bool wait_for_key(unsigned ms) {
     if (!st.open) {
         SDL_Delay(ms);
@@ -322,10 +324,13 @@ bool wait_for_key(unsigned ms) {
     }
     const Uint64 end = SDL_GetTicks64() + ms;
     pump_events();
-    if (!st.keys.empty()) return true;
-    present(true);
-    for (Uint64 now = SDL_GetTicks64(); now < end && st.keys.empty(); now = SDL_GetTicks64())
-        sleep_for_events(end - now);
+    for (Uint64 now = SDL_GetTicks64(); st.keys.empty() && now < end; now = SDL_GetTicks64()) {
+        // Too soon after the last picture: wake when the next refresh may show this one.
+        const bool too_soon = now - st.last_present < st.frame_interval;
+        present(false);
+        const Uint64 until = too_soon ? std::min(end, st.last_present + st.frame_interval) : end;
+        sleep_for_events(until - now);
+    }
     return !st.keys.empty();
 }
 

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# F3 in the real window against the wall clock, under a virtual X server: for the
+# defaults and for Tu 0.5, three seconds of animation; both panel values must lie
+# within 0.12 s of each other and of the wall time that passed; Esc returns with no
+# time-scale warning; F2 shows Tu unchanged and x(t) afterwards equals zefra-headless's.
+# Also reported: the CPU the program used while animating, as a share of one core.
+#
+#   window_realtime.sh ZEFRA ZEFRA_HEADLESS
+#
+# Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
+    exit 2
+fi
+zefra=$(readlink -f "$1")
+headless=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+font=${ZEFRA_FONT:-/usr/share/consolefonts/Uni2-VGA8.psf.gz}
+
+# shellcheck source=window_lib.sh
+source "$here/window_lib.sh"
+enter_xvfb window_realtime "$0" "$@"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-realtime-XXXXXX")
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    if [ -n "${WINDOW_XVFB_KEEP:-}" ]; then
+        mkdir -p "$WINDOW_XVFB_KEEP" && cp "$work"/*.png "$WINDOW_XVFB_KEEP"/ 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Tu is the eighth line of the F2 dialog.
+to_tu=(Down Down Down Down Down Down Down)
+(cd "$work" && "$headless" Space F2 snap:h-f2-a.png Esc F4 1 snap:h-g1-a.png Space \
+    F2 "${to_tu[@]}" Enter 0 . 5 Enter Esc F2 snap:h-f2-b.png Esc F4 1 snap:h-g1-b.png \
+    >/dev/null 2>&1 </dev/null)
+for n in f2-a g1-a f2-b g1-b; do
+    [ -f "$work/h-$n.png" ] || { echo "FAIL: zefra-headless wrote no h-$n.png"; exit 1; }
+    expected_picture "$work/h-$n.png" "$work/e-$n.png"
+done
+
+(cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
+pid=$!
+wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
+[ -n "$wid" ] || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
+timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 0.5
+
+keys() { xdotool key --delay 120 "$@"; }
+now() { date +%s.%N; }
+region_differing() {
+    convert "$1" -crop "$3" +repage "$work/ra.png"
+    convert "$2" -crop "$3" +repage "$work/rb.png"
+    pixels_differing "$work/ra.png" "$work/rb.png" "$work/rd.png"
+}
+compare_with() {   # NAME EXPECTED [GEOMETRY]
+    local name=$1 expected=$2 geometry=${3:-640x480+0+0} n
+    if ! settled_picture "$wid" "$work/w-$name.png"; then
+        fail "$name: the window never held still"
+        return
+    fi
+    n=$(region_differing "$expected" "$work/w-$name.png" "$geometry")
+    [ "$n" = 0 ] && echo "ok   $name: window = zefra-headless" ||
+        fail "$name: $n pixels differ from zefra-headless"
+}
+
+hz=$(getconf CLK_TCK)
+keys space
+sleep 0.5
+for set in a b; do
+    if [ "$set" = b ]; then
+        keys F2 "${to_tu[@]}" Return 0 period 5 Return Escape
+        sleep 0.3
+    fi
+    keys F3
+    sleep 0.5
+    xdotool key space
+    t0=$(now); c0=$(cpu_ticks "$pid")
+    sleep 3
+    t1=$(now); c1=$(cpu_ticks "$pid")
+    window_picture "$wid" "$work/run-$set.png"
+    t2=$(now)
+    read -r real model <<<"$(python3 "$here/panel_values.py" "$work/run-$set.png" "$font")"
+    awk -v r="$real" -v m="$model" -v a="$t0" -v b="$t1" -v c="$t2" -v s="$set" 'BEGIN {
+        wall = (b + c) / 2 - a
+        printf "info set %s: wall %.3f s, TEMPO REALE %s, SIMULAZIONE %s\n", s, wall, r, m
+        d1 = r - m; if (d1 < 0) d1 = -d1
+        d2 = r - wall; if (d2 < 0) d2 = -d2
+        d3 = m - wall; if (d3 < 0) d3 = -d3
+        exit !(r != "" && m != "" && d1 <= 0.12 && d2 <= 0.12 && d3 <= 0.12)
+    }' && echo "ok   set $set: both clocks keep the wall clock's time" ||
+        fail "set $set: the clocks read $real and $model"
+    awk -v d=$((c1 - c0)) -v hz="$hz" -v s="$set" \
+        'BEGIN { printf "info set %s: CPU while animating %.1f%% of one core\n", s, 100 * d / (3 * hz) }'
+    keys Escape
+    sleep 0.5
+    window_picture "$wid" "$work/after-$set.png"
+    # The warning's active title bar is red; nothing else is red in y 100..115.
+    red=$(convert "$work/after-$set.png" -crop 500x16+100+100 +repage -fill black +opaque '#aa0000' \
+          -fill white -opaque '#aa0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$red" = 0 ] && echo "ok   set $set: Esc returns to the menu with no warning" ||
+        fail "set $set: a time-scale warning after a run that kept pace"
+    keys F2
+    compare_with "f2-$set" "$work/e-f2-$set.png" 352x204+199+199
+    keys Escape F4 1
+    compare_with "g1-$set" "$work/e-g1-$set.png"
+    keys space
+    sleep 0.3
+done
+keys Escape s
+
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+    fail "the program did not end after Esc s"
+else
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" = 0 ] || fail "the program ended with status $status"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "F3 keeps real time in the window"
