@@ -499,6 +499,20 @@ TEST_F(Simulation, FramesKeepPaceWithTheClock) {
     }
 }
 
+TEST_F(Simulation, EscDuringTheWaitEndsTheRunAtOnce) {
+    // Tu 10: 200 ms a frame on a machine that draws one in 1 ms. The Esc that comes
+    // half a second in ends the run then, in the third frame's wait. The panel's model
+    // time runs a frame ahead of the clock, as every frame's does; the clock kept pace
+    // with the frames drawn, so Tu stays.
+    p.Tunit = 10;
+    start({"Enter", "wait:0.5", "Esc"}, 1);
+    EXPECT_TRUE(run());
+    EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 0.5);
+    EXPECT_TRUE(shows_text(340, 445, "  0.38", plat::YELLOW));   // 7 ticks at 0.4 s
+    EXPECT_TRUE(shows_text(340, 466, "  0.60", plat::YELLOW));
+    EXPECT_EQ(p.Tunit, 10.0f);
+}
+
 TEST_F(Simulation, NoClockTickKeepsTheTimeUnit) {
     // Tu 10: the first frame's model time, 0.2 s, is ahead of a clock that has not
     // ticked yet. No ratio to take: Tu stays, and no warning is shown.
@@ -571,14 +585,15 @@ TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
         const char* what;
         float mu, Tunit;
         const char* model_time;   // 361 frames
+        bool adapts;              // 10 s frames for 10 s steps keep pace
     };
     // Strong overdamping: E leaves the double range within a fifth of a second of
     // model time and the masses jump to rest. Negative damping above its limit: the
     // swing grows past the 16-bit range for some 2800 s of model time, until
-    // exp(-eps t) overflows to 0 and the springs snap back to rest. Either way the
-    // clocks disagree at the end and the warning takes the last key.
-    const long_case cases[] = {{"overdamped", 1e4f, 1, "  7.22"},
-                               {"growing", -0.5f, 500, "3610.00"}};
+    // exp(-eps t) overflows to 0 and the springs snap back to rest. The overdamped run's
+    // frames take 10 s for 20 ms of model time: the warning takes the last key.
+    const long_case cases[] = {{"overdamped", 1e4f, 1, "  7.22", true},
+                               {"growing", -0.5f, 500, "3610.00", false}};
     for (const long_case& c : cases) {
         SCOPED_TRACE(c.what);
         p = parameter_set{};
@@ -596,7 +611,7 @@ TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
                 ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
         EXPECT_TRUE(shows_text(after, 340, 445, "3600.00", plat::YELLOW));
         EXPECT_TRUE(shows_text(after, 340, 466, c.model_time, plat::YELLOW));
-        const double adapted = 3600 / (361 * (c.Tunit / 50.0)) * c.Tunit;
+        const double adapted = c.adapts ? 3600 / (361 * (c.Tunit / 50.0)) * c.Tunit : c.Tunit;
         EXPECT_NEAR(p.Tunit, adapted, 1e-3 * adapted);
     }
     // After the overdamped run the upper series spring rests at 132 pixels: drawn

@@ -254,11 +254,13 @@ bool wait_for_frame(std::uint64_t start_ms, long k, float dt) {
     }
 }
 
-// The clocks disagree by more than a tenth of a second. Without a clock tick (tempo 0)
-// or a model time (t 0) there is no ratio, and a ratio that would make Tu 0, negative
-// or not finite is no time unit: then Tu stays and no warning is shown.
-bool adaptation_needed(double tempo, float t, float Tunit) {
-    if (!(std::fabs(tempo - t) > 0.1) || tempo == 0 || t == 0) return false;
+// The clocks disagree by more than a tenth of a second. The clock was read when the
+// last frame was drawn, at its own start: it is held against that frame's model time
+// (t before its step), since the frame's interval is spent waiting after it. Without a
+// clock tick (tempo 0) or a model time (t 0) there is no ratio, and a ratio that would
+// make Tu 0, negative or not finite is no time unit: then Tu stays and no warning.
+bool adaptation_needed(double tempo, float t_drawn, float t, float Tunit) {
+    if (!(std::fabs(tempo - t_drawn) > 0.1) || tempo == 0 || t == 0) return false;
     const float Tu = float((tempo / t) * Tunit);
     return std::isfinite(Tu) && Tu > 0;
 }
@@ -305,8 +307,10 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     time_panel panel;
 
     double tempo = 0;
+    float t_drawn = 0;   // the model time of the last frame drawn
     for (long k = 1;; ++k) {   // k: the frame that comes next
         redraw_mechanisms(d, L, frame_elongations(M, t, p.Xunit));
+        t_drawn = t;
         t = float(double(dt) + t);
         panel.erase();
         panel.show_model_time(t);
@@ -317,7 +321,7 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
         if (wait_for_frame(start_ms, k, dt)) break;
     }
 
-    if (adaptation_needed(tempo, t, p.Tunit)) adapt_time_unit(p, d, simul_win, tempo, t);
+    if (adaptation_needed(tempo, t_drawn, t, p.Tunit)) adapt_time_unit(p, d, simul_win, tempo, t);
 
     d.delete_all();
 }
