@@ -34,6 +34,10 @@ std::uint64_t clock_ms();
 // Runs the command through /bin/sh -c on a pseudo-terminal shown on the text
 // screen, keys forwarded to it, and returns when it ends.
 int system(const char* command);
+// The same with the command started in folder (null or empty: the current one). The
+// folder never becomes part of the command text, and the program's own current
+// folder stays as it is (snapshots and screenshots land where they always did).
+int system(const char* command, const char* folder);
 
 void randomize();
 int random(int n);               // 0 .. n-1

@@ -344,7 +344,9 @@ void stop_command() {
 
 }  // namespace internal
 
-int system(const char* command) {
+int system(const char* command) { return system(command, nullptr); }
+
+int system(const char* command, const char* folder) {
     if (command == nullptr) return -1;
     // A program that ends from inside a key read (the window closed) must not leave
     // the command behind.
@@ -366,6 +368,10 @@ int system(const char* command) {
     pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) return -1;
     if (pid == 0) {
+        if (folder != nullptr && folder[0] != '\0' && ::chdir(folder) != 0) {
+            // The folder went away since it was chosen: the command runs here, and its
+            // own message says what is missing.
+        }
         const char* argv[] = {"sh", "-c", command, nullptr};
         ::execve("/bin/sh", const_cast<char* const*>(argv), envp.data());
         ::_exit(127);

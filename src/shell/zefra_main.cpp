@@ -7,6 +7,7 @@
 #include "graphs/graphs.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "shell/help_file.h"
 #include "shell/out_of_memory.h"
 #include "shell/parameter_set.h"
 #include "shell/title_screen.h"
@@ -58,7 +59,7 @@ void help(open_win*& simul_win, open_win*& data_win) {
     // Whatever the shell prints (a missing help file included) stays on the text
     // screen until the next key. The pager ends at the end of the text (-e) instead
     // of padding its last page with blank lines, which would push a message off.
-    plat::system("cat zefra.hlp | more -e");
+    plat::system("cat zefra.hlp | more -e", help_folder().c_str());
     plat::getch();
     plat::setgraphmode(plat::getgraphmode());
     open_windows(simul_win, data_win);

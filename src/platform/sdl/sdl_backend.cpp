@@ -21,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/graphics.h"
+#include "platform/sdl/icon.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/snapshot.h"
@@ -230,6 +231,7 @@ bool open(std::string* error) {
     st.window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  scale * frame_width, scale * frame_height, SDL_WINDOW_RESIZABLE);
     if (st.window == nullptr) return fail(error);
+    set_window_icon(st.window);
     SDL_SetWindowMinimumSize(st.window, frame_width, frame_height);
 
     st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED);

@@ -1,0 +1,58 @@
+#include "shell/help_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+// <prefix>/share/zefra of the installation the build was configured for; empty in a
+// build that has no install rules.
+#ifndef ZEFRA_DATA_DIR
+#define ZEFRA_DATA_DIR ""
+#endif
+
+namespace {
+
+const char help_file_name[] = "zefra.hlp";
+
+// The folder of the running executable, symbolic links resolved; empty where the
+// system does not say (no /proc).
+std::string executable_folder() {
+    std::string path(4096, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", &path[0], path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(n));
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool holds_help(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::string file = folder + "/" + help_file_name;
+    struct stat st {};
+    // A folder or a device of that name would only give the pager something else to say.
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
+const char* installed_help_folder() { return ZEFRA_DATA_DIR; }
+
+std::vector<std::string> help_folders() {
+    std::vector<std::string> folders;
+    const std::string exe = executable_folder();
+    if (!exe.empty()) {
+        folders.push_back(exe);
+        folders.push_back(exe + "/../share/zefra");
+    }
+    if (installed_help_folder()[0] != '\0') folders.emplace_back(installed_help_folder());
+    return folders;
+}
+
+std::string help_folder_among(const std::vector<std::string>& folders) {
+    for (const std::string& f : folders)
+        if (holds_help(f)) return f;
+    return {};
+}

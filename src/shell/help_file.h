@@ -1,0 +1,22 @@
+// Where F1 finds zefra.hlp, so that the help shows whatever folder the program was
+// started from: next to the executable (the build folder, an unpacked copy), in the
+// data folder of an installed copy, and only then in the current folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folders looked in before the current one, first choice first: the
+// executable's own folder, <exe>/../share/zefra (a prefix moved after installing),
+// then the data folder the program was built for.
+std::vector<std::string> help_folders();
+
+// The first of folders that holds a readable zefra.hlp; empty when none does, and
+// the help command then runs in the current folder, as it always did.
+std::string help_folder_among(const std::vector<std::string>& folders);
+
+inline std::string help_folder() { return help_folder_among(help_folders()); }
+
+// The data folder of the installation the build was made for (<prefix>/share/zefra);
+// empty when the build has none.
+const char* installed_help_folder();
