@@ -1,9 +1,11 @@
 // The program end to end through zefra-headless: start, main menu, exit, help, F4 way back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "shell/help_file.h"
 #include "support/headless_run.h"
 
 using namespace test_support;
@@ -129,7 +131,14 @@ TEST_F(Shell, HelpPagesAndComesBackParked) {
 }
 
 TEST_F(Shell, HelpWithoutTheFileShowsTheShellMessage) {
-    run_result r = run({"Space", "snap:main.png", "F1", "snap:message.png", "Space", "snap:back.png"});
+    if (!help_folder_among({installed_help_folder()}).empty())
+        GTEST_SKIP() << "a help file is installed in " << installed_help_folder();
+    // A copy of the runner with no help beside it: the build folder holds one.
+    const std::string bin = dir + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    std::system(("cp " + quote(ZEFRA_HEADLESS) + " " + quote(bin)).c_str());
+    run_result r = run_headless(bin + "/zefra-headless", dir,
+                                {"Space", "snap:main.png", "F1", "snap:message.png", "Space", "snap:back.png"});
     ASSERT_EQ(r.status, 0);
     image msg = snap("message.png");
     EXPECT_EQ(msg.height, 400);

@@ -1,0 +1,132 @@
+// F1 from anywhere: the runner started from other folders, copied elsewhere or laid out
+// like an installed prefix finds zefra.hlp and shows its first page, whichever folder
+// it was started in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+using namespace test_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Three help texts that differ on their first page.
+const char* const text_beside = "AIUTO ACCANTO AL PROGRAMMA\n";
+const char* const text_share = "AIUTO NELLA CARTELLA DEI DATI\n";
+const char* const text_here = "AIUTO NELLA CARTELLA CORRENTE\n";
+
+class HelpFile : public ::testing::Test {
+protected:
+    std::string root;
+    void SetUp() override {
+        root = temp_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string folder(const std::string& name) {
+        fs::create_directories(root + "/" + name);
+        return root + "/" + name;
+    }
+    static void write(const std::string& file, const std::string& text) {
+        std::ofstream(file) << text;
+    }
+    // The build's runner copied into folder: it finds only what lies around the copy.
+    static std::string copy_runner(const std::string& folder) {
+        const std::string runner = folder + "/zefra-headless";
+        fs::copy_file(ZEFRA_HEADLESS, runner, fs::copy_options::overwrite_existing);
+        return runner;
+    }
+    // The first help page as runner shows it when started in cwd; the snapshot is
+    // named relative to cwd, so it must land there whatever folder the pager ran in.
+    static image first_page(const std::string& runner, const std::string& cwd) {
+        run_result r = run_headless(runner, cwd, {"Space", "F1", "snap:page.png"});
+        EXPECT_EQ(r.status, 0) << read_text(cwd + "/stderr.txt");
+        image img;
+        EXPECT_TRUE(read_png(cwd + "/page.png", &img)) << "no snapshot in " << cwd;
+        return img;
+    }
+    // The page a text gives the way the program always found it: in the current folder,
+    // with no copy beside the runner.
+    image page_of(const std::string& text) {
+        const std::string here = folder("reference-" + std::to_string(++references));
+        write(here + "/zefra.hlp", text);
+        return first_page(copy_runner(folder("reference-bin-" + std::to_string(references))), here);
+    }
+    int references = 0;
+};
+
+int lit(const image& img) {
+    int n = 0;
+    for (auto c : img.px) n += c != 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(HelpFile, BuildRunnerFromAnEmptyFolderShowsTheSourceHelp) {
+    const image expected = page_of(read_text(std::string(ZEFRA_SOURCE_DIR) + "/zefra.hlp"));
+    ASSERT_EQ(expected.height, 400);
+    ASSERT_GT(lit(expected), 2000);   // a full page of text, not a one-line message
+    const std::string empty = folder("empty");
+    const image page = first_page(ZEFRA_HEADLESS, empty);
+    EXPECT_EQ(page.px, expected.px);
+}
+
+TEST_F(HelpFile, FirstCopyFoundWins) {
+    // Where copies lie, relative to a runner in prefix/bin and a separate current folder.
+    struct layout {
+        const char* name;
+        bool beside, share, here;
+        const char* expected;
+    };
+    const layout layouts[] = {
+        {"beside the runner before everything", true, true, true, text_beside},
+        {"beside the runner before the current folder", true, false, true, text_beside},
+        {"prefix data folder before the current folder", false, true, true, text_share},
+        {"prefix data folder alone", false, true, false, text_share},
+    };
+    const image beside_page = page_of(text_beside), share_page = page_of(text_share);
+    ASSERT_NE(beside_page.px, share_page.px);
+    int n = 0;
+    for (const layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        const std::string prefix = "prefix-" + std::to_string(++n);
+        const std::string bin = folder(prefix + "/bin");
+        const std::string share = folder(prefix + "/share/zefra");
+        const std::string here = folder(prefix + "-cwd");
+        if (l.beside) write(bin + "/zefra.hlp", text_beside);
+        if (l.share) write(share + "/zefra.hlp", text_share);
+        if (l.here) write(here + "/zefra.hlp", text_here);
+        const image page = first_page(copy_runner(bin), here);
+        EXPECT_EQ(page.px, (l.expected == text_beside ? beside_page : share_page).px);
+        // Snapshots go where the user asked, not into the folder the pager ran in.
+        EXPECT_FALSE(fs::exists(bin + "/page.png"));
+        EXPECT_FALSE(fs::exists(share + "/page.png"));
+    }
+}
+
+TEST_F(HelpFile, FolderNameWithQuoteAndSemicolonChangesNothingThatRuns) {
+    const image expected = page_of(text_beside);
+    const char* const names[] = {
+        "it's; touch pwned; '",
+        "a\"b; touch pwned #",
+        "$(touch pwned) `touch pwned`",
+        "x | touch pwned && cd ..",
+    };
+    int n = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string odd = folder(name);
+        write(odd + "/zefra.hlp", text_beside);
+        const std::string here = folder("cwd-" + std::to_string(++n));
+        const image page = first_page(copy_runner(odd), here);
+        EXPECT_EQ(page.px, expected.px);
+        for (const std::string& f : {odd, here, root})
+            EXPECT_FALSE(fs::exists(f + "/pwned")) << "a command ran in " << f;
+    }
+}
