@@ -128,13 +128,16 @@ set(CPACK_PACKAGE_NAME zefra)
 set(CPACK_PACKAGE_VENDOR ZEFRA)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching simulator of a damped mass on two springs")
-set(CPACK_PACKAGE_DESCRIPTION
-    "One mass hangs from two springs, shown side by side in series and in parallel. "
-    "ZEFRA shows the exact motion of both systems as a real-time animation and as four "
-    "plots: x(t), v(t), the phase diagram and the phase diagram along a time axis. "
-    "Keyboard-driven, in Italian, on a 640x480 16-colour screen. The package also holds "
-    "zefra-headless, which runs the program from a list of keys and writes its screens "
-    "as PNG files.")
+# One line per line of the control file: CPack indents them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "One mass hangs from two springs, shown side by side in series and in"
+    "parallel. ZEFRA shows the exact motion of both systems as a real-time"
+    "animation and as four plots: x(t), v(t), the phase diagram and the phase"
+    "diagram along a time axis. Keyboard-driven, in Italian, on a 640x480"
+    "16-colour screen."
+    ""
+    "The package also holds zefra-headless, which runs the program from a list"
+    "of keys and writes its screens as PNG files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -165,7 +168,7 @@ else()
 endif()
 add_test(NAME install
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install.sh ${CMAKE_BINARY_DIR}
-                 ${zefra_install_kind})
+                 ${zefra_install_kind} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND})
 set_tests_properties(install PROPERTIES TIMEOUT 300)
 if(TARGET zefra)
   add_test(NAME install_window_icon
