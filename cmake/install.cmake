@@ -103,10 +103,12 @@ endforeach()
 add_custom_target(zefra_man ALL DEPENDS ${zefra_man_pages})
 
 # ---- install ---------------------------------------------------------------------
-set(zefra_programs zefra-headless zefra-headless87)
-if(TARGET zefra)
-  list(APPEND zefra_programs zefra zefra87)
-endif()
+set(zefra_programs)
+foreach(program zefra zefra87 zefra-headless zefra-headless87)
+  if(TARGET ${program})
+    list(APPEND zefra_programs ${program})
+  endif()
+endforeach()
 install(TARGETS ${zefra_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES zefra.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/zefra)
 install(FILES ${zefra_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -114,9 +116,10 @@ if(TARGET zefra)
   # The desktop's entries name the window program; a build without it has no use for them.
   install(FILES data/${ZEFRA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES data/${ZEFRA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  foreach(size ${ZEFRA_ICON_SIZES})
-    install(FILES ${zefra_generated}/icons/${size}x${size}/${ZEFRA_APP_ID}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  foreach(icon ${zefra_icon_files})
+    get_filename_component(size_folder ${icon} DIRECTORY)
+    get_filename_component(size_folder ${size_folder} NAME)
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size_folder}/apps)
   endforeach()
 endif()
 
@@ -166,11 +169,13 @@ if(TARGET zefra)
 else()
   set(zefra_install_kind headless)
 endif()
-add_test(NAME install
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install.sh ${CMAKE_BINARY_DIR}
-                 ${zefra_install_kind} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND})
-set_tests_properties(install PROPERTIES TIMEOUT 300)
-if(TARGET zefra)
+if(TARGET zefra-headless AND TARGET zefra-headless87)
+  add_test(NAME install
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install.sh ${CMAKE_BINARY_DIR}
+                   ${zefra_install_kind} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND})
+  set_tests_properties(install PROPERTIES TIMEOUT 300)
+endif()
+if(TARGET zefra AND TARGET zefra_icons)
   add_test(NAME install_window_icon
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install_window_icon.sh
                    $<TARGET_FILE:zefra> ${zefra_generated}/icons/64x64/${ZEFRA_APP_ID}.png)
