@@ -35,7 +35,9 @@ rgb_image read_snapshot(const char* file) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) fail("out of memory");
+    // Everything a libpng error jumps over is made before the jump's target.
     rgb_image img;
+    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(f);
@@ -57,7 +59,7 @@ rgb_image read_snapshot(const char* file) {
         fail(std::string(file) + ": unexpected pixel layout");
     }
     img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(img.height));
+    rows.resize(static_cast<std::size_t>(img.height));
     for (int y = 0; y < img.height; ++y)
         rows[static_cast<std::size_t>(y)] = &img.rgb[static_cast<std::size_t>(y) * img.width * 3];
     png_read_image(png, rows.data());
@@ -146,7 +148,7 @@ int number(const char* what, const char* text, int lowest, int highest) {
     long v = std::strtol(text, &end, 10);
     if (*text == '\0' || *end != '\0' || errno == ERANGE || v < lowest || v > highest)
         fail(std::string(what) + " wants a whole number from " + std::to_string(lowest) + " to " +
-             std::to_string(highest) + ", not \"" + text + "\"\n" + usage);
+             std::to_string(highest) + ", not \"" + text + "\"");
     return static_cast<int>(v);
 }
 
