@@ -10,7 +10,7 @@
 #include "graphs/graphs.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
 #include "ui/open_win.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "graphs/graphs.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
 #include "simulation/simulation.h"
 #include "support/headless_run.h"
 #include "ui/open_win.h"

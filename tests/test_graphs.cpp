@@ -18,10 +18,11 @@
 #include "graphs/phase_time.h"
 #include "graphs/time_plots.h"
 #include "physics/model_class.h"
+#include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
 #include "ui/open_win.h"
 
 namespace {
@@ -316,18 +317,45 @@ TEST_F(GraphsTest, ClosingPromptAndGraphWindow) {
     EXPECT_TRUE(text_at(320 - 4 * 35, 21, simul_title, WHITE));
 }
 
-TEST_F(GraphsTest, RefusedParametersShowTheReasonBeforeAnythingElse) {
+TEST_F(GraphsTest, RefusedParametersListTheirValuesAndShowTheReason) {
     parameter_set p;
     p.Vunit = 0;
     // The first key answers the message; the second is left for the menu.
     EXPECT_FALSE(run(p, {"1", "Esc"}));
     EXPECT_EQ(plat::getch(), 27);
-    EXPECT_TRUE(data_rows().empty());
+    // The rows of the set refused: a unit leaves the model defined.
+    const std::vector<std::pair<int, std::string>> expected = {
+        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},   {6, "m  =  1.000 [kg]"},
+        {7, "\xC2\xB5  =  0.000 [N*s/m]"},                      {9, "Ts =  2.433 [s]"},
+        {10, "Tp =  1.147 [s]"},    {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},
+        {13, "X0s=  0.000 [m]"},    {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},
+        {16, "Xsmax= 2.940 [m]"},   {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},
+        {19, "Avs= 7.591 [m/s]"},   {20, "Avp= 3.578 [m/s]"},   {22, "Xu= 0.600 [m]"},
+        {23, "Vu= 0.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
+    };
+    EXPECT_EQ(data_rows(), expected);
     EXPECT_TRUE(text_at(61, 102, "PARAMETRO NON VALIDO: Vu", YELLOW));
     EXPECT_TRUE(text_at(61, 122, "VALORI AMMESSI: Vu > 0", YELLOW));
     EXPECT_TRUE(text_at(61, 182, "Utilizzare [F2] per eventuali modifiche...", YELLOW));
     EXPECT_TRUE(text_at(10, 5, "Premere un tasto qualsiasi per continuare...", WHITE));
     EXPECT_EQ(getpixel(1 + 10, 17 + 7), GREEN) << "the simulation window is the active one";
+    EXPECT_NE(getpixel(457 + 10, 17 + 7), GREEN) << "the data window stays parked";
+
+    // A refused spring: the model's rows show dashes, never "inf" or "nan".
+    p = parameter_set{};
+    p.k1 = 0;
+    EXPECT_FALSE(run(p, {"1"}));
+    const std::vector<std::pair<int, std::string>> no_spring = {
+        {4, "k1 =  0.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},   {6, "m  =  1.000 [kg]"},
+        {7, "\xC2\xB5  =  0.000 [N*s/m]"},                      {9, "Ts =    --- [s]"},
+        {10, "Tp =    --- [s]"},    {11, "As =    --- [m]"},    {12, "Ap =    --- [m]"},
+        {13, "X0s=  0.000 [m]"},    {14, "X0p=  0.000 [m]"},    {15, "Xsmin=   --- [m]"},
+        {16, "Xsmax=   --- [m]"},   {17, "Xpmin=   --- [m]"},   {18, "Xpmax=   --- [m]"},
+        {19, "Avs=   --- [m/s]"},   {20, "Avp=   --- [m/s]"},   {22, "Xu= 0.600 [m]"},
+        {23, "Vu= 2.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
+    };
+    EXPECT_EQ(data_rows(), no_spring);
+    EXPECT_TRUE(text_at(61, 102, "PARAMETRO NON VALIDO: k1", YELLOW));
 }
 
 // Any display unit the editor can hold: refused with the message, or drawn; never
@@ -339,7 +367,7 @@ TEST_F(GraphsTest, AnyDisplayUnitIsRefusedOrDrawn) {
             for (char car : {'1', '2', '3', '4'}) {
                 parameter_set p;
                 (which == 0 ? p.Xunit : which == 1 ? p.Vunit : p.Tunit) = u;
-                const bool refused = refused_parameters(p, command_kind::graphs, nullptr, nullptr);
+                const bool refused = refused_parameters(p, command_kind::graphs).has_value();
                 const bool drawn = run_graph(p, car);
                 EXPECT_NE(drawn, refused) << "unit " << which << " = " << u << ", graph " << car;
                 if (refused)

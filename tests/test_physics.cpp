@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "physics/model_class.h"
+#include "physics/refused_parameters.h"
 
 namespace {
 
@@ -562,118 +564,128 @@ TEST(RefusedParameters, TableOfCases) {
         p.mu = mu;
         return p;
     };
+    using n = parameter_name;
+    const std::optional<parameter_name> runs;
     struct row {
         const char* name;
         parameter_set p;
-        const char* simulation;   // line 1 of the refusal, "" when accepted
-        const char* graphs;
+        std::optional<parameter_name> simulation;   // the parameter named, none when accepted
+        std::optional<parameter_name> graphs;
+        bool not_finite;
     };
     const row rows[] = {
-        {"defaults", defaults(), "", ""},
-        {"m 0", with([](parameter_set& p) { p.m = 0; }), "PARAMETRO NON VALIDO: m",
-         "PARAMETRO NON VALIDO: m"},
-        {"m -1", with([](parameter_set& p) { p.m = -1; }), "PARAMETRO NON VALIDO: m",
-         "PARAMETRO NON VALIDO: m"},
-        {"m -0", with([](parameter_set& p) { p.m = -0.0f; }), "PARAMETRO NON VALIDO: m",
-         "PARAMETRO NON VALIDO: m"},
-        {"m NaN", with([&](parameter_set& p) { p.m = nan; }), "PARAMETRO NON VALIDO: m",
-         "PARAMETRO NON VALIDO: m"},
-        {"k1 0", with([](parameter_set& p) { p.k1 = 0; }), "PARAMETRO NON VALIDO: k1",
-         "PARAMETRO NON VALIDO: k1"},
-        {"k1 inf", with([&](parameter_set& p) { p.k1 = inf; }), "PARAMETRO NON VALIDO: k1",
-         "PARAMETRO NON VALIDO: k1"},
-        {"k2 -5", with([](parameter_set& p) { p.k2 = -5; }), "PARAMETRO NON VALIDO: k2",
-         "PARAMETRO NON VALIDO: k2"},
-        {"k1 + k2 = 0", with([](parameter_set& p) { p.k1 = 5; p.k2 = -5; }),
-         "PARAMETRO NON VALIDO: k2", "PARAMETRO NON VALIDO: k2"},
-        {"eps = -ws exactly", critical_with_mu(-2.0f), "PARAMETRO NON VALIDO: \xE6",
-         "PARAMETRO NON VALIDO: \xE6"},
-        {"eps below -ws", critical_with_mu(-3.0f), "PARAMETRO NON VALIDO: \xE6",
-         "PARAMETRO NON VALIDO: \xE6"},
-        {"eps just above -ws", critical_with_mu(std::nextafterf(-2.0f, 0.0f)), "", ""},
-        {"small negative mu", critical_with_mu(-1e-30f), "", ""},
-        {"mu -inf", with([&](parameter_set& p) { p.mu = -inf; }), "PARAMETRO NON VALIDO: \xE6",
-         "PARAMETRO NON VALIDO: \xE6"},
-        {"mu NaN", with([&](parameter_set& p) { p.mu = nan; }), "PARAMETRO NON VALIDO: \xE6",
-         "PARAMETRO NON VALIDO: \xE6"},
-        {"mu large", with([](parameter_set& p) { p.mu = 1e30f; }), "", ""},
-        {"X0s NaN", with([&](parameter_set& p) { p.Dl0s = nan; }),
-         "PARAMETRO NON VALIDO: X0s", "PARAMETRO NON VALIDO: X0s"},
-        {"X0p -inf", with([&](parameter_set& p) { p.Dl0p = -inf; }),
-         "PARAMETRO NON VALIDO: X0p", "PARAMETRO NON VALIDO: X0p"},
-        {"X0s negative", with([](parameter_set& p) { p.Dl0s = -5; }), "", ""},
-        {"Xu 0", with([](parameter_set& p) { p.Xunit = 0; }), "PARAMETRO NON VALIDO: Xu",
-         "PARAMETRO NON VALIDO: Xu"},
-        {"Xu -0.6", with([](parameter_set& p) { p.Xunit = -0.6f; }),
-         "PARAMETRO NON VALIDO: Xu", "PARAMETRO NON VALIDO: Xu"},
-        {"Tu 0", with([](parameter_set& p) { p.Tunit = 0; }), "PARAMETRO NON VALIDO: Tu",
-         "PARAMETRO NON VALIDO: Tu"},
-        {"Tu -1", with([](parameter_set& p) { p.Tunit = -1; }), "PARAMETRO NON VALIDO: Tu",
-         "PARAMETRO NON VALIDO: Tu"},
-        {"Tu inf", with([&](parameter_set& p) { p.Tunit = inf; }), "PARAMETRO NON VALIDO: Tu",
-         "PARAMETRO NON VALIDO: Tu"},
-        {"Vu 0: only the graphs use it", with([](parameter_set& p) { p.Vunit = 0; }), "",
-         "PARAMETRO NON VALIDO: Vu"},
-        {"Vu -2", with([](parameter_set& p) { p.Vunit = -2; }), "", "PARAMETRO NON VALIDO: Vu"},
-        {"Vu NaN", with([&](parameter_set& p) { p.Vunit = nan; }), "",
-         "PARAMETRO NON VALIDO: Vu"},
+        {"defaults", defaults(), runs, runs, false},
+        {"m 0", with([](parameter_set& p) { p.m = 0; }), n::m, n::m, false},
+        {"m -1", with([](parameter_set& p) { p.m = -1; }), n::m, n::m, false},
+        {"m -0", with([](parameter_set& p) { p.m = -0.0f; }), n::m, n::m, false},
+        {"m NaN", with([&](parameter_set& p) { p.m = nan; }), n::m, n::m, true},
+        {"k1 0", with([](parameter_set& p) { p.k1 = 0; }), n::k1, n::k1, false},
+        {"k1 inf", with([&](parameter_set& p) { p.k1 = inf; }), n::k1, n::k1, true},
+        {"k2 -5", with([](parameter_set& p) { p.k2 = -5; }), n::k2, n::k2, false},
+        {"k1 + k2 = 0", with([](parameter_set& p) { p.k1 = 5; p.k2 = -5; }), n::k2, n::k2, false},
+        {"eps = -ws exactly", critical_with_mu(-2.0f), n::mu, n::mu, false},
+        {"eps below -ws", critical_with_mu(-3.0f), n::mu, n::mu, false},
+        {"eps just above -ws", critical_with_mu(std::nextafterf(-2.0f, 0.0f)), runs, runs, false},
+        {"small negative mu", critical_with_mu(-1e-30f), runs, runs, false},
+        {"mu -inf", with([&](parameter_set& p) { p.mu = -inf; }), n::mu, n::mu, true},
+        {"mu NaN", with([&](parameter_set& p) { p.mu = nan; }), n::mu, n::mu, true},
+        {"mu large", with([](parameter_set& p) { p.mu = 1e30f; }), runs, runs, false},
+        {"X0s NaN", with([&](parameter_set& p) { p.Dl0s = nan; }), n::X0s, n::X0s, true},
+        {"X0p -inf", with([&](parameter_set& p) { p.Dl0p = -inf; }), n::X0p, n::X0p, true},
+        {"X0s negative", with([](parameter_set& p) { p.Dl0s = -5; }), runs, runs, false},
+        {"Xu 0", with([](parameter_set& p) { p.Xunit = 0; }), n::Xu, n::Xu, false},
+        {"Xu -0.6", with([](parameter_set& p) { p.Xunit = -0.6f; }), n::Xu, n::Xu, false},
+        {"Tu 0", with([](parameter_set& p) { p.Tunit = 0; }), n::Tu, n::Tu, false},
+        {"Tu -1", with([](parameter_set& p) { p.Tunit = -1; }), n::Tu, n::Tu, false},
+        {"Tu inf", with([&](parameter_set& p) { p.Tunit = inf; }), n::Tu, n::Tu, true},
+        {"Vu 0: only the graphs use it", with([](parameter_set& p) { p.Vunit = 0; }), runs, n::Vu,
+         false},
+        {"Vu -2", with([](parameter_set& p) { p.Vunit = -2; }), runs, n::Vu, false},
+        {"Vu NaN", with([&](parameter_set& p) { p.Vunit = nan; }), runs, n::Vu, true},
         {"tiny units", with([](parameter_set& p) { p.Xunit = p.Vunit = p.Tunit = FLT_MIN; }),
-         "", ""},
+         runs, runs, false},
         {"two faults: the first in the editor's list is named",
-         with([](parameter_set& p) { p.m = 0; p.k2 = 0; }), "PARAMETRO NON VALIDO: k2",
-         "PARAMETRO NON VALIDO: k2"},
+         with([](parameter_set& p) { p.m = 0; p.k2 = 0; }), n::k2, n::k2, false},
     };
     for (const row& r : rows) {
         for (command_kind k : {command_kind::simulation, command_kind::graphs}) {
-            const char* want = k == command_kind::simulation ? r.simulation : r.graphs;
+            const std::optional<parameter_name> want =
+                k == command_kind::simulation ? r.simulation : r.graphs;
             SCOPED_TRACE(std::string(r.name) +
                          (k == command_kind::simulation ? " (simulation)" : " (graphs)"));
-            const char* l1 = nullptr;
-            const char* l2 = nullptr;
-            const bool refused = refused_parameters(r.p, k, &l1, &l2);
+            const std::optional<refusal> got = refused_parameters(r.p, k);
             model_class M = decided(r.p);   // defined (if meaningless) for refused sets too
             volatile float sink = sample_at(M, 1.0f).pair_s;
             (void)sink;
-            ASSERT_NE(l1, nullptr);
-            ASSERT_NE(l2, nullptr);
-            EXPECT_EQ(refused, *want != 0);
-            EXPECT_STREQ(l1, want);
-            if (!refused) {
-                EXPECT_STREQ(l2, "");
-                continue;
-            }
-            EXPECT_EQ(std::strncmp(l2, "VALORI AMMESSI: ", 16), 0) << l2;
-            for (const char* line : {l1, l2}) {
-                EXPECT_LE(std::strlen(line), 48u) << line;
-                for (const char* c = line; *c; ++c) {
-                    const unsigned char u = static_cast<unsigned char>(*c);
-                    EXPECT_TRUE((u >= 32 && u < 127) || u == 230) << line;
-                }
+            ASSERT_EQ(got.has_value(), want.has_value());
+            if (!got) continue;
+            EXPECT_EQ(got->which, *want);
+            EXPECT_EQ(got->not_finite, r.not_finite);
+            // Every bound but the damping's is 0: masses, springs and units above it.
+            if (!got->not_finite && got->which != parameter_name::mu) {
+                EXPECT_EQ(got->bound, 0.0f);
             }
         }
     }
 }
 
-TEST(RefusedParameters, RangeLines) {
-    const char* l1;
-    const char* l2;
-    parameter_set p;
-    p.m = 0;
-    ASSERT_TRUE(refused_parameters(p, command_kind::simulation, &l1, &l2));
-    EXPECT_STREQ(l2, "VALORI AMMESSI: m > 0");
-    p = series_critical();
-    p.mu = -2;
-    ASSERT_TRUE(refused_parameters(p, command_kind::graphs, &l1, &l2));
-    EXPECT_STREQ(l2, "VALORI AMMESSI: \xE6 > -2");   // -2 m ws
-    p = defaults();
-    p.mu = -1e30f;
-    ASSERT_TRUE(refused_parameters(p, command_kind::graphs, &l1, &l2));
-    EXPECT_STREQ(l2, "VALORI AMMESSI: \xE6 > -5.164");   // -2 sqrt(m ks)
-    p = defaults();
-    p.k1 = NAN;
-    ASSERT_TRUE(refused_parameters(p, command_kind::graphs, &l1, &l2));
-    EXPECT_STREQ(l2, "VALORI AMMESSI: SOLO NUMERI FINITI");
-    EXPECT_TRUE(refused_parameters(p, command_kind::graphs, nullptr, nullptr));
+// The damping's bound is the largest mu still refused, -2 m ws up to the rounding of
+// the stored floats: that value itself is refused, the next float above it runs.
+TEST(RefusedParameters, DampingBoundIsTheLastRefusedValue) {
+    auto with = [](float m, float k1, float k2) {
+        parameter_set p;
+        p.m = m;
+        p.k1 = k1;
+        p.k2 = k2;
+        p.mu = -FLT_MAX;
+        return p;
+    };
+    struct row {
+        const char* name;
+        parameter_set p;
+        double two_m_ws;   // 2 sqrt(m ks), worked out by hand
+    };
+    const row rows[] = {
+        {"defaults", with(1, 10, 20), 2 * std::sqrt(20.0 / 3)},
+        {"series critical", with(1, 2, 2), 2},
+        {"heavy", with(250, 10, 20), 2 * std::sqrt(250 * 20.0 / 3)},
+        {"light", with(1e-6f, 10, 20), 2 * std::sqrt(1e-6 * 20 / 3)},
+        {"stiff", with(3, 4e15f, 7e16f), 2 * std::sqrt(3 * 4e15 * 7e16 / (4e15 + 7e16))},
+        {"soft", with(0.5f, 1e-12f, 3e-12f), 2 * std::sqrt(0.5 * 1e-12 * 3e-12 / 4e-12)},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::optional<refusal> got = refused_parameters(r.p, command_kind::simulation);
+        ASSERT_TRUE(got.has_value());
+        ASSERT_EQ(got->which, parameter_name::mu);
+        EXPECT_FALSE(got->not_finite);
+        EXPECT_NEAR(got->bound, -r.two_m_ws, 1e-6 * r.two_m_ws);
+        for (command_kind k : {command_kind::simulation, command_kind::graphs}) {
+            parameter_set p = r.p;
+            p.mu = got->bound;
+            EXPECT_TRUE(refused_parameters(p, k).has_value()) << p.mu;
+            p.mu = std::nextafterf(got->bound, 0.0f);
+            EXPECT_FALSE(refused_parameters(p, k).has_value()) << p.mu;
+        }
+    }
+    // Springs so soft that ks underflows to 0: no negative damping is allowed at all.
+    const std::optional<refusal> none =
+        refused_parameters(with(1, FLT_TRUE_MIN, FLT_TRUE_MIN), command_kind::graphs);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->bound, -FLT_TRUE_MIN);
+}
+
+TEST(RefusedParameters, ModelDefinedUnlessAMassOrSpringIsRefused) {
+    const struct {
+        parameter_name which;
+        bool defined;
+    } rows[] = {
+        {parameter_name::k1, false}, {parameter_name::k2, false}, {parameter_name::m, false},
+        {parameter_name::X0s, true}, {parameter_name::X0p, true}, {parameter_name::Xu, true},
+        {parameter_name::Vu, true},  {parameter_name::Tu, true},  {parameter_name::mu, true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(model_defined(refusal{r.which, false, 0.0f}), r.defined) << int(r.which);
 }
 
 // ---- extreme accepted values ----------------------------------------------------------
@@ -706,7 +718,7 @@ TEST(ExtremeValues, EvaluateOver14UnitsWithoutUndefinedBehaviour) {
         }
     int evaluated = 0;
     for (const parameter_set& p : sets) {
-        if (refused_parameters(p, command_kind::graphs, nullptr, nullptr)) continue;
+        if (refused_parameters(p, command_kind::graphs)) continue;
         ++evaluated;
         model_class M = decided(p);
         ASSERT_EQ(regimes(M).find('?'), std::string::npos);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/range_exp.h"
+#include "physics/range_exp.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "support/surface.h"
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
+#include "physics/refused_parameters.h"
 #include "simulation/simulation.h"
+#include "ui/refusal.h"
 #include "support/headless_run.h"
 #include "ui/open_win.h"
 
@@ -260,21 +263,109 @@ TEST_F(Simulation, MotionTooLargeShowsTheScaleMessage) {
     EXPECT_EQ(p.Dl0s, 6.0f);
 }
 
-TEST_F(Simulation, RefusedParametersAreNamedBeforeAnythingIsDrawn) {
-    p.m = 0;
-    start({});
-    EXPECT_FALSE(run());
-    const screen_t s = screen();
-    EXPECT_TRUE(shows_text(s, 61, 102, "PARAMETRO NON VALIDO: m", plat::YELLOW));
-    EXPECT_TRUE(shows_text(s, 61, 122, "VALORI AMMESSI: m > 0", plat::YELLOW));
-    EXPECT_TRUE(shows_text(s, 61, 182, "Utilizzare [F2] per eventuali modifiche...", plat::YELLOW));
-    EXPECT_TRUE(data_rows().empty());
-    EXPECT_EQ(plat::getpixel(12, 24), plat::GREEN);
+TEST_F(Simulation, RefusedParametersListTheirValuesAndNameTheReason) {
+    // The data window shows the set refused: its parameters, and the model's values
+    // where a mass or a spring does not make them meaningless.
+    const std::map<int, std::string> no_mass = {
+        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},  {6, "m  =  0.000 [kg]"},
+        {7, "\u00b5  =  0.000 [N*s/m]"}, {9, "Ts =    --- [s]"}, {10, "Tp =    --- [s]"},
+        {11, "As =    --- [m]"},    {12, "Ap =    --- [m]"},   {13, "X0s=  0.000 [m]"},
+        {14, "X0p=  0.000 [m]"},    {15, "Xsmin=   --- [m]"},  {16, "Xsmax=   --- [m]"},
+        {17, "Xpmin=   --- [m]"},   {18, "Xpmax=   --- [m]"},  {20, "Xsreg=   --- [m]"},
+        {21, "Xpreg=   --- [m]"},   {23, "Tu= 1.000 [s]"},
+    };
+    const std::map<int, std::string> too_negative = {
+        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},  {6, "m  =  1.000 [kg]"},
+        {7, "\u00b5  = -6.000 [N*s/m]"}, {9, "Ts =  2.433 [s]"}, {10, "Tp =  1.147 [s]"},
+        {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},   {13, "X0s=  0.000 [m]"},
+        {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},  {16, "Xsmax= 2.940 [m]"},
+        {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},  {20, "Xsreg= 1.470 [m]"},
+        {21, "Xpreg= 0.327 [m]"},   {23, "Tu= 1.000 [s]"},
+    };
+    std::map<int, std::string> no_time_unit = too_negative;
+    no_time_unit[7] = "\u00b5  =  0.000 [N*s/m]";
+    no_time_unit[23] = "Tu= 0.000 [s]";
+    std::map<int, std::string> no_spring = no_mass;
+    no_spring[5] = "k2 = -3.000 [N/m]";
+    no_spring[6] = "m  =  1.000 [kg]";
+    struct refused_case {
+        const char* what;
+        float parameter_set::*member;
+        float value;
+        const char* line1;
+        const char* line2;
+        std::map<int, std::string> rows;
+    };
+    const refused_case cases[] = {
+        {"m 0", &parameter_set::m, 0, "PARAMETRO NON VALIDO: m", "VALORI AMMESSI: m > 0",
+         no_mass},
+        {"k2 -3", &parameter_set::k2, -3, "PARAMETRO NON VALIDO: k2", "VALORI AMMESSI: k2 > 0",
+         no_spring},
+        {"Tu 0", &parameter_set::Tunit, 0, "PARAMETRO NON VALIDO: Tu", "VALORI AMMESSI: Tu > 0",
+         no_time_unit},
+        {"mu -6", &parameter_set::mu, -6, "PARAMETRO NON VALIDO: \xE6",
+         "VALORI AMMESSI: \xE6 > -5.1639776", too_negative},
+    };
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p = parameter_set{};
+        p.*c.member = c.value;
+        start({});
+        EXPECT_FALSE(run());
+        const screen_t s = screen();
+        EXPECT_TRUE(shows_text(s, 61, 102, c.line1, plat::YELLOW));
+        EXPECT_TRUE(shows_text(s, 61, 122, c.line2, plat::YELLOW));
+        EXPECT_TRUE(shows_text(s, 61, 182, "Utilizzare [F2] per eventuali modifiche...", plat::YELLOW));
+        EXPECT_EQ(data_rows(), c.rows);
+        EXPECT_EQ(plat::getpixel(12, 24), plat::GREEN);
+        EXPECT_EQ(series_mass(), box{});   // no scene
+    }
 
+    p = parameter_set{};
+    p.m = 0;
     start({"Space"});
     EXPECT_TRUE(run());
     EXPECT_EQ(bounds_of(plat::YELLOW, 3, 34, 448, 478), box{});
     EXPECT_EQ(plat::getpixel(12, 24), plat::LIGHTGRAY);
+}
+
+TEST_F(Simulation, RefusalAfterARunShowsNoneOfItsRows) {
+    // A run with the defaults, then the same windows refused k1 = 0: the data window
+    // is pixel for pixel the one a fresh screen shows for k1 = 0.
+    start({"Enter", "Esc", "Space"});
+    EXPECT_TRUE(run());
+    p.k1 = 0;
+    EXPECT_TRUE(run());
+    const screen_t after_run = screen();
+    start({"Space"});
+    EXPECT_TRUE(run());
+    const screen_t fresh = screen();
+    for (int y = 17; y < plat::screen_height; ++y)
+        for (int x = 452; x < plat::screen_width; ++x)
+            ASSERT_EQ(after_run[y * 640 + x], fresh[y * 640 + x]) << x << "," << y;
+}
+
+TEST_F(Simulation, DampingAtTheBoundOfItsMessage) {
+    // The message's bound, typed as it stands, is refused; the next float above runs.
+    for (const auto& [k1, m] : {std::pair{10.0f, 1.0f}, std::pair{2.0f, 1.0f}, std::pair{7.0f, 2.5f}}) {
+        p = parameter_set{};
+        p.k1 = k1;
+        p.m = m;
+        p.Xunit = 5;   // every swing fits the window
+        p.mu = -1e6f;
+        const std::optional<refusal> r = refused_parameters(p, command_kind::simulation);
+        ASSERT_TRUE(r.has_value());
+        const std::string text = bound_text(r->bound);
+        SCOPED_TRACE(text);
+        p.mu = static_cast<float>(std::strtod(text.c_str(), nullptr));
+        start({});
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(shows_text(61, 122, ("VALORI AMMESSI: \xE6 > " + text).c_str(), plat::YELLOW));
+        p.mu = std::nextafterf(p.mu, 0.0f);
+        start({});
+        EXPECT_FALSE(run());   // at the start key of a scene
+        EXPECT_TRUE(shows_text(10, 5, "Premere un tasto qualsiasi per inizio animazione...", 15));
+    }
 }
 
 // ---- frame loop --------------------------------------------------------------------------

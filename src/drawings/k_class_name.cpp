@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "physics/pixel.h"
+#include "drawings/pixel.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "drawings/m_class_name.h"
 
-#include "physics/pixel.h"
+#include "drawings/pixel.h"
 #include "platform/graphics.h"
 
 // The hatch is anchored to the screen, so a strip filled now continues the pattern

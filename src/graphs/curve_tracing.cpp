@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "physics/pixel.h"
+#include "drawings/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 

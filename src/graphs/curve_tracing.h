@@ -5,7 +5,7 @@
 #include "graphs/graph_frame.h"
 #include "graphs/phase_time.h"
 #include "physics/model_class.h"
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
 
 // car is '1' to '4'; box holds the orbit arrays of graph 4 (unused otherwise).
 // Decides the regime in M and advances f.t past the last sample.

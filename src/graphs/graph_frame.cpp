@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/out_of_memory.h"
+#include "ui/out_of_memory.h"
 #include "ui/open_win.h"
 
 graph_frame make_graph_frame(const parameter_set& p) {

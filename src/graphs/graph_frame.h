@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
 
 class open_win;
 

@@ -1,11 +1,14 @@
 #include "graphs/graphs.h"
 
+#include <optional>
+
 #include "graphs/curve_tracing.h"
 #include "graphs/graph_frame.h"
 #include "graphs/phase_diagram.h"
 #include "graphs/phase_time.h"
 #include "graphs/time_plots.h"
 #include "physics/model_class.h"
+#include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/data_rows.h"
@@ -14,18 +17,17 @@
 
 namespace {
 
-
 // Rows 4 to 24 of the console, column 60: inside the data window (x 472 on).
-void write_data_window(const model_class& M, const graph_frame& f, const parameter_set& p) {
-    const display_quantities d = display_quantities_of(M, p);
-    write_model_rows(p, M, d);
-    data_row(19); plat::printf("Avs=%6.3f [m/s]", d.Avs);
-    data_row(20); plat::printf("Avp=%6.3f [m/s]", d.Avp);
-    data_row(22); plat::printf("Xu=%6.3f [m]", double(p.Xunit));
-    data_row(23); plat::printf("Vu=%6.3f [m/s]", double(p.Vunit));
+void write_data_window(open_win* data_win, const parameter_set& p, const derived_values& v) {
+    const graph_frame f = make_graph_frame(p);
+    data_win->clear();
+    write_model_rows(p, v);
+    data_value(19, "Avs=", v.d.Avs, "[m/s]");
+    data_value(20, "Avp=", v.d.Avp, "[m/s]");
+    data_value(22, "Xu=", p.Xunit, "[m]");
+    data_value(23, "Vu=", p.Vunit, "[m/s]");
     // One division of the time axis, computed back from the frame.
-    data_row(24); plat::printf("Tu=%6.3f [s]",
-                          static_cast<double>(f.Dtmax) / f.Dtmax_pix * f.pix_for_unit);
+    data_value(24, "Tu=", static_cast<double>(f.Dtmax) / f.Dtmax_pix * f.pix_for_unit, "[s]");
 }
 
 void write_graph_menu(open_win* w) {
@@ -51,21 +53,20 @@ void write_graph_menu(open_win* w) {
 }  // namespace
 
 bool graphs(parameter_set& p, open_win*& simul_win, open_win* data_win) {
-    const char* line1 = nullptr;
-    const char* line2 = nullptr;
-    if (refused_parameters(p, command_kind::graphs, &line1, &line2)) {
-        // main then clears and parks both windows.
+    // A refused set first lists its own values too, so that no earlier run's rows
+    // stand beside the message; main then clears and parks both windows.
+    if (const std::optional<refusal> r = refused_parameters(p, command_kind::graphs)) {
+        write_data_window(data_win, p, derived_values_of(p, *r));
         simul_win->recall_win();
         simul_win->clear();
-        show_refusal(simul_win, line1, line2);
+        show_refusal(*simul_win, *r);
         return false;
     }
 
     model_class M = compute_model(p);
     graph_frame f = make_graph_frame(p);
 
-    data_win->clear();
-    write_data_window(M, f, p);
+    write_data_window(data_win, p, derived_values_of(M, p));
 
     simul_win->parq_win();
     data_win->recall_win();

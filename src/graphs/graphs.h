@@ -2,7 +2,7 @@
 // simul_win then points to the full-width graph window, which main replaces.
 #pragma once
 
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
 
 class open_win;
 

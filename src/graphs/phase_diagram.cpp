@@ -1,6 +1,6 @@
 #include "graphs/phase_diagram.h"
 
-#include "physics/pixel.h"
+#include "drawings/pixel.h"
 #include "platform/graphics.h"
 
 void draw_phase_diagram_frame(const graph_frame& f, open_win*& simul_win) {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "physics/pixel.h"
+#include "drawings/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/out_of_memory.h"
+#include "ui/out_of_memory.h"
 
 // Each corner is truncated before the next one is derived from it, so x34 and x35
 // land one pixel left of the exact projection (429 and 342).

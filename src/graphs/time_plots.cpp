@@ -1,6 +1,6 @@
 #include "graphs/time_plots.h"
 
-#include "physics/pixel.h"
+#include "drawings/pixel.h"
 #include "platform/graphics.h"
 
 void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, char car) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/range_exp.h"
+#include "physics/range_exp.h"
 
 // Extreme parameters (1e30, denormal masses) overflow to infinity or lose everything to
 // NaN; that is only harmless because the arithmetic is IEEE 754.

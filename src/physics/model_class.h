@@ -2,7 +2,7 @@
 // regime decision, closed-form elongations and velocities.
 #pragma once
 
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
 
 struct model_class {
     float ks, kp;            // equivalent stiffness, series and parallel [N/m]
@@ -62,12 +62,3 @@ struct display_quantities {
     double Avs, Avp;             // speed spans [m/s]
 };
 display_quantities display_quantities_of(const model_class& M, const parameter_set& p);
-
-// Parameter sets a command cannot run with. Returns false when the set is fine
-// (both lines then point to ""); otherwise true with two short lines (upper case,
-// at most 48 characters each, code page 437) naming the parameter and its valid
-// range. The damping line holds a number: it lives in a buffer that the next call
-// overwrites. Either line pointer may be null.
-enum class command_kind { simulation, graphs };
-bool refused_parameters(const parameter_set& p, command_kind k, const char** line1,
-                        const char** line2);

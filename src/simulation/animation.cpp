@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "physics/pixel.h"
+#include "drawings/pixel.h"
 #include "platform/graphics.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include "drawings/k_class_name.h"
 #include "drawings/m_class_name.h"
 #include "physics/model_class.h"
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
+#include "simulation/scene_layout.h"
 
 // The six moving drawings of the scene. Deleting one leaves its picture on the
 // screen; the destructor frees whatever the command has not freed itself (a run

@@ -7,15 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "drawings/ground.h"
 #include "physics/model_class.h"
-#include "physics/pixel.h"
+#include "physics/refused_parameters.h"
+#include "drawings/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/out_of_memory.h"
+#include "ui/out_of_memory.h"
 #include "simulation/animation.h"
 #include "ui/data_rows.h"
+#include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/refusal.h"
 
@@ -36,21 +39,19 @@ constexpr int warn_x0 = 100, warn_y0 = 100, warn_x1 = 600, warn_y1 = 240;
     ::out_of_memory(what);
 }
 
-// The two message lines in yellow, the way back to F2, one key, the window parked.
-void refuse(open_win* simul_win, const char* line1, const char* line2) {
-    show_refusal(simul_win, line1, line2);
+// After the message and its key the window is cleared and parked.
+void park_after_refusal(open_win* simul_win) {
     simul_win->clear();
     simul_win->parq_win();
 }
 
 // Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty.
-void write_data_window(open_win* data_win, const model_class& M, const parameter_set& p) {
-    const display_quantities d = display_quantities_of(M, p);
+void write_data_window(open_win* data_win, const parameter_set& p, const derived_values& v) {
     data_win->clear();
-    write_model_rows(p, M, d);
-    data_row(20); plat::printf("Xsreg=%6.3f [m]", d.Xsreg);
-    data_row(21); plat::printf("Xpreg=%6.3f [m]", d.Xpreg);
-    data_row(23); plat::printf("Tu=%6.3f [s]", double(p.Tunit));
+    write_model_rows(p, v);
+    data_value(20, "Xsreg=", v.d.Xsreg, "[m]");
+    data_value(21, "Xpreg=", v.d.Xpreg, "[m]");
+    data_value(23, "Tu=", p.Tunit, "[s]");
 }
 
 // Where the scene stands: initial spring lengths and the top edge of each mass at its
@@ -184,11 +185,6 @@ void draw_time_panel() {
     plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
 }
 
-void clear_menu_bar() {
-    plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
-    plat::bar(1, 1, 640, 16);
-}
-
 // A saved screen block and the warning window, released on every way out.
 struct warning_hold {
     void* prev_image = nullptr;
@@ -269,12 +265,14 @@ bool adaptation_needed(double tempo, float t_drawn, float t, float Tunit) {
 
 void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
                 open_win* data_win) {
-    const char* refusal1 = nullptr;
-    const char* refusal2 = nullptr;
-    if (refused_parameters(p, command_kind::simulation, &refusal1, &refusal2)) {
+    // A refused set first lists its own values too, so that no earlier run's rows
+    // stand beside the message.
+    if (const std::optional<refusal> r = refused_parameters(p, command_kind::simulation)) {
+        write_data_window(data_win, p, derived_values_of(p, *r));
         simul_win->recall_win();
         simul_win->clear();
-        refuse(simul_win, refusal1, refusal2);
+        show_refusal(*simul_win, *r);
+        park_after_refusal(simul_win);
         return;
     }
 
@@ -283,11 +281,12 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     float t = 0;
     const scene_scale s = scale_of(M, p, L);
 
-    write_data_window(data_win, M, p);
+    write_data_window(data_win, p, derived_values_of(M, p));
     simul_win->recall_win();
     simul_win->clear();
     if (!fits_window(s)) {
-        refuse(simul_win, "SCALA INADATTA PER LA RAPPRESENTAZIONE", nullptr);
+        show_refusal(*simul_win, "SCALA INADATTA PER LA RAPPRESENTAZIONE", nullptr);
+        park_after_refusal(simul_win);
         return;
     }
 

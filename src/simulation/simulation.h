@@ -1,7 +1,8 @@
 // F3: the animated simulation. main parks simul_win when it returns.
 #pragma once
 
-#include "shell/parameter_set.h"
+#include "physics/parameter_set.h"
+#include "simulation/scene_layout.h"
 
 class open_win;
 

@@ -1,23 +1,43 @@
 #include "ui/data_rows.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 #include "platform/console.h"
 
-void data_row(int row) { plat::gotoxy(60, row); }
+derived_values derived_values_of(const model_class& M, const parameter_set& p) {
+    return {M.Ts, M.Tp, display_quantities_of(M, p)};
+}
 
-void write_model_rows(const parameter_set& p, const model_class& M,
-                      const display_quantities& d) {
-    data_row(4);  plat::printf("k1 = %6.3f [N/m]", double(p.k1));
-    data_row(5);  plat::printf("k2 = %6.3f [N/m]", double(p.k2));
-    data_row(6);  plat::printf("m  = %6.3f [kg]", double(p.m));
-    data_row(7);  plat::printf("%c  = %6.3f [N*s/m]", 230, double(p.mu));   // 230: µ
-    data_row(9);  plat::printf("Ts = %6.3f [s]", double(M.Ts));
-    data_row(10); plat::printf("Tp = %6.3f [s]", double(M.Tp));
-    data_row(11); plat::printf("As = %6.3f [m]", d.swing_s);   // the full swing, not the rest
-    data_row(12); plat::printf("Ap = %6.3f [m]", d.swing_p);
-    data_row(13); plat::printf("X0s= %6.3f [m]", double(p.Dl0s));
-    data_row(14); plat::printf("X0p= %6.3f [m]", double(p.Dl0p));
-    data_row(15); plat::printf("Xsmin=%6.3f [m]", d.Xsmin);
-    data_row(16); plat::printf("Xsmax=%6.3f [m]", d.Xsmax);
-    data_row(17); plat::printf("Xpmin=%6.3f [m]", d.Xpmin);
-    data_row(18); plat::printf("Xpmax=%6.3f [m]", d.Xpmax);
+derived_values derived_values_of(const parameter_set& p, const refusal& r) {
+    if (model_defined(r)) return derived_values_of(compute_model(p), p);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    return {none, none, {none, none, none, none, none, none, none, none, none, none}};
+}
+
+void data_value(int row, const char* label, double value, const char* unit) {
+    char number[320];   // "%6.3f" of any double: up to 309 digits, sign, point, decimals
+    if (std::isfinite(value)) std::snprintf(number, sizeof number, "%6.3f", value);
+    else std::snprintf(number, sizeof number, "%6s", "---");
+    plat::gotoxy(60, row);
+    plat::printf("%s%s %s", label, number, unit);
+}
+
+void write_model_rows(const parameter_set& p, const derived_values& v) {
+    const display_quantities& d = v.d;
+    data_value(4, "k1 = ", p.k1, "[N/m]");
+    data_value(5, "k2 = ", p.k2, "[N/m]");
+    data_value(6, "m  = ", p.m, "[kg]");
+    data_value(7, "\xE6  = ", p.mu, "[N*s/m]");
+    data_value(9, "Ts = ", v.Ts, "[s]");
+    data_value(10, "Tp = ", v.Tp, "[s]");
+    data_value(11, "As = ", d.swing_s, "[m]");   // the full swing, not the rest
+    data_value(12, "Ap = ", d.swing_p, "[m]");
+    data_value(13, "X0s= ", p.Dl0s, "[m]");
+    data_value(14, "X0p= ", p.Dl0p, "[m]");
+    data_value(15, "Xsmin=", d.Xsmin, "[m]");
+    data_value(16, "Xsmax=", d.Xsmax, "[m]");
+    data_value(17, "Xpmin=", d.Xpmin, "[m]");
+    data_value(18, "Xpmax=", d.Xpmax, "[m]");
 }

@@ -3,9 +3,21 @@
 #pragma once
 
 #include "physics/model_class.h"
+#include "physics/parameter_set.h"
+#include "physics/refused_parameters.h"
 
-void write_model_rows(const parameter_set& p, const model_class& M,
-                      const display_quantities& d);
+// What the rows show besides the parameters.
+struct derived_values {
+    double Ts, Tp;            // undamped periods [s]
+    display_quantities d;
+};
+derived_values derived_values_of(const model_class& M, const parameter_set& p);
+// For a set the command refuses: the model's values where it is defined; where a
+// mass or a spring is refused none is computed and every derived row shows dashes.
+derived_values derived_values_of(const parameter_set& p, const refusal& r);
 
-// Moves the console cursor to column 60 of a row of the data window.
-void data_row(int row);
+void write_model_rows(const parameter_set& p, const derived_values& v);
+
+// One row: the label, the value as "%6.3f" ("   ---" when it is no finite number,
+// so that an undefined quantity never prints as "inf" or "nan"), a blank, the unit.
+void data_value(int row, const char* label, double value, const char* unit);

@@ -1,15 +1,78 @@
 #include "ui/refusal.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/menu_bar.h"
 #include "ui/open_win.h"
 
-void show_refusal(open_win* simul_win, const char* line1, const char* line2) {
+namespace {
+
+// As the editor's list names them; "\xE6" is its mu.
+const char* name_of(parameter_name n) {
+    switch (n) {
+    case parameter_name::k1: return "k1";
+    case parameter_name::k2: return "k2";
+    case parameter_name::m: return "m";
+    case parameter_name::X0s: return "X0s";
+    case parameter_name::X0p: return "X0p";
+    case parameter_name::Xu: return "Xu";
+    case parameter_name::Vu: return "Vu";
+    case parameter_name::Tu: return "Tu";
+    case parameter_name::mu: return "\xE6";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string bound_text(float bound) {
+    const double b = bound;
+    char text[48] = "";
+    // The decade of the bound's first digit: where a step of the last digit is taken,
+    // also when the nearest decimal has rounded into the next decade.
+    std::snprintf(text, sizeof text, "%.16e", b);
+    const int decade = std::atoi(std::strchr(text, 'e') + 1);
+    // Ten significant digits always land between the bound and the midpoint to the
+    // next float up (half a float's step is at least 3e-8 of the value), so the loop
+    // ends there at the latest.
+    for (int digits = 1; digits <= 17; ++digits) {
+        char nearest[48];
+        std::snprintf(nearest, sizeof nearest, "%.*e", digits - 1, b);
+        double v = std::strtod(nearest, nullptr);
+        // Rounded toward the allowed side: one step of the last digit up when the
+        // nearest decimal lies below the bound.
+        if (v < b) v += std::pow(10.0, decade - (digits - 1));
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        const double back = std::strtod(text, nullptr);
+        if (back >= b && float(back) == bound) break;
+    }
+    return text;
+}
+
+refusal_lines lines_of(const refusal& r) {
+    const std::string name = name_of(r.which);
+    refusal_lines l;
+    l.line1 = "PARAMETRO NON VALIDO: " + name;
+    l.line2 = r.not_finite ? std::string("VALORI AMMESSI: SOLO NUMERI FINITI")
+                           : "VALORI AMMESSI: " + name + " > " + bound_text(r.bound);
+    return l;
+}
+
+void show_refusal(open_win& simul_win, const refusal& r) {
+    const refusal_lines l = lines_of(r);
+    show_refusal(simul_win, l.line1.c_str(), l.line2.c_str());
+}
+
+void show_refusal(open_win& simul_win, const char* line1, const char* line2) {
     plat::setcolor(plat::YELLOW);
-    simul_win->textxy(60, 70, line1);
-    if (line2 != nullptr) simul_win->textxy(60, 90, line2);
-    simul_win->textxy(60, 150, "Utilizzare [F2] per eventuali modifiche...");
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(10, 5, "Premere un tasto qualsiasi per continuare...");
+    simul_win.textxy(60, 70, line1);
+    if (line2 != nullptr) simul_win.textxy(60, 90, line2);
+    simul_win.textxy(60, 150, "Utilizzare [F2] per eventuali modifiche...");
+    menu_prompt("Premere un tasto qualsiasi per continuare...");
     plat::getch();
 }

@@ -1,4 +1,4 @@
-#include "shell/out_of_memory.h"
+#include "ui/out_of_memory.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "shell/range_exp.h"
+#include "physics/range_exp.h"
 
 #include <cmath>
 

@@ -1,0 +1,32 @@
+// Parameter sets a command cannot show a motion for: no mass or spring, damping so
+// negative that the series system no longer oscillates about its rest position, a
+// display unit that divides by zero or flips the picture, or a value that is no
+// number at all. The editor takes any number; the commands ask here first.
+#pragma once
+
+#include <optional>
+
+#include "physics/parameter_set.h"
+
+enum class command_kind { simulation, graphs };
+
+// The nine parameters, in the order of the editor's list.
+enum class parameter_name { k1, k2, m, X0s, X0p, Xu, Vu, Tu, mu };
+
+struct refusal {
+    parameter_name which;
+    // The value is NaN or infinite. Otherwise it is not above `bound`.
+    bool not_finite;
+    // The values allowed are those above it, the bound itself is not: 0 for the
+    // masses, springs and units; for mu the largest value refused, in its unit (N*s/m).
+    float bound;
+};
+
+// Empty when the command can run. Of several bad values, the one highest in the
+// editor's list is named.
+std::optional<refusal> refused_parameters(const parameter_set& p, command_kind k);
+
+// False when the refused value is a mass or a spring: the model's quantities then
+// divide by zero or take roots of negatives and mean nothing. A unit, an initial
+// elongation or the damping leave the periods, rest positions and swings defined.
+bool model_defined(const refusal& r);

@@ -1,0 +1,4 @@
+// The refusal of a key: 100 Hz for 100 ms.
+#pragma once
+
+void beep();
