@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "physics/parameter_set.h"
 #include "ui/open_win.h"
 
@@ -292,18 +293,18 @@ TEST_F(GraphsTest, KeysOtherThanOneToFourDrawNoGraph) {
         parameter_set p;
         EXPECT_FALSE(graphs(p, simul_win, data_win)) << key;
         EXPECT_EQ(simul_win, before) << key;
-        EXPECT_EQ(plat::getch(), 27) << key << ": the key after it is still waiting";
+        EXPECT_EQ(plat::getch(), plat::key::esc) << key << ": the key after it is still waiting";
     }
 }
 
 TEST_F(GraphsTest, ExtendedKeyAtTheMenuLeavesItsSecondCode) {
     EXPECT_FALSE(run(parameter_set{}, {"F1"}));
-    EXPECT_EQ(plat::getch(), 59);
+    EXPECT_EQ(plat::getch(), plat::ext::f1);
 }
 
 TEST_F(GraphsTest, ExtendedKeyAtTheClosingPromptLeavesItsSecondCode) {
     EXPECT_TRUE(run(parameter_set{}, {"1", "Down"}));
-    EXPECT_EQ(plat::getch(), 80);
+    EXPECT_EQ(plat::getch(), plat::ext::down);
 }
 
 TEST_F(GraphsTest, ClosingPromptAndGraphWindow) {
@@ -322,7 +323,7 @@ TEST_F(GraphsTest, RefusedParametersListTheirValuesAndShowTheReason) {
     p.Vunit = 0;
     // The first key answers the message; the second is left for the menu.
     EXPECT_FALSE(run(p, {"1", "Esc"}));
-    EXPECT_EQ(plat::getch(), 27);
+    EXPECT_EQ(plat::getch(), plat::key::esc);
     // The rows of the set refused: a unit leaves the model defined.
     const std::vector<std::pair<int, std::string>> expected = {
         {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},   {6, "m  =  1.000 [kg]"},
@@ -389,7 +390,7 @@ protected:
 };
 
 TEST_F(FrameTest, TimePlotOfPositions) {
-    draw_time_plot_frame(f, simul_win, '1');
+    draw_time_plot_frame(f, simul_win, graph_kind::positions);
     EXPECT_EQ(plat::getcolor(), YELLOW);
     std::vector<pixel_case> cases = {
         {4, 34, DARKGRAY, "plot area corner"},   {635, 477, DARKGRAY, "plot area corner"},
@@ -435,9 +436,9 @@ TEST_F(FrameTest, TimePlotOfPositions) {
 }
 
 TEST_F(FrameTest, TimePlotOfVelocitiesDiffersOnlyInItsThreeTexts) {
-    draw_time_plot_frame(f, simul_win, '1');
+    draw_time_plot_frame(f, simul_win, graph_kind::positions);
     std::vector<std::uint8_t> positions = screen_copy();
-    draw_time_plot_frame(f, simul_win, '2');
+    draw_time_plot_frame(f, simul_win, graph_kind::velocities);
     EXPECT_TRUE(text_at(60, 50, "GRAFICO TEMPORALE DELLE VELOCITA'", WHITE));
     EXPECT_TRUE(text_at(60, 90, "v(t)", WHITE));
     EXPECT_TRUE(text_at(20, 130, "Vu", YELLOW));

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "support/surface.h"
 #include "support/headless_run.h"
 #include "ui/command.h"
@@ -50,7 +51,8 @@ std::vector<script_step> operator+(std::vector<script_step> a, const std::vector
     return a;
 }
 
-constexpr int Return = 13, Esc = 27, Backspace = 8, Up = 72, Down = 80;
+constexpr int Return = plat::key::enter, Esc = plat::key::esc, Backspace = plat::key::backspace,
+              Up = plat::ext::up, Down = plat::ext::down;
 
 void start(std::vector<script_step> keys = {}, bool throw_at_end = true) {
     test_support::start_surface(std::move(keys), throw_at_end);
@@ -337,12 +339,12 @@ protected:
     }
     // The main screen as F2 finds it, then the dialog with the keys.
     void run(const std::vector<script_step>& keys) {
-        start(std::vector<script_step>{ext(60)} + keys);
+        start(std::vector<script_step>{ext(plat::ext::f2)} + keys);
         open_win* s = new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
         s->parq_win();
         open_win* d = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
         d->parq_win();
-        ASSERT_EQ(command(), 60);
+        ASSERT_EQ(command(), plat::ext::f2);
         main_screen = screen();
         P.edit();
         after_dialog = screen();
@@ -365,7 +367,7 @@ TEST_F(Dialog, EscAtOnceChangesNothingAndRestoresEveryPixel) {
 }
 
 TEST_F(Dialog, AnExtendedKeyWithSecondCode27EndsItToo) {
-    run({ext(63), ext(27)});
+    run({ext(plat::ext::f5), ext(plat::key::esc)});
     EXPECT_EQ(difference(after_dialog, main_screen), "");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "support/surface.h"
 #include "ui/arrow_class.h"
 #include "ui/command.h"
@@ -313,18 +314,18 @@ screen_t blank_strip() {
 TEST(Command, EscReturnsWithTheLabelsInPlace) {
     start();
     const screen_t want = expected_menu();
-    start({key(27)});
-    EXPECT_EQ(command(), 27);
+    start({key(plat::key::esc)});
+    EXPECT_EQ(command(), plat::key::esc);
     EXPECT_EQ(difference(screen(), want), "");
     EXPECT_EQ(plat::getcolor(), plat::LIGHTGRAY);
     EXPECT_EQ(sounds_logged(), 0);
 }
 
 TEST(Command, FunctionKeysBlankTheBarAndReturnTheirCode) {
-    for (int f = 59; f <= 62; ++f) {
+    for (int f : {plat::ext::f1, plat::ext::f2, plat::ext::f3, plat::ext::f4}) {
         start({ext(f)});
         EXPECT_EQ(command(), f);
-        EXPECT_EQ(difference(screen(), blank_strip()), "") << "F" << f - 58;
+        EXPECT_EQ(difference(screen(), blank_strip()), "") << "F" << f - plat::ext::f1 + 1;
         std::vector<int> blue = fill_probe();
         for (int c : blue) EXPECT_EQ(c, plat::BLUE);   // fill left SOLID BLUE
     }
@@ -332,10 +333,13 @@ TEST(Command, FunctionKeysBlankTheBarAndReturnTheirCode) {
 
 // Keys that are not menu keys do nothing at all: no sound, no redraw.
 const std::vector<script_step> ignored_keys = {
-    ext(63), ext(68), ext(133), ext(72), ext(80), ext(75), ext(77), ext(71), ext(83),
-    ext(27),                                     // an extended key with second code 27
-    key('a'), key('5'), key(13), key(8), key(9), key(' '),
-    key(59), key(60), key(61), key(62),          // ';' .. '>' share F1..F4's codes, unprefixed
+    ext(plat::ext::f5), ext(plat::ext::f10), ext(plat::ext::f11), ext(plat::ext::up),
+    ext(plat::ext::down), ext(plat::ext::left), ext(plat::ext::right), ext(plat::ext::home),
+    ext(plat::ext::del),
+    ext(plat::key::esc),                         // an extended key with Esc's code second
+    key('a'), key('5'), key(plat::key::enter), key(plat::key::backspace), key(plat::key::tab),
+    key(' '),
+    key(';'), key('<'), key('='), key('>'),      // F1..F4's second codes, unprefixed
 };
 
 TEST(Command, OtherKeysAreIgnoredSilently) {
@@ -356,9 +360,9 @@ TEST(Command, OtherKeysAreIgnoredSilently) {
 
 TEST(Command, AMenuKeyAfterIgnoredOnesStillCounts) {
     std::vector<script_step> keys = ignored_keys;
-    keys.push_back(ext(60));
+    keys.push_back(ext(plat::ext::f2));
     start(keys);
-    EXPECT_EQ(command(), 60);
+    EXPECT_EQ(command(), plat::ext::f2);
     EXPECT_EQ(difference(screen(), blank_strip()), "");
 }
 

@@ -39,7 +39,7 @@ void draw_legend() {
 
 }  // namespace
 
-void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char car,
+void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
                   phase_time_box& box) {
     decide_regime(M);
 
@@ -58,17 +58,18 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char c
         const std::int16_t vpi = to_pixel(static_cast<double>(vpt) / p.Vunit * f.pix_for_unit);
         const std::int16_t ti = to_pixel(static_cast<double>(f.t) / f.Dtmax * f.Dtmax_pix);
 
-        switch (car) {
-        case '1':
-        case '2': {
-            const std::int16_t xs = car == '1' ? Dl1si : vsi;
-            const std::int16_t xp = car == '1' ? Dlpi : vpi;
+        switch (g) {
+        case graph_kind::positions:
+        case graph_kind::velocities: {
+            const bool positions = g == graph_kind::positions;
+            const std::int16_t xs = positions ? Dl1si : vsi;
+            const std::int16_t xp = positions ? Dlpi : vpi;
             const std::int16_t x = add_pixels(f.x0_pix, ti);
             if (within(xs, f.Dxmax_pix)) plot_dot(x, f.y0s_pix + xs, plat::RED);
             if (within(xp, f.Dxmax_pix)) plot_dot(x, f.y0s_pix + xp, plat::GREEN);
             break;
         }
-        case '3':
+        case graph_kind::phase_diagram:
             // A series sample at exactly 200 pixels of position is left out.
             if (within(vsi, f.Dxmax_pix) && strictly_within(Dl1si, f.Dxmax_pix))
                 plot_dot(to_pixel(static_cast<double>(f.x0_pix + Dl1si) + f.Dxmax_pix),
@@ -77,7 +78,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char c
                 plot_dot(to_pixel(static_cast<double>(f.x0_pix + Dlpi) + f.Dxmax_pix),
                          f.y0v_pix + vpi, plat::GREEN);
             break;
-        case '4':
+        case graph_kind::phase_in_time:
             phase_time_sample(box, f, i, ti, Dl1si, vsi, Dlpi, vpi);
             break;
         }
@@ -85,7 +86,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, char c
         f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
     }
 
-    if (car == '4') phase_time_final_pass(box, f);
+    if (g == graph_kind::phase_in_time) phase_time_final_pass(box, f);
 
     draw_legend();
 

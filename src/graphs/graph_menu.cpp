@@ -4,6 +4,7 @@
 
 #include "graphs/curve_tracing.h"
 #include "graphs/graph_frame.h"
+#include "graphs/graph_kind.h"
 #include "graphs/phase_diagram.h"
 #include "graphs/phase_time.h"
 #include "graphs/time_plots.h"
@@ -73,23 +74,17 @@ bool graphs(parameter_set& p, open_win*& simul_win, open_win* data_win) {
     simul_win->clear();
     write_graph_menu(simul_win);
 
-    const char car = static_cast<char>(plat::getch());
+    // Any other key, and the first code of an extended one, goes back to the menu; the
+    // second code of an extended key stays for the main menu.
+    const std::optional<graph_kind> g = graph_of_key(plat::getch());
+    if (!g) return false;
     phase_time_box box;
-    switch (car) {
-    case '1':
-    case '2':
-        draw_time_plot_frame(f, simul_win, car);
-        break;
-    case '3':
-        draw_phase_diagram_frame(f, simul_win);
-        break;
-    case '4':
-        box = draw_phase_time_frame(f, simul_win);
-        break;
-    default:
-        // The second code of an extended key stays for the main menu.
-        return false;
+    switch (*g) {
+    case graph_kind::positions:
+    case graph_kind::velocities: draw_time_plot_frame(f, simul_win, *g); break;
+    case graph_kind::phase_diagram: draw_phase_diagram_frame(f, simul_win); break;
+    case graph_kind::phase_in_time: box = draw_phase_time_frame(f, simul_win); break;
     }
-    trace_curves(M, f, p, car, box);
+    trace_curves(M, f, p, *g, box);
     return true;
 }

@@ -3,8 +3,8 @@
 #include "drawings/pixel.h"
 #include "platform/graphics.h"
 
-void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, char car) {
-    const bool positions = car == '1';
+void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, graph_kind g) {
+    const bool positions = g == graph_kind::positions;
     const char* title = positions ? "GRAFICO TEMPORALE DELLE POSIZIONI"
                                   : "GRAFICO TEMPORALE DELLE VELOCITA'";
     const char* value_name = positions ? "x(t)" : "v(t)";

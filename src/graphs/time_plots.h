@@ -2,8 +2,9 @@
 #pragma once
 
 #include "graphs/graph_frame.h"
+#include "graphs/graph_kind.h"
 
 class open_win;
 
-// car is '1' (x(t)) or '2' (v(t)). Leaves the colour YELLOW.
-void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, char car);
+// g is graph_kind::positions or velocities. Leaves the colour YELLOW.
+void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, graph_kind g);

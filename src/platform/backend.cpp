@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/keys.h"
+
 namespace plat {
 namespace {
 
@@ -25,7 +27,7 @@ const backend_ops null_backend = {
     },
     [] {},
     [] { return false; },
-    [] { return 27; },
+    [] { return key::esc; },
     null_wait,
     [](unsigned ms) {
         null_wait(ms);

@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 
@@ -275,20 +276,20 @@ void write_all(int fd, const char* bytes, std::size_t n) {
 std::string key_bytes(int code, bool extended) {
     if (extended) {
         switch (code) {
-        case 72: return "\x1b[A";
-        case 80: return "\x1b[B";
-        case 77: return "\x1b[C";
-        case 75: return "\x1b[D";
-        case 73: return "\x1b[5~";
-        case 81: return "\x1b[6~";
+        case ext::up: return "\x1b[A";
+        case ext::down: return "\x1b[B";
+        case ext::right: return "\x1b[C";
+        case ext::left: return "\x1b[D";
+        case ext::pgup: return "\x1b[5~";
+        case ext::pgdn: return "\x1b[6~";
         default: return "";
         }
     }
     switch (code) {
-    case 13: return "\r";
-    case 8: return "\x7f";
-    case 27: return "\x1b";
-    case 9: return "\t";
+    case key::enter: return "\r";
+    case key::backspace: return "\x7f";
+    case key::esc: return "\x1b";
+    case key::tab: return "\t";
     default: break;
     }
     if (code >= 32 && code < 127) return std::string(1, static_cast<char>(code));
@@ -298,7 +299,7 @@ std::string key_bytes(int code, bool extended) {
 void forward_waiting_keys(int master) {
     while (backend().key_waiting()) {
         int code = backend().read_key();
-        bool extended = code == 0;
+        bool extended = code == key::extended;
         if (extended) code = backend().read_key();
         std::string bytes = key_bytes(code, extended);
         if (master >= 0 && !bytes.empty()) write_all(master, bytes.data(), bytes.size());

@@ -7,6 +7,7 @@
 #include "graphs/graphs.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "physics/parameter_set.h"
 #include "shell/help_file.h"
 #include "ui/out_of_memory.h"
@@ -92,20 +93,20 @@ int zefra_main() {
     std::int16_t no_exit = 1;
     do {
         switch (command()) {
-        case 27:
+        case plat::key::esc:
             if (exit_confirmed()) no_exit = 0;
             break;
-        case 59:
+        case plat::ext::f1:
             help(simul_win, data_win);
             break;
-        case 60:
+        case plat::ext::f2:
             parameter(&P.m, &P.k1, &P.k2, &P.Dl0s, &P.Dl0p, &P.Xunit, &P.Vunit, &P.Tunit, &P.mu);
             break;
-        case 61:
+        case plat::ext::f3:
             simulation(P, L, simul_win, data_win);
             simul_win->parq_win();
             break;
-        case 62:
+        case plat::ext::f4:
             if (graphs(P, simul_win, data_win)) {
                 // The graph window covers both; the normal pair comes back empty.
                 delete simul_win;

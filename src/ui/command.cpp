@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -37,16 +38,16 @@ int command() {
 
     for (;;) {
         a1 = static_cast<std::int16_t>(plat::getch());
-        if (a1 == 0) {
+        if (a1 == plat::key::extended) {
             a2 = static_cast<std::int16_t>(plat::getch());
-            if (a2 >= 59 && a2 <= 62) {
+            if (a2 >= plat::ext::f1 && a2 <= plat::ext::f4) {
                 // F1..F4: the command writes its own prompt into the bare strip.
                 plat::bar(1, 1, 640, 16);
                 return a2;
             }
-        } else if (a1 == 27) {
+        } else if (a1 == plat::key::esc) {
             // The exit question covers the bar itself.
-            return 27;
+            return plat::key::esc;
         }
         // Anything else is not a menu key: no sound, no redraw.
     }

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "ui/out_of_memory.h"
 #include "ui/arrow_class.h"
 #include "ui/open_win.h"
@@ -92,16 +93,16 @@ void parameter(float* m, float* k1, float* k2, float* Dl, float* Dl1, float* Xu,
 
     do {
         a1 = static_cast<std::int16_t>(plat::getch());
-        if (a1 == 0) {
+        if (a1 == plat::key::extended) {
             a1 = static_cast<std::int16_t>(plat::getch());
-            if (a1 == 72) {
+            if (a1 == plat::ext::up) {
                 if (p == y0 + 30) {
                     beep();
                 } else {
                     p = static_cast<std::int16_t>(p - inc);
                     ar->move(x1 - 80, p);
                 }
-            } else if (a1 == 80) {
+            } else if (a1 == plat::ext::down) {
                 if (y0 + 30 + (num_opz - 1) * inc > p) {
                     p = static_cast<std::int16_t>(p + inc);
                     ar->move(x1 - 80, p);
@@ -109,7 +110,7 @@ void parameter(float* m, float* k1, float* k2, float* Dl, float* Dl1, float* Xu,
                     beep();
                 }
             }
-        } else if (a1 == 13) {
+        } else if (a1 == plat::key::enter) {
             ar->deactive();
             choise = static_cast<std::int16_t>((p - 30 - y0) / inc + 1);
             const line_def& l = lines[choise - 1];
@@ -129,7 +130,7 @@ void parameter(float* m, float* k1, float* k2, float* Dl, float* Dl1, float* Xu,
 
             ar->active();
         }
-    } while (a1 != 27);   // also an extended key whose second code is 27
+    } while (a1 != plat::key::esc);   // also an extended key whose second code is 27
 
     delete qwin;
     delete ar;

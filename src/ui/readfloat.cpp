@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int readfloat(int x_start, int y_start, float* n) {
             plat::outtextxy(x, y, "_");
             std::strcat(num, str);
             if (c == '.') punto_ok = 1;
-        } else if (c == 8 && x > x1) {
+        } else if (c == plat::key::backspace && x > x1) {
             new_lung = static_cast<std::int16_t>(std::strlen(num) - 1);
             plat::setcolor(plat::BLACK);
             plat::outtextxy(x, y, "_");
@@ -81,14 +82,14 @@ int readfloat(int x_start, int y_start, float* n) {
             std::memcpy(tmp, num, static_cast<std::size_t>(new_lung));
             tmp[new_lung] = '\0';
             std::strcpy(num, tmp);
-        } else if (c != 13) {
+        } else if (c != plat::key::enter) {
             // Esc, Backspace with nothing to delete, a second point, a full field,
             // letters and both codes of an extended key.
             beep();
         }
-    } while (c != 27 && c != 13);
+    } while (c != plat::key::esc && c != plat::key::enter);
 
-    if (c == 27) return 0;   // echo and cursor stay for the caller to remove
+    if (c == plat::key::esc) return 0;   // echo and cursor stay for the caller to remove
 
     // A point and zeros after it, so that "", "-" and "12." all convert.
     if (punto_ok == 0) std::strcat(num, ".");

@@ -11,8 +11,11 @@
 namespace plat::headless {
 
 struct script_step {
+    // A key step's code for an extended key: this plus the key's second code.
+    static constexpr int extended = 256;
+
     enum kind_t { key, wait, snap } kind;
-    int code = 0;          // key: the key code; extended keys as 256 + second code
+    int code = 0;          // key: the key code; extended keys as extended + second code
     double seconds = 0;    // wait
     std::string file;      // snap
 };

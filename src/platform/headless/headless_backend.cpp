@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 
@@ -198,9 +199,9 @@ int read_key() {
         run.now = run.base + wait_ms(run.steps[run.next]);
     }
     int code = run.steps[run.next++].code;
-    if (code >= 256) {
-        run.second_code = code - 256;
-        return 0;
+    if (code >= script_step::extended) {
+        run.second_code = code - script_step::extended;
+        return key::extended;
     }
     run.base = run.now;
     return code;

@@ -6,27 +6,28 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 
 namespace plat::headless {
 namespace {
 
 struct key_name {
     const char* name;
-    int code;  // extended keys as 256 + their second code
+    int code;
 };
 
-constexpr int extended = 256;
+constexpr int extended = script_step::extended;
 
 const key_name key_names[] = {
-    {"F1", extended + 59},  {"F2", extended + 60},   {"F3", extended + 61},
-    {"F4", extended + 62},  {"F5", extended + 63},   {"F6", extended + 64},
-    {"F7", extended + 65},  {"F8", extended + 66},   {"F9", extended + 67},
-    {"F10", extended + 68}, {"F11", extended + 133}, {"F12", extended + 134},
-    {"Esc", 27},            {"Enter", 13},           {"Backspace", 8},
-    {"Tab", 9},             {"Space", 32},           {"Up", extended + 72},
-    {"Down", extended + 80}, {"Left", extended + 75}, {"Right", extended + 77},
-    {"Home", extended + 71}, {"End", extended + 79},  {"PgUp", extended + 73},
-    {"PgDn", extended + 81}, {"Ins", extended + 82},  {"Del", extended + 83},
+    {"F1", extended + ext::f1},     {"F2", extended + ext::f2},     {"F3", extended + ext::f3},
+    {"F4", extended + ext::f4},     {"F5", extended + ext::f5},     {"F6", extended + ext::f6},
+    {"F7", extended + ext::f7},     {"F8", extended + ext::f8},     {"F9", extended + ext::f9},
+    {"F10", extended + ext::f10},   {"F11", extended + ext::f11},   {"F12", extended + ext::f12},
+    {"Esc", key::esc},              {"Enter", key::enter},          {"Backspace", key::backspace},
+    {"Tab", key::tab},              {"Space", ' '},                 {"Up", extended + ext::up},
+    {"Down", extended + ext::down}, {"Left", extended + ext::left}, {"Right", extended + ext::right},
+    {"Home", extended + ext::home}, {"End", extended + ext::end},   {"PgUp", extended + ext::pgup},
+    {"PgDn", extended + ext::pgdn}, {"Ins", extended + ext::ins},   {"Del", extended + ext::del},
 };
 
 bool same_name(const std::string& a, const char* b) {

@@ -13,8 +13,8 @@ struct key_action {
     enum kind_t {
         none,               // not a key the program knows, or typed text (that comes
                             // from the text-input event)
-        code,               // one code: 8, 9, 13, 27
-        extended,           // 0 and then `value`
+        code,               // one code: key::backspace, tab, enter or esc
+        extended,           // key::extended and then `value`, one of ext
         toggle_full_screen, // Alt+Enter
         save_snapshot,      // F12
     } kind = none;

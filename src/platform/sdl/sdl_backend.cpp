@@ -21,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
@@ -289,7 +290,7 @@ bool key_waiting() {
 
 int read_key() {
     // Without a window there is no keyboard: Esc lets whatever asks give up.
-    if (!st.open) return 27;
+    if (!st.open) return key::esc;
     pump_events();
     if (st.keys.empty()) {
         present(true);

@@ -1,0 +1,22 @@
+// The four graphs of F4, as its menu offers them under the keys "1" to "4".
+#pragma once
+
+#include <optional>
+
+enum class graph_kind {
+    positions,       // 1: x(t)
+    velocities,      // 2: v(t)
+    phase_diagram,   // 3: v against x
+    phase_in_time,   // 4: v against x along a time axis, in an oblique view
+};
+
+// The graph a key at the menu chooses; none for every other key.
+inline std::optional<graph_kind> graph_of_key(int key) {
+    switch (key) {
+    case '1': return graph_kind::positions;
+    case '2': return graph_kind::velocities;
+    case '3': return graph_kind::phase_diagram;
+    case '4': return graph_kind::phase_in_time;
+    default: return std::nullopt;
+    }
+}
