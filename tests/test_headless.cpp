@@ -2,6 +2,7 @@
 // and the end of a run; and the zefra-headless runner itself.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/png.h"
 #include "platform/surface_internal.h"
 #include "support/headless_run.h"
 
@@ -267,6 +269,24 @@ TEST(HeadlessSnap, PaletteAndIndicesAreTheColourNumbers) {
     for (int c = 0; c < 16; ++c) EXPECT_EQ(p.px[20 * 640 + 10 + c], c) << c;
     EXPECT_EQ(p.px[479 * 640 + 639], 8);
     EXPECT_EQ(p.px[0], 0);
+}
+
+// The one writer behind the snapshots and the window's F12: a failure says which
+// file and why, and a file the writer did not create is never removed.
+TEST(IndexedPng, FailuresNameTheFileAndTheReason) {
+    const std::uint8_t colours[4] = {1, 2, 3, 4};
+    std::string error;
+    const std::string missing = temp_dir() + "/no such folder/x.png";
+    EXPECT_FALSE(plat::png::write_file(missing, colours, 2, 2, &error));
+    EXPECT_EQ(error, missing + ": No such file or directory");
+    EXPECT_FALSE(plat::png::write_file(missing, colours, 2, 2, nullptr));
+
+    // A device that takes no byte: the failure shows when the stream is closed.
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    error.clear();
+    EXPECT_FALSE(plat::png::write_file("/dev/full", colours, 2, 2, &error));
+    EXPECT_EQ(error, "/dev/full: No space left on device");
+    EXPECT_EQ(::access("/dev/full", F_OK), 0);
 }
 
 TEST(HeadlessSnap, TextScreenIs640x400OfTheTextCells) {

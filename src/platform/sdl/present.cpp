@@ -2,13 +2,17 @@
 
 #include <cstring>
 
+#include "platform/palette.h"
+
 namespace plat::sdl {
 
 const std::uint32_t palette_argb[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,  // black, blue, green, cyan
-    0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,  // red, magenta, brown, light grey
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,  // dark grey, light blue, light green, light cyan
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,  // light red, light magenta, yellow, white
+    opaque_argb(palette[0]),  opaque_argb(palette[1]),  opaque_argb(palette[2]),
+    opaque_argb(palette[3]),  opaque_argb(palette[4]),  opaque_argb(palette[5]),
+    opaque_argb(palette[6]),  opaque_argb(palette[7]),  opaque_argb(palette[8]),
+    opaque_argb(palette[9]),  opaque_argb(palette[10]), opaque_argb(palette[11]),
+    opaque_argb(palette[12]), opaque_argb(palette[13]), opaque_argb(palette[14]),
+    opaque_argb(palette[15]),
 };
 
 void convert_frame(const std::uint8_t* colours, void* argb, int pitch) {

@@ -13,7 +13,7 @@ namespace plat::sdl {
 constexpr int frame_width = 640;
 constexpr int frame_height = 480;
 
-// The 16 colours as 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888), opaque.
+// plat::palette as 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888), opaque.
 extern const std::uint32_t palette_argb[16];
 
 // Writes frame_width x frame_height colour numbers as ARGB8888 rows `pitch` bytes

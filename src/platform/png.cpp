@@ -1,0 +1,96 @@
+#include "platform/png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace plat::png {
+namespace {
+
+struct png_failure {
+    char message[256] = "";
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<png_failure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// No local of this frame changes after setjmp, so each is still valid when libpng
+// jumps back on an error.
+bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int height,
+                  png_failure* failure) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, on_png_error,
+                                              on_png_warning);
+    if (png == nullptr) {
+        std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_byte> row(static_cast<std::size_t>(width));
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        if (failure->message[0] == '\0')
+            std::snprintf(failure->message, sizeof failure->message, "out of memory");
+        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color entries[16];
+    for (int i = 0; i < 16; ++i) entries[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    png_set_PLTE(png, info, entries, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = colours + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = src[x] & 15;
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool write_indexed(std::FILE* out, const std::uint8_t* colours, int width, int height,
+                   std::string* error) {
+    png_failure failure;
+    const bool ok = write_stream(out, colours, width, height, &failure);
+    if (!ok && error) *error = failure.message;
+    return ok;
+}
+
+bool write_and_close(std::FILE* out, const std::string& file, const std::uint8_t* colours,
+                     int width, int height, std::string* error) {
+    std::string why;
+    bool ok = write_indexed(out, colours, width, height, &why);
+    // A full disk may show only when the last buffer goes out.
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok && error) *error = file + ": " + why;
+    return ok;
+}
+
+bool write_file(const std::string& file, const std::uint8_t* colours, int width, int height,
+                std::string* error) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        if (error) *error = file + ": " + std::strerror(errno);
+        return false;
+    }
+    return write_and_close(out, file, colours, width, height, error);
+}
+
+}  // namespace plat::png

@@ -1,0 +1,27 @@
+// Screens as indexed PNGs: 8 bits a pixel, the 16-entry palette, each pixel's index
+// its colour number, so that a reader gets the colour numbers back without matching
+// RGB values. The scripted runner's snapshots and the window's F12 both write these.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace plat::png {
+
+// Writes width x height colour numbers (their low four bits count) to `out`, which
+// stays open. False with the reason.
+bool write_indexed(std::FILE* out, const std::uint8_t* colours, int width, int height,
+                   std::string* error);
+
+// Writes to `out`, opened for `file`, and closes it; the reason of a failure reads
+// "FILE: why". What was written stays: only the caller knows whether the file is its
+// own to remove. error may be null.
+bool write_and_close(std::FILE* out, const std::string& file, const std::uint8_t* colours,
+                     int width, int height, std::string* error);
+
+// Creates or replaces `file` and writes the picture into it, as write_and_close.
+bool write_file(const std::string& file, const std::uint8_t* colours, int width, int height,
+                std::string* error);
+
+}  // namespace plat::png
