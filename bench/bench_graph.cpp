@@ -11,7 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "physics/parameter_set.h"
-#include "ui/open_win.h"
+#include "ui/main_windows.h"
 
 namespace {
 
@@ -23,13 +23,10 @@ void whole_graph(benchmark::State& state, char car) {
     plat::initgraph(&driver, &mode, "");
     for (auto _ : state) {
         plat::headless::start(plat::headless::options{}, keys);
-        open_win* simul_win = new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
-        open_win* data_win = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
+        main_windows w = open_main_windows();
         parameter_set p;
-        bool drawn = graphs(p, simul_win, data_win);
+        bool drawn = graphs(p, w);
         benchmark::DoNotOptimize(drawn);
-        delete simul_win;
-        delete data_win;
     }
     state.SetItemsProcessed(state.iterations() * 1400);   // samples
 }

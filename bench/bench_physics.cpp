@@ -3,24 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "physics/model_class.h"
+#include "support/parameter_sets.h"
 
 namespace {
-
-parameter_set underdamped_set() {
-    parameter_set p;
-    p.mu = 3;
-    p.Dl0s = 2;
-    p.Dl0p = 1;
-    return p;
-}
-
-parameter_set overdamped_set() {
-    parameter_set p;
-    p.mu = 20;
-    p.Dl0s = 0.5f;
-    p.Dl0p = 0.1f;
-    return p;
-}
 
 model_class decided(const parameter_set& p) {
     model_class M = compute_model(p);
@@ -64,10 +49,10 @@ void graph_sample(benchmark::State& state, parameter_set p) {
     }
 }
 
-BENCHMARK_CAPTURE(simulation_frame, underdamped, underdamped_set());
-BENCHMARK_CAPTURE(simulation_frame, overdamped, overdamped_set());
-BENCHMARK_CAPTURE(graph_sample, underdamped, underdamped_set());
-BENCHMARK_CAPTURE(graph_sample, overdamped, overdamped_set());
+BENCHMARK_CAPTURE(simulation_frame, underdamped, test_support::underdamped());
+BENCHMARK_CAPTURE(simulation_frame, overdamped, test_support::overdamped());
+BENCHMARK_CAPTURE(graph_sample, underdamped, test_support::underdamped());
+BENCHMARK_CAPTURE(graph_sample, overdamped, test_support::overdamped());
 
 }  // namespace
 

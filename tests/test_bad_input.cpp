@@ -17,17 +17,15 @@
 #include "physics/parameter_set.h"
 #include "simulation/simulation.h"
 #include "support/headless_run.h"
-#include "ui/open_win.h"
+#include "shell/zefra_main.h"
+#include "support/main_screen.h"
+#include "support/program.h"
+#include "support/script.h"
+#include "ui/main_windows.h"
 
 namespace {
 
 using plat::headless::script_step;
-
-std::vector<script_step> keys(std::initializer_list<const char*> tokens) {
-    std::vector<script_step> steps;
-    for (const char* t : tokens) EXPECT_TRUE(plat::headless::parse_token(t, &steps)) << t;
-    return steps;
-}
 
 struct command_run {
     bool ended_by_script = false;   // the command still wanted keys when the script ran out
@@ -36,31 +34,20 @@ struct command_run {
 
 // One F3 or F4 on the main screen's two windows, as main runs it.
 command_run run_command(parameter_set& p, bool graphs_command, const char* graph_key) {
-    plat::headless::options opts;
-    opts.throw_at_end = true;
-    opts.frame_ms = 37;
-    if (graphs_command)
-        plat::headless::start(opts, keys({graph_key, "Space"}));
-    else
-        plat::headless::start(opts, keys({"Space", "wait:0.5", "Esc", "Space"}));
-    int driver = 0, mode = 0;
-    plat::initgraph(&driver, &mode, "");
-    open_win* simul_win = new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
-    simul_win->parq_win();
-    open_win* data_win = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
-    data_win->parq_win();
+    using test_support::steps;
+    main_windows w = test_support::start_main_screen(
+        graphs_command ? steps({graph_key, "Space"}) : steps({"Space", "wait:0.5", "Esc", "Space"}),
+        true, 37);
     const scene_layout L;
     command_run r;
     try {
         if (graphs_command)
-            r.graph_drawn = graphs(p, simul_win, data_win);
+            r.graph_drawn = graphs(p, w);
         else
-            simulation(p, L, simul_win, data_win);
+            simulation(p, L, w.simul.get(), w.data.get());
     } catch (const plat::headless::run_ended&) {
         r.ended_by_script = true;
     }
-    delete simul_win;
-    delete data_win;
     return r;
 }
 
@@ -161,5 +148,37 @@ TEST(BadInputTyped, TypedValuesSurviveTheCommands) {
                 EXPECT_NE(last.find(value), std::string::npos) << last;
             }
         }
+    }
+}
+
+// A run that ends inside a command, as the runner's end of script or the fuzzer ends
+// it, unwinds through everything the program holds: every window, the dialog's saved
+// screen, the moving drawings, the warning's saved area, the orbits of graph 4. (The
+// leak checker of the sanitizer build looks at what is left.)
+TEST(BadInputEnds, ScriptEndingInsideACommandFreesWhatItHolds) {
+    struct end_case {
+        const char* where;
+        std::vector<std::string> tokens;
+        unsigned frame_ms;
+    };
+    const end_case cases[] = {
+        {"exit question", {"Space", "Esc"}, 20},
+        {"parameter dialog", {"Space", "F2", "Down"}, 20},
+        {"number field", {"Space", "F2", "Enter", "1"}, 20},
+        {"scene before the start key", {"Space", "F3"}, 20},
+        {"animation", {"Space", "F3", "Space", "wait:1"}, 20},
+        {"time scale warning", {"Space", "F3", "Space", "wait:3", "Esc"}, 200},
+        {"refusal", {"Space", "F2", "Enter", "0", "Enter", "Esc", "F4"}, 20},
+        {"graph menu", {"Space", "F4"}, 20},
+        {"graph 4 at its closing key", {"Space", "F4", "4"}, 20},
+        {"graph window after the graph", {"Space", "F4", "1", "Space", "F4", "3"}, 20},
+    };
+    for (const end_case& c : cases) {
+        SCOPED_TRACE(c.where);
+        plat::headless::options o;
+        o.frame_ms = c.frame_ms;
+        EXPECT_EQ(test_support::run_program(c.tokens, zefra_main, o), 0);
+        const std::string& last = plat::headless::log_lines().back();
+        EXPECT_EQ(last.substr(last.find(' ') + 1), "exit 0");
     }
 }

@@ -10,10 +10,13 @@
 #include "drawings/m_class_name.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "support/pixels.h"
 #include "support/surface.h"
 
 namespace {
 
+using test_support::bounds_of;
+using test_support::box;
 using test_support::screen;
 using test_support::screen_t;
 
@@ -25,30 +28,8 @@ protected:
     }
 };
 
-
-// Smallest rectangle holding every pixel of colour c (all -1 when there is none).
-struct box {
-    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
-};
-box bounds_of(int c) {
-    box b;
-    for (int y = 0; y < plat::screen_height; ++y)
-        for (int x = 0; x < plat::screen_width; ++x) {
-            if (plat::getpixel(x, y) != c) continue;
-            if (b.x0 < 0 || x < b.x0) b.x0 = x;
-            if (b.x1 < 0 || x > b.x1) b.x1 = x;
-            if (b.y0 < 0) b.y0 = y;
-            b.y1 = y;
-        }
-    return b;
-}
-
 // The screen-anchored fill patterns: colour c where bit 7 - x mod 8 of row y mod 8 is set.
-const std::uint8_t interleave[8] = {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33};
-const std::uint8_t bkslash[8] = {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1};
-int hatch(const std::uint8_t* rows, int c, int x, int y) {
-    return ((rows[y & 7] >> (7 - (x & 7))) & 1) ? c : 0;
-}
+int hatch(int pattern, int c, int x, int y) { return test_support::pattern_pixel(pattern, c, x, y); }
 
 // ---- spring ----------------------------------------------------------------------
 
@@ -183,7 +164,7 @@ void expect_block_rows(int left, int right, std::vector<rows> hatched) {
             bool in = false;
             for (const rows& r : hatched) in = in || (y >= r.first && y <= r.last);
             in = in && x >= left && x <= right;
-            const int want = in ? hatch(interleave, plat::LIGHTGRAY, x, y) : 0;
+            const int want = in ? hatch(plat::INTERLEAVE_FILL, plat::LIGHTGRAY, x, y) : 0;
             ASSERT_EQ(plat::getpixel(x, y), want) << "x " << x << " y " << y;
         }
 }
@@ -232,7 +213,7 @@ TEST_F(Drawings, MassMovedSidewaysPaintsAtItsOldPlace) {
     EXPECT_EQ(m.x0, 150);
     expect_block_rows(44, 96, {{261, 286}});
     m.move(150, 262);   // now painted from the recorded x: 124..176
-    for (int x = 124; x <= 176; ++x) EXPECT_EQ(plat::getpixel(x, 288), hatch(interleave, 7, x, 288));
+    for (int x = 124; x <= 176; ++x) EXPECT_EQ(plat::getpixel(x, 288), hatch(plat::INTERLEAVE_FILL, 7, x, 288));
     EXPECT_EQ(plat::getpixel(123, 288), 0);
     EXPECT_EQ(plat::getpixel(177, 289), 0);
 }
@@ -260,7 +241,7 @@ TEST_F(Drawings, TwoSupportsShareAColumn) {
             int want = 0;
             if (x >= 280 && x <= 360) {
                 if (y >= 59 && y <= 61) want = plat::WHITE;   // the thick bottom edge
-                else if (y >= 40 && y <= 58) want = hatch(bkslash, plat::LIGHTGRAY, x, y);
+                else if (y >= 40 && y <= 58) want = hatch(plat::BKSLASH_FILL, plat::LIGHTGRAY, x, y);
             }
             ASSERT_EQ(plat::getpixel(x, y), want) << "x " << x << " y " << y;
         }

@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/surface_internal.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -226,18 +227,7 @@ TEST_F(Surface, DottedLinesRepeatOnOnOffOffFromTheirFirstPixel) {
 
 // ---- bars and patterns ---------------------------------------------------------
 
-std::uint8_t pattern_row(int pattern, int row) {
-    static const std::uint8_t bkslash[8] = {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1};
-    static const std::uint8_t interleave[8] = {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33};
-    static const std::uint8_t wide_dot[8] = {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00};
-    switch (pattern) {
-        case plat::EMPTY_FILL: return 0;
-        case plat::BKSLASH_FILL: return bkslash[row];
-        case plat::INTERLEAVE_FILL: return interleave[row];
-        case plat::WIDE_DOT_FILL: return wide_dot[row];
-        default: return 0xFF;
-    }
-}
+using test_support::pattern_row;
 
 TEST_F(Surface, BarFillsItsInclusiveBoundsInEitherOrder) {
     const struct { int l, t, r, b; } cases[] = {{10, 20, 12, 22}, {12, 22, 10, 20}, {12, 20, 10, 22}};

@@ -24,6 +24,10 @@
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "physics/parameter_set.h"
+#include "support/log.h"
+#include "support/script.h"
+#include "support/surface.h"
+#include "ui/main_windows.h"
 #include "ui/open_win.h"
 
 namespace {
@@ -36,16 +40,7 @@ constexpr int BLACK = 0, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, LIGHTGRAY = 
 const char* const simul_title = "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI";
 
 void start_run(const std::vector<std::string>& tokens, bool throw_at_end = true) {
-    std::vector<plat::headless::script_step> steps;
-    for (const auto& t : tokens) {
-        bool known = plat::headless::parse_token(t, &steps);
-        ASSERT_TRUE(known) << t;
-    }
-    plat::headless::options opts;
-    opts.throw_at_end = throw_at_end;
-    plat::headless::start(opts, std::move(steps));
-    int driver = 0, mode = 0;
-    plat::initgraph(&driver, &mode, "");
+    test_support::start_surface(test_support::steps(tokens), throw_at_end);
     plat::clearviewport();
 }
 
@@ -84,22 +79,17 @@ bool column_has(int x, int c, int y0 = plot_area.y0, int y1 = plot_area.y1) {
     return false;
 }
 
-std::vector<std::uint8_t> screen_copy() {
-    const std::uint8_t* fb = plat::framebuffer();
-    return std::vector<std::uint8_t>(fb, fb + plat::screen_width * plat::screen_height);
-}
-
 // True when `text` in colour c stands at (x, y): drawing it again changes nothing,
 // and it has pixels of its own there.
 ::testing::AssertionResult text_at(int x, int y, const char* text, int c) {
-    std::vector<std::uint8_t> before = screen_copy();
+    std::vector<std::uint8_t> before = test_support::screen();
     int own = 0;
     for (int yy = y; yy < y + 8; ++yy)
         for (int xx = x; xx < x + 8 * static_cast<int>(std::strlen(text)); ++xx)
             if (getpixel(xx, yy) == c) ++own;
     plat::setcolor(c);
     plat::outtextxy(x, y, text);
-    if (screen_copy() != before)
+    if (test_support::screen() != before)
         return ::testing::AssertionFailure() << "\"" << text << "\" not at (" << x << ", " << y
                                              << ") in colour " << c;
     if (own == 0) return ::testing::AssertionFailure() << "nothing at (" << x << ", " << y << ")";
@@ -116,33 +106,15 @@ void expect_pixels(const std::vector<pixel_case>& cases) {
         EXPECT_EQ(getpixel(c.x, c.y), c.colour) << c.what << " at (" << c.x << ", " << c.y << ")";
 }
 
-// The console rows the data window received: row number -> text.
-std::vector<std::pair<int, std::string>> data_rows() {
-    std::vector<std::pair<int, std::string>> rows;
-    for (const auto& line : plat::headless::log_lines()) {
-        // "S.mmm text COL ROW TEXT"
-        std::size_t sp = line.find(' ');
-        if (line.compare(sp + 1, 8, "text 60 ") != 0) continue;
-        std::size_t row_end = line.find(' ', sp + 9);
-        int row = std::stoi(line.substr(sp + 9, row_end - (sp + 9)));
-        rows.emplace_back(row, line.substr(row_end + 1));
-    }
-    return rows;
-}
-
 // The main screen as main leaves it before F4: both windows parked.
 class GraphsTest : public ::testing::Test {
 protected:
-    open_win* simul_win = nullptr;
-    open_win* data_win = nullptr;
+    main_windows w;
 
+    // Main's own pair; the windows of an earlier run go first.
     void open_windows() {
-        delete simul_win;
-        delete data_win;
-        simul_win = new open_win(1, 17, 450, 480, simul_title);
-        simul_win->parq_win();
-        data_win = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
-        data_win->parq_win();
+        w.close();
+        w = open_main_windows();
     }
 
     // Runs F4 on a fresh screen with the keys given.
@@ -150,17 +122,12 @@ protected:
         start_run(keys);
         open_windows();
         parameter_set q = p;
-        return graphs(q, simul_win, data_win);
+        return graphs(q, w);
     }
 
     // Chooses graph car and closes it with Space.
     bool run_graph(const parameter_set& p, char car) {
         return run(p, {std::string(1, car), "Space"});
-    }
-
-    void TearDown() override {
-        delete simul_win;
-        delete data_win;
     }
 };
 
@@ -244,14 +211,14 @@ TEST_F(GraphsTest, DataWindowRowsForTheDefaults) {
         {19, "Avs= 7.591 [m/s]"},   {20, "Avp= 3.578 [m/s]"},   {22, "Xu= 0.600 [m]"},
         {23, "Vu= 2.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
     };
-    EXPECT_EQ(data_rows(), expected);
+    EXPECT_EQ(test_support::data_row_writes(), expected);
 }
 
 TEST_F(GraphsTest, TimeRowIsOneDivisionComputedBackFromTheFrame) {
     parameter_set p;
     p.Tunit = 0.1f;   // 1.4 / 560 * 40 is 0.0999999..., shown as 0.100
     EXPECT_FALSE(run(p, {"Esc"}));
-    EXPECT_EQ(data_rows().back(), std::make_pair(24, std::string("Tu= 0.100 [s]")));
+    EXPECT_EQ(test_support::data_row_writes().back(), std::make_pair(24, std::string("Tu= 0.100 [s]")));
 }
 
 TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {
@@ -289,10 +256,10 @@ TEST_F(GraphsTest, KeysOtherThanOneToFourDrawNoGraph) {
     for (const char* key : {"Esc", "Enter", "0", "5", "x", "Space"}) {
         start_run({key, "Esc"});
         open_windows();
-        open_win* before = simul_win;
+        const open_win* before = w.simul.get();
         parameter_set p;
-        EXPECT_FALSE(graphs(p, simul_win, data_win)) << key;
-        EXPECT_EQ(simul_win, before) << key;
+        EXPECT_FALSE(graphs(p, w)) << key;
+        EXPECT_EQ(w.simul.get(), before) << key;
         EXPECT_EQ(plat::getch(), plat::key::esc) << key << ": the key after it is still waiting";
     }
 }
@@ -311,9 +278,9 @@ TEST_F(GraphsTest, ClosingPromptAndGraphWindow) {
     EXPECT_TRUE(run_graph(parameter_set{}, '1'));
     EXPECT_TRUE(text_at(10, 5, "Premere un tasto qualsiasi ...", WHITE));
     // The graph window spans the screen: its frame at x 639, its title centred.
-    EXPECT_EQ(simul_win->x0, 1);
-    EXPECT_EQ(simul_win->x1, 639);
-    EXPECT_EQ(simul_win->y1, 480);
+    EXPECT_EQ(w.simul->x0, 1);
+    EXPECT_EQ(w.simul->x1, 639);
+    EXPECT_EQ(w.simul->y1, 480);
     EXPECT_EQ(getpixel(639, 300), LIGHTGRAY);
     EXPECT_TRUE(text_at(320 - 4 * 35, 21, simul_title, WHITE));
 }
@@ -334,7 +301,7 @@ TEST_F(GraphsTest, RefusedParametersListTheirValuesAndShowTheReason) {
         {19, "Avs= 7.591 [m/s]"},   {20, "Avp= 3.578 [m/s]"},   {22, "Xu= 0.600 [m]"},
         {23, "Vu= 0.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
     };
-    EXPECT_EQ(data_rows(), expected);
+    EXPECT_EQ(test_support::data_row_writes(), expected);
     EXPECT_TRUE(text_at(61, 102, "PARAMETRO NON VALIDO: Vu", YELLOW));
     EXPECT_TRUE(text_at(61, 122, "VALORI AMMESSI: Vu > 0", YELLOW));
     EXPECT_TRUE(text_at(61, 182, "Utilizzare [F2] per eventuali modifiche...", YELLOW));
@@ -355,7 +322,7 @@ TEST_F(GraphsTest, RefusedParametersListTheirValuesAndShowTheReason) {
         {19, "Avs=   --- [m/s]"},   {20, "Avp=   --- [m/s]"},   {22, "Xu= 0.600 [m]"},
         {23, "Vu= 2.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
     };
-    EXPECT_EQ(data_rows(), no_spring);
+    EXPECT_EQ(test_support::data_row_writes(), no_spring);
     EXPECT_TRUE(text_at(61, 102, "PARAMETRO NON VALIDO: k1", YELLOW));
 }
 
@@ -390,7 +357,8 @@ protected:
 };
 
 TEST_F(FrameTest, TimePlotOfPositions) {
-    draw_time_plot_frame(f, simul_win, graph_kind::positions);
+    open_graph_window(w);
+    draw_time_plot_frame(f, graph_kind::positions);
     EXPECT_EQ(plat::getcolor(), YELLOW);
     std::vector<pixel_case> cases = {
         {4, 34, DARKGRAY, "plot area corner"},   {635, 477, DARKGRAY, "plot area corner"},
@@ -436,13 +404,15 @@ TEST_F(FrameTest, TimePlotOfPositions) {
 }
 
 TEST_F(FrameTest, TimePlotOfVelocitiesDiffersOnlyInItsThreeTexts) {
-    draw_time_plot_frame(f, simul_win, graph_kind::positions);
-    std::vector<std::uint8_t> positions = screen_copy();
-    draw_time_plot_frame(f, simul_win, graph_kind::velocities);
+    open_graph_window(w);
+    draw_time_plot_frame(f, graph_kind::positions);
+    std::vector<std::uint8_t> positions = test_support::screen();
+    open_graph_window(w);
+    draw_time_plot_frame(f, graph_kind::velocities);
     EXPECT_TRUE(text_at(60, 50, "GRAFICO TEMPORALE DELLE VELOCITA'", WHITE));
     EXPECT_TRUE(text_at(60, 90, "v(t)", WHITE));
     EXPECT_TRUE(text_at(20, 130, "Vu", YELLOW));
-    std::vector<std::uint8_t> velocities = screen_copy();
+    std::vector<std::uint8_t> velocities = test_support::screen();
     const area texts[] = {{60, 50, 60 + 8 * 33, 57}, {60, 90, 91, 97}, {20, 130, 35, 137}};
     for (int y = 0; y < plat::screen_height; ++y)
         for (int x = 0; x < plat::screen_width; ++x) {
@@ -456,7 +426,8 @@ TEST_F(FrameTest, TimePlotOfVelocitiesDiffersOnlyInItsThreeTexts) {
 }
 
 TEST_F(FrameTest, PhaseDiagram) {
-    draw_phase_diagram_frame(f, simul_win);
+    open_graph_window(w);
+    draw_phase_diagram_frame(f);
     EXPECT_EQ(plat::getcolor(), YELLOW);
     std::vector<pixel_case> cases = {
         {4, 34, DARKGRAY, "plot area corner"},  {635, 477, DARKGRAY, "plot area corner"},
@@ -498,11 +469,10 @@ TEST_F(FrameTest, PhaseDiagram) {
 }
 
 TEST_F(FrameTest, PhaseDiagramInTime) {
-    phase_time_box box = draw_phase_time_frame(f, simul_win);
+    open_graph_window(w);
+    phase_time_box box = draw_phase_time_frame(f);
     ASSERT_NE(box.orbitas, nullptr);
     ASSERT_NE(box.orbitap, nullptr);
-    plat::free(box.orbitap);
-    plat::free(box.orbitas);
     EXPECT_EQ(plat::getcolor(), LIGHTGRAY);
     // WIDE_DOT: a dot where x % 8 == 0 on rows y % 8 == 0 and 4, x % 8 == 4 on rows 2, 6.
     expect_pixels({
@@ -560,11 +530,12 @@ TEST_F(FrameTest, PhaseTimeSampleAtAndBeyondTheBounds) {
     for (const auto& c : cases) {
         plat::clearviewport();
         phase_time_box box;
-        orbit_point s{-1, -1}, p{-1, -1};
-        box.orbitas = &s;
-        box.orbitap = &p;
+        box.orbitas.reset(static_cast<orbit_point*>(plat::malloc(sizeof(orbit_point))));
+        box.orbitap.reset(static_cast<orbit_point*>(plat::malloc(sizeof(orbit_point))));
+        box.orbitas[0] = box.orbitap[0] = {-1, -1};
         f.num_iter = 1;
         phase_time_sample(box, f, 1, c.ti, c.X, c.V, 0, 0);
+        const orbit_point s = box.orbitas[0], p = box.orbitap[0];
         const std::string what = "ti " + std::to_string(c.ti) + " X " + std::to_string(c.X) +
                                  " V " + std::to_string(c.V);
         EXPECT_EQ(p.x, c.ti / 2 + 150) << "the parallel sample (0, 0) is stored too";
@@ -760,7 +731,7 @@ TEST_P(GraphsHeapTest, NoHeapForTheGraphEndsTheProgram) {
             open_windows();
             parameter_set p;
             plat::fail_allocation_after(n);
-            graphs(p, simul_win, data_win);
+            graphs(p, w);
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(1), "not enough heap space");
@@ -773,7 +744,7 @@ TEST_F(GraphsTest, GraphFourTakesNoMoreThanThreeBlocks) {
     open_windows();
     parameter_set p;
     plat::fail_allocation_after(4);
-    EXPECT_TRUE(graphs(p, simul_win, data_win));
+    EXPECT_TRUE(graphs(p, w));
     plat::fail_allocation_after(0);
 }
 

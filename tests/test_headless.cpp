@@ -16,32 +16,14 @@
 #include "platform/png.h"
 #include "platform/surface_internal.h"
 #include "support/headless_run.h"
+#include "support/program.h"
 
 using plat::headless::script_step;
 using namespace test_support;
 
 namespace {
 
-constexpr int ext = 256;  // extended keys in a script step: 256 + second code
-
-std::vector<script_step> parse(const std::vector<std::string>& tokens) {
-    std::vector<script_step> steps;
-    for (const auto& t : tokens) EXPECT_TRUE(plat::headless::parse_token(t, &steps)) << t;
-    return steps;
-}
-
-// Runs `program` as the whole program on the scripted backend and returns the
-// run's exit status (the end of the script, or plat::exit).
-int run_program(const std::vector<std::string>& tokens, const std::function<int()>& program,
-                plat::headless::options opts = {}) {
-    opts.throw_at_end = true;
-    plat::headless::start(opts, parse(tokens));
-    try {
-        plat::exit(program());
-    } catch (const plat::headless::run_ended& e) {
-        return e.status;
-    }
-}
+constexpr int extended = 256;  // extended keys in a script step: 256 + second code
 
 int graphics_on() {
     int driver = 0, mode = 0;
@@ -71,13 +53,13 @@ TEST(HeadlessTokens, EveryKeyNameAndCharacter) {
         const char* token;
         int code;
     } cases[] = {
-        {"F1", ext + 59},  {"F2", ext + 60},    {"F3", ext + 61},    {"F4", ext + 62},
-        {"F5", ext + 63},  {"F6", ext + 64},    {"F7", ext + 65},    {"F8", ext + 66},
-        {"F9", ext + 67},  {"F10", ext + 68},   {"F11", ext + 133},  {"F12", ext + 134},
+        {"F1", extended + 59},  {"F2", extended + 60},    {"F3", extended + 61},    {"F4", extended + 62},
+        {"F5", extended + 63},  {"F6", extended + 64},    {"F7", extended + 65},    {"F8", extended + 66},
+        {"F9", extended + 67},  {"F10", extended + 68},   {"F11", extended + 133},  {"F12", extended + 134},
         {"Esc", 27},       {"Enter", 13},       {"Backspace", 8},    {"Tab", 9},
-        {"Space", 32},     {"Up", ext + 72},    {"Down", ext + 80},  {"Left", ext + 75},
-        {"Right", ext + 77}, {"Home", ext + 71}, {"End", ext + 79},  {"PgUp", ext + 73},
-        {"PgDn", ext + 81}, {"Ins", ext + 82},  {"Del", ext + 83},   {"s", 's'},
+        {"Space", 32},     {"Up", extended + 72},    {"Down", extended + 80},  {"Left", extended + 75},
+        {"Right", extended + 77}, {"Home", extended + 71}, {"End", extended + 79},  {"PgUp", extended + 73},
+        {"PgDn", extended + 81}, {"Ins", extended + 82},  {"Del", extended + 83},   {"s", 's'},
         {"S", 'S'},        {"1", '1'},          {"-", '-'},          {".", '.'},
         {"#", '#'},        {"~", '~'},
     };

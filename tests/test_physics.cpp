@@ -13,52 +13,18 @@
 
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
+#include "support/parameter_sets.h"
 
 namespace {
 
 constexpr double g = 9.8;
 
-parameter_set defaults() { return parameter_set{}; }
-
-parameter_set overdamped() {   // mu 20: eps 10 above both ws and wp
-    parameter_set p;
-    p.mu = 20;
-    p.Dl0s = 0.5f;
-    p.Dl0p = 0.1f;
-    return p;
-}
-
-parameter_set series_critical() {   // eps = ws = 1 exactly; parallel wp = 2
-    parameter_set p;
-    p.k1 = p.k2 = 2;
-    p.m = 1;
-    p.mu = 2;
-    p.Dl0s = 3;
-    p.Dl0p = -1;
-    return p;
-}
-
-parameter_set parallel_critical() {   // eps = wp = 2 exactly; series overdamped
-    parameter_set p = series_critical();
-    p.mu = 4;
-    return p;
-}
-
-parameter_set underdamped() {
-    parameter_set p;
-    p.mu = 3;
-    p.Dl0s = 2;
-    p.Dl0p = 1;
-    return p;
-}
-
-parameter_set negative_damping() {   // -ws < eps < 0: an oscillation that grows
-    parameter_set p;
-    p.mu = -1;
-    p.Dl0s = 1;
-    p.Dl0p = 0.5f;
-    return p;
-}
+using test_support::defaults;
+using test_support::negative_damping;
+using test_support::overdamped;
+using test_support::parallel_critical;
+using test_support::series_critical;
+using test_support::underdamped;
 
 model_class decided(const parameter_set& p) {
     model_class M = compute_model(p);
@@ -170,24 +136,39 @@ TEST(ModelValues, StoredFloatsOfTheWorkedExamples) {
     }
 }
 
-TEST(ModelValues, ExactSinglePrecisionValues) {
-    const model_class D = compute_model(defaults());
-    EXPECT_EQ(D.ks, 6.6666665f);
-    EXPECT_EQ(D.ws, 2.5819888f);
-    EXPECT_EQ(D.wp, 5.4772258f);
-    EXPECT_EQ(D.alfas, D.ws);
-    EXPECT_EQ(D.alfap, D.wp);
-    const model_class O = compute_model(overdamped());
-    EXPECT_EQ(O.alfas, 9.6609182f);
-    EXPECT_EQ(O.C1s, 2.0350983f);
-    EXPECT_EQ(O.alfap, 8.3666000f);
-    EXPECT_EQ(O.C1p, 2.1952286f);
-    const model_class C = compute_model(series_critical());
-    EXPECT_EQ(C.eps, 1.0f);
-    EXPECT_EQ(C.ws, 1.0f);
-    EXPECT_EQ(C.alfap, 1.7320508f);
-    EXPECT_EQ(C.fasep, 0.5235988f);
-    EXPECT_EQ(C.Cp, 1.1547005f);
+// Each of these is one rounding of its closed form to single precision: worked out
+// here from the parameters alone (k1 k2 / (k1 + k2), square roots, 1 + eps / alfa) in
+// long double, the stored float must be the float nearest to it, to the last bit.
+TEST(ModelValues, StoredFloatsAreTheClosedFormsRoundedOnce) {
+    struct row {
+        const char* set;
+        parameter_set p;
+        float model_class::*member;
+        const char* name;
+        long double closed_form;
+    };
+    const long double ks = 10.0L * 20 / 30;            // defaults: 20/3 N/m
+    const long double pi = 3.141592653589793238462643383279L;
+    const row rows[] = {
+        {"defaults", defaults(), &model_class::ks, "ks", ks},
+        {"defaults", defaults(), &model_class::ws, "ws", std::sqrt(ks)},
+        {"defaults", defaults(), &model_class::wp, "wp", std::sqrt(30.0L)},
+        {"defaults", defaults(), &model_class::alfas, "alfas", std::sqrt(ks)},   // eps 0
+        {"defaults", defaults(), &model_class::alfap, "alfap", std::sqrt(30.0L)},
+        {"mu 20", overdamped(), &model_class::alfas, "alfas", std::sqrt(100 - ks)},
+        {"mu 20", overdamped(), &model_class::C1s, "C1s", 1 + 10 / std::sqrt(100 - ks)},
+        {"mu 20", overdamped(), &model_class::alfap, "alfap", std::sqrt(70.0L)},
+        {"mu 20", overdamped(), &model_class::C1p, "C1p", 1 + 10 / std::sqrt(70.0L)},
+        {"critical", series_critical(), &model_class::eps, "eps", 1},
+        {"critical", series_critical(), &model_class::ws, "ws", 1},
+        {"critical", series_critical(), &model_class::alfap, "alfap", std::sqrt(3.0L)},
+        {"critical", series_critical(), &model_class::fasep, "fasep", pi / 6},   // atan(1/sqrt 3)
+        {"critical", series_critical(), &model_class::Cp, "Cp", std::sqrt(4.0L / 3)},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.set) + " " + r.name);
+        EXPECT_EQ(compute_model(r.p).*r.member, static_cast<float>(r.closed_form));
+    }
 }
 
 TEST(ModelValues, CriticalDampingLeavesNoUndefinedConstant) {

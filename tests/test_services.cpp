@@ -23,23 +23,13 @@
 #include "platform/headless/headless.h"
 #include "platform/surface_internal.h"
 #include "support/headless_run.h"
+#include "support/program.h"
 
 namespace {
 
 using plat::headless::script_step;
 
-int run_program(const std::vector<std::string>& tokens, const std::function<int()>& program) {
-    std::vector<script_step> steps;
-    for (const auto& t : tokens) EXPECT_TRUE(plat::headless::parse_token(t, &steps)) << t;
-    plat::headless::options opts;
-    opts.throw_at_end = true;
-    plat::headless::start(opts, std::move(steps));
-    try {
-        plat::exit(program());
-    } catch (const plat::headless::run_ended& e) {
-        return e.status;
-    }
-}
+using test_support::run_program;
 
 // A script that outlasts the commands: virtual time passes only while a command
 // waits for input, 20 ms per poll, so a command that hangs ends the run after some

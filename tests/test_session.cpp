@@ -7,21 +7,14 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "support/log.h"
 
 using namespace test_support;
 
 namespace {
 
-// The last console text written at (col, row), as the log has it.
-std::string last_text(const run_result& r, int col, int row) {
-    const std::string key = " text " + std::to_string(col) + " " + std::to_string(row) + " ";
-    std::string last;
-    for (const std::string& l : r.log) {
-        std::size_t at = l.find(key);
-        if (at != std::string::npos) last = l.substr(at + key.size());
-    }
-    return last;
-}
+// The last console text a runner's log shows at (col, row).
+std::string last_text_at(const run_result& r, int col, int row) { return last_text(col, row, r.log); }
 
 }  // namespace
 
@@ -32,7 +25,7 @@ TEST(Session, AdaptedTimeUnitIsWhatTheOtherCommandsUse) {
                                 {"--frame-ms", "40", "Space", "F3", "Space", "wait:3", "Esc",
                                  "Space", "F2", "Esc", "F3", "Space", "Esc", "F4", "x", "Esc", "s"});
     ASSERT_EQ(r.status, 0);
-    const std::string tu_line = last_text(r, 30, 22);   // "Tu   = 1.95xxxx [s]"
+    const std::string tu_line = last_text_at(r, 30, 22);   // "Tu   = 1.95xxxx [s]"
     ASSERT_EQ(tu_line.substr(0, 7), "Tu   = ") << tu_line;
     const double tu = std::stod(tu_line.substr(7));
     EXPECT_GT(tu, 1.8);
@@ -62,7 +55,7 @@ TEST(Session, NewStiffnessReachesDataWindowsAndCurves) {
     for (const std::string& l : r.log)
         if (l.find(" text 60 4 k1 = 40.000 [N/m]") != std::string::npos) ++rows;
     EXPECT_EQ(rows, 2);
-    EXPECT_EQ(last_text(r, 60, 9), "Ts =  1.721 [s]");   // 2 pi / sqrt(k1 k2 / (k1 + k2) / m)
+    EXPECT_EQ(last_text_at(r, 60, 9), "Ts =  1.721 [s]");   // 2 pi / sqrt(k1 k2 / (k1 + k2) / m)
     image a, b;
     ASSERT_TRUE(read_png(dir + "/before.png", &a));
     ASSERT_TRUE(read_png(dir + "/after.png", &b));

@@ -7,6 +7,7 @@
 
 #include "shell/help_file.h"
 #include "support/headless_run.h"
+#include "support/surface.h"
 
 using namespace test_support;
 
@@ -49,14 +50,13 @@ TEST_F(Shell, MainScreenAfterTheTitle) {
     EXPECT_EQ(m.at(1, 1), 1);
     EXPECT_EQ(m.at(639, 16), 1);
     EXPECT_EQ(m.at(5, 10), 1);
-    // Label texts at y 5: white "F1" at x 10, light grey "AIUTO." at x 30.
-    int white = 0, grey = 0;
-    for (int y = 5; y < 13; ++y)
-        for (int x = 10; x < 26; ++x) white += m.at(x, y) == 15;
-    for (int y = 5; y < 13; ++y)
-        for (int x = 30; x < 78; ++x) grey += m.at(x, y) == 7;
-    EXPECT_GT(white, 10);
-    EXPECT_GT(grey, 20);
+    // The labels at y 5, keys in white and their meaning in light grey: the strip's
+    // rows 0 to 16 are those of the menu bar's reference picture, pixel for pixel.
+    image strip;
+    ASSERT_TRUE(read_png(golden_file("menu_bar.png"), &strip));
+    ASSERT_EQ(strip.width, 640);
+    for (int y = 0; y < strip.height; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(m.at(x, y), strip.at(x, y)) << x << "," << y;
 
     // Both windows parked: grey hatched title bars, no red hatch, no green square.
     for (int y = 18; y <= 31; ++y)
@@ -106,11 +106,15 @@ TEST_F(Shell, TheQuestionCoversTheMenuBar) {
     run_result r = run({"Space", "Esc", "snap:question.png"});
     ASSERT_EQ(r.status, 0);
     image q = snap("question.png");
-    // "Confermi uscita [s/n] ?" in white from x 10; the grey labels are gone.
-    int white = 0;
-    for (int y = 5; y < 13; ++y)
-        for (int x = 10; x < 10 + 23 * 8; ++x) white += q.at(x, y) == 15;
-    EXPECT_GT(white, 60);
+    // "Confermi uscita [s/n] ?" in white from x 10 on the blank blue strip, the glyphs
+    // as the 8x8 font has them; the grey labels are gone.
+    test_support::start_surface();
+    const screen_t question = text_mask(10, 5, "Confermi uscita [s/n] ?");
+    for (int y = 0; y <= 16; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int want = question[y * 640 + x] == 15 ? 15 : (x >= 1 && y >= 1 ? 1 : 0);
+            ASSERT_EQ(q.at(x, y), want) << x << "," << y;
+        }
     for (int y = 1; y <= 16; ++y)
         for (int x = 1; x < 640; ++x) ASSERT_NE(q.at(x, y), 7) << x << "," << y;
 }

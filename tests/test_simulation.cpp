@@ -21,10 +21,16 @@
 #include "simulation/simulation.h"
 #include "ui/refusal.h"
 #include "support/headless_run.h"
+#include "support/log.h"
+#include "support/main_screen.h"
+#include "support/pixels.h"
 #include "ui/open_win.h"
 
 namespace {
 
+using test_support::bounds_of;
+using test_support::box;
+using test_support::data_rows;
 using test_support::screen;
 using test_support::screen_t;
 
@@ -55,30 +61,6 @@ bool shows_text(const screen_t& s, int x, int y, const char* text, int c) {
 }
 bool shows_text(int x, int y, const char* text, int c) { return shows_text(screen(), x, y, text, c); }
 
-struct box {
-    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
-    bool operator==(const box& o) const {
-        return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const box& b) {
-    return os << "(" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
-}
-
-// Pixels of colour c inside the region (inclusive bounds).
-box bounds_of(int c, int left, int top, int right, int bottom) {
-    box b;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            if (plat::getpixel(x, y) != c) continue;
-            if (b.x0 < 0 || x < b.x0) b.x0 = x;
-            if (b.x1 < 0 || x > b.x1) b.x1 = x;
-            if (b.y0 < 0) b.y0 = y;
-            b.y1 = y;
-        }
-    return b;
-}
-
 // The grey hatch of each mass, found in the half of the scene it swings in.
 // (Below the supports, above the unit bar and the time panel.)
 box series_mass() { return bounds_of(plat::LIGHTGRAY, 3, 62, 130, 434); }
@@ -92,19 +74,6 @@ std::vector<int> rows_of(int c, int x, int top, int bottom) {
     return r;
 }
 
-// The last console text written at column 60 of each row, from the headless log.
-std::map<int, std::string> data_rows() {
-    std::map<int, std::string> rows;
-    for (const std::string& l : plat::headless::log_lines()) {
-        const auto at = l.find(" text 60 ");
-        if (at == std::string::npos) continue;
-        std::size_t used = 0;
-        const int row = std::stoi(l.substr(at + 9), &used);
-        rows[row] = l.substr(at + 9 + used + 1);
-    }
-    return rows;
-}
-
 // A folder for snapshots, removed with its pictures at the end of the test.
 struct scratch_folder {
     std::string dir;
@@ -116,38 +85,22 @@ class Simulation : public ::testing::Test {
 protected:
     parameter_set p;
     scene_layout L;   // the fixed scene of main
-    std::unique_ptr<open_win> simul_win, data_win;
+    main_windows w;
     int end_status = -1;   // the status when the script ran out inside the command
 
-    // A fresh surface with both windows parked, as the menu leaves them, and the keys
-    // (runner tokens) to come.
+    // The main screen as F3 finds it, and the keys (runner tokens) to come.
     void start(const std::vector<std::string>& tokens, unsigned frame_ms = 20) {
         // The windows of an earlier run go first: each erases its area when deleted.
-        simul_win.reset();
-        data_win.reset();
-        std::vector<plat::headless::script_step> steps;
-        for (const std::string& t : tokens) ASSERT_TRUE(plat::headless::parse_token(t, &steps)) << t;
-        plat::headless::options o;
-        o.frame_ms = frame_ms;
-        o.throw_at_end = true;
-        plat::headless::start(o, steps);
-        int driver = 0, mode = 0;
-        plat::initgraph(&driver, &mode, "");
+        w.close();
+        w = test_support::start_main_screen(test_support::steps(tokens), true, frame_ms);
         ASSERT_EQ(plat::graphresult(), 0);
-        simul_win.reset(new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI"));
-        simul_win->parq_win();
-        data_win.reset(new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI"));
-        data_win->parq_win();
-        // The menu bar as command leaves it when F3 is chosen.
-        plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
-        plat::bar(1, 1, 640, 16);
     }
 
     // F3; false when the script ran out inside it (the screen then shows the moment
     // of that key read).
     bool run() {
         try {
-            simulation(p, L, simul_win.get(), data_win.get());
+            simulation(p, L, w.simul.get(), w.data.get());
             return true;
         } catch (const plat::headless::run_ended& e) {
             end_status = e.status;
@@ -630,13 +583,7 @@ TEST_F(Simulation, NoRatioWithAStillModelClock) {
 // A slow run at defaults with the n-th allocation of the command failing; ends the
 // process with the status the command leaves with (0 if nothing failed).
 void run_short_of_memory(long n) {
-    std::vector<plat::headless::script_step> steps;
-    for (const char* t : {"Enter", "wait:4", "Esc", "Enter"}) plat::headless::parse_token(t, &steps);
-    plat::headless::options o;
-    o.frame_ms = 40;
-    plat::headless::start(o, steps);
-    int driver = 0, mode = 0;
-    plat::initgraph(&driver, &mode, "");
+    test_support::start_surface(test_support::steps({"Enter", "wait:4", "Esc", "Enter"}), false, 40);
     parameter_set p;
     const scene_layout L{};
     {

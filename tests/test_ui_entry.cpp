@@ -19,7 +19,9 @@
 #include "platform/keys.h"
 #include "support/surface.h"
 #include "support/headless_run.h"
+#include "support/log.h"
 #include "ui/command.h"
+#include "ui/main_windows.h"
 #include "ui/open_win.h"
 #include "ui/parameter.h"
 #include "ui/readfloat.h"
@@ -32,40 +34,15 @@ using test_support::screen;
 using test_support::difference;
 using test_support::ext;
 using test_support::key;
+using test_support::operator+;
+using test_support::snap;
+using test_support::typed;
 using test_support::screen_t;
+using test_support::start_surface;
 using test_support::text_mask;
-
-script_step snap(const std::string& file) {
-    script_step s;
-    s.kind = script_step::snap;
-    s.file = file;
-    return s;
-}
-std::vector<script_step> typed(const std::string& text) {
-    std::vector<script_step> v;
-    for (char c : text) v.push_back(key(static_cast<unsigned char>(c)));
-    return v;
-}
-std::vector<script_step> operator+(std::vector<script_step> a, const std::vector<script_step>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 constexpr int Return = plat::key::enter, Esc = plat::key::esc, Backspace = plat::key::backspace,
               Up = plat::ext::up, Down = plat::ext::down;
-
-void start(std::vector<script_step> keys = {}, bool throw_at_end = true) {
-    test_support::start_surface(std::move(keys), throw_at_end);
-    ASSERT_EQ(plat::graphresult(), 0);
-}
-
-
-int sounds_logged() {
-    int n = 0;
-    for (const std::string& l : plat::headless::log_lines())
-        if (l.find(" sound 100") != std::string::npos) ++n;
-    return n;
-}
 
 // Every pixel of the screen a deterministic mixture of all 16 colours.
 void paint_noise() {
@@ -79,47 +56,13 @@ void paint_noise() {
 
 // ---- console text from the log lines "T text COL ROW STRING" ----------------
 
-std::u32string decode(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t u;
-        int n;
-        if (b < 0x80) u = b, n = 1;
-        else if (b < 0xE0) u = b & 0x1F, n = 2;
-        else if (b < 0xF0) u = b & 0x0F, n = 3;
-        else u = b & 0x07, n = 4;
-        for (int k = 1; k < n && i + k < s.size(); ++k) u = (u << 6) | (s[i + k] & 0x3F);
-        out += u;
-        i += n;
-    }
-    return out;
-}
-
-struct text_event {
-    int col, row;
-    std::u32string text;
-};
-
-std::vector<text_event> text_events() {
-    std::vector<text_event> ev;
-    for (const std::string& l : plat::headless::log_lines()) {
-        std::size_t p = l.find(' ');
-        if (p == std::string::npos || l.compare(p + 1, 5, "text ") != 0) continue;
-        int col = 0, row = 0;
-        if (std::sscanf(l.c_str() + p + 6, "%d %d", &col, &row) < 2) continue;
-        // The text starts after exactly one blank following the row.
-        std::size_t q = l.find(' ', l.find(' ', p + 6) + 1);
-        ev.push_back({col, row, decode(l.substr(q + 1))});
-    }
-    return ev;
-}
-
 // The console as the text events leave it: 25 rows of 80 cells.
 std::vector<std::u32string> console() {
     std::vector<std::u32string> g(26, std::u32string(81, U' '));
-    for (const text_event& e : text_events())
-        for (std::size_t i = 0; i < e.text.size() && e.col + i <= 80; ++i) g[e.row][e.col + i] = e.text[i];
+    for (const test_support::text_event& e : test_support::text_events()) {
+        const std::u32string text = test_support::code_points(e.text);
+        for (std::size_t i = 0; i < text.size() && e.col + i <= 80; ++i) g[e.row][e.col + i] = text[i];
+    }
     return g;
 }
 
@@ -173,11 +116,11 @@ TEST_P(Entry, StoresReturnsAndBeeps) {
     const entry_case& c = GetParam();
     std::vector<script_step> keys = c.keys;
     if (c.returned == 1) keys.push_back(key(Return));
-    start(keys);
+    start_surface(keys);
     float n = old_value;
     EXPECT_EQ(readfloat(370, 372, &n), c.returned);
     EXPECT_EQ(n, c.stored);
-    EXPECT_EQ(sounds_logged(), c.beeps);
+    EXPECT_EQ(test_support::sounds_logged(100), c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Entry, ::testing::ValuesIn(entry_cases),
@@ -189,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Entry, ::testing::ValuesIn(entry_cases),
                          });
 
 TEST(EntryField, MinusAloneStoresMinusZero) {
-    start(typed("-") + std::vector<script_step>{key(Return)});
+    start_surface(typed("-") + std::vector<script_step>{key(Return)});
     float n = old_value;
     EXPECT_EQ(readfloat(100, 100, &n), 1);
     EXPECT_EQ(n, 0.0f);
@@ -197,7 +140,7 @@ TEST(EntryField, MinusAloneStoresMinusZero) {
 }
 
 TEST(EntryField, EachBeepIsOneHundredHertzForATenthOfASecond) {
-    start({key(Esc)});
+    start_surface({key(Esc)});
     float n = 1;
     readfloat(100, 100, &n);
     std::vector<std::string> tones;
@@ -211,7 +154,7 @@ TEST(EntryField, EachBeepIsOneHundredHertzForATenthOfASecond) {
 
 // The keys are all there at once, yet every one waits for a full blink.
 TEST(EntryField, EveryKeyWaitsForABlinkOfOneHundredTwentyMs) {
-    start(typed("123") + std::vector<script_step>{key(Return)});
+    start_surface(typed("123") + std::vector<script_step>{key(Return)});
     float n = 0;
     readfloat(100, 100, &n);
     EXPECT_NEAR(plat::headless::virtual_seconds(), 4 * 0.120, 1e-9);
@@ -231,9 +174,9 @@ TEST(EntryField, EchoCursorAndDeletion) {
         {std::vector<script_step>{key(Backspace), key(Return)}, "_"},
     };
     for (const auto& c : cases) {
-        start();
+        start_surface();
         const screen_t want = text_mask(100, 100, c.shown);
-        start(c.keys);
+        start_surface(c.keys);
         float n = 0;
         readfloat(100, 100, &n);
         EXPECT_EQ(difference(screen(), want), "") << c.shown;
@@ -241,7 +184,7 @@ TEST(EntryField, EchoCursorAndDeletion) {
 }
 
 TEST(EntryField, DeletingTheLastCharacterBlanksItsWholeCell) {
-    start(typed("8") + std::vector<script_step>{key(Backspace), key(Return)});
+    start_surface(typed("8") + std::vector<script_step>{key(Backspace), key(Return)});
     plat::setfillstyle(plat::SOLID_FILL, plat::YELLOW);
     plat::bar(0, 0, 639, 479);
     float n = 1;
@@ -260,7 +203,7 @@ TEST(EntryField, DeletingTheLastCharacterBlanksItsWholeCell) {
 // ======================================================= screen save
 
 TEST(ScreenSave, BandsAreRows0To120_121To241_242To362_363To479) {
-    start();
+    start_surface();
     screen_class s;
     EXPECT_EQ(s.maxx, 639);
     EXPECT_EQ(s.maxy, 479);
@@ -275,7 +218,7 @@ TEST(ScreenSave, BandsAreRows0To120_121To241_242To362_363To479) {
 }
 
 TEST(ScreenSave, RestoreGivesBackEveryPixel) {
-    start();
+    start_surface();
     paint_noise();
     const screen_t before = screen();
     screen_class s;
@@ -299,7 +242,7 @@ TEST(ScreenSaveDeathTest, NoHeapForTheFourthBandLeavesGraphicsAndEndsTheProgram)
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
-            start({}, false);
+            start_surface({}, false);
             // The message goes to standard output: show it where the test can read it.
             ::dup2(2, 1);
             std::atexit(tell_mode_at_exit);
@@ -313,20 +256,21 @@ TEST(ScreenSaveDeathTest, NoHeapForTheFourthBandLeavesGraphicsAndEndsTheProgram)
 
 // ======================================================= parameter dialog
 
-struct params {
-    float m = 1, k1 = 10, k2 = 20, Dl = 0, Dl1 = 0, Xu = 0.6f, Vu = 2, Tu = 1, mu = 0;
-    void edit() { parameter(&m, &k1, &k2, &Dl, &Dl1, &Xu, &Vu, &Tu, &mu); }
-    // In the dialog's list order: k1, k2, m, Xs0, Xp0, Xu, Vu, Tu, µ.
-    float* line(int i) {
-        float* p[9] = {&k1, &k2, &m, &Dl, &Dl1, &Xu, &Vu, &Tu, &mu};
-        return p[i];
-    }
-};
+// The parameter of each line, in the dialog's list order: k1, k2, m, Xs0, Xp0, Xu, Vu,
+// Tu, µ.
+float line_of(const parameter_set& p, int i) {
+    float parameter_set::*const member[9] = {
+        &parameter_set::k1,    &parameter_set::k2,    &parameter_set::m,
+        &parameter_set::Dl0s,  &parameter_set::Dl0p,  &parameter_set::Xunit,
+        &parameter_set::Vunit, &parameter_set::Tunit, &parameter_set::mu,
+    };
+    return p.*member[i];
+}
 
 class Dialog : public ::testing::Test {
 protected:
     std::string dir;
-    params P;
+    parameter_set P;
     screen_t main_screen;    // as the dialog found it
     screen_t after_dialog;   // as the dialog left it
 
@@ -339,17 +283,12 @@ protected:
     }
     // The main screen as F2 finds it, then the dialog with the keys.
     void run(const std::vector<script_step>& keys) {
-        start(std::vector<script_step>{ext(plat::ext::f2)} + keys);
-        open_win* s = new open_win(1, 17, 450, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
-        s->parq_win();
-        open_win* d = new open_win(457, 17, 637, 480, "ZEFRA 1.3 - DATI");
-        d->parq_win();
+        start_surface(std::vector<script_step>{ext(plat::ext::f2)} + keys);
+        const main_windows w = open_main_windows();
         ASSERT_EQ(command(), plat::ext::f2);
         main_screen = screen();
-        P.edit();
+        parameter(P);
         after_dialog = screen();
-        delete s;
-        delete d;
     }
     test_support::image picture(const std::string& name) {
         test_support::image img;
@@ -362,8 +301,8 @@ protected:
 TEST_F(Dialog, EscAtOnceChangesNothingAndRestoresEveryPixel) {
     run({key(Esc)});
     EXPECT_EQ(difference(after_dialog, main_screen), "");
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(*P.line(i), *params().line(i)) << i;
-    EXPECT_EQ(sounds_logged(), 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(line_of(P, i), line_of(parameter_set{}, i)) << i;
+    EXPECT_EQ(test_support::sounds_logged(100), 0);
 }
 
 TEST_F(Dialog, AnExtendedKeyWithSecondCode27EndsItToo) {
@@ -392,7 +331,7 @@ TEST_F(Dialog, LooksAsDrawnWithTheHelpLineAndTheArrowOnLine1) {
     ASSERT_EQ(img.width, 640);
     // Active title bar: green square at x 205..215, title at (287, 204).
     EXPECT_EQ(img.at(210, 207), plat::GREEN);
-    start();
+    start_surface();
     const screen_t title = text_mask(287, 204, "PARAMETRI MODIFICABILI");
     const screen_t help = text_mask(10, 5, "[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
     for (int y = 204; y <= 211; ++y)
@@ -414,23 +353,23 @@ TEST_F(Dialog, NoWrapUpOnLine1AndDownOnLine9OnlyBeep) {
     keys.push_back(snap(file("line9.png")));
     keys.push_back(key(Esc));
     run(keys);
-    EXPECT_EQ(sounds_logged(), 2);
+    EXPECT_EQ(test_support::sounds_logged(100), 2);
     test_support::image img = picture("line9.png");
     EXPECT_EQ(img.at(470, 230 + 8 * 16), plat::RED);
     for (int line = 0; line < 8; ++line) EXPECT_EQ(img.at(470, 230 + line * 16), plat::BLACK) << line;
 }
 
-// Return on each line edits the parameter of that line, whatever the argument order.
+// Return on each line edits the parameter of that line, whatever the order of the set.
 TEST_F(Dialog, ReturnEditsTheParameterOfTheSelectedLine) {
     for (int line = 0; line < 9; ++line) {
-        P = params();
+        P = parameter_set{};
         std::vector<script_step> keys;
         for (int i = 0; i < line; ++i) keys.push_back(ext(Down));
         run(keys + std::vector<script_step>{key(Return)} + typed("3") +
             std::vector<script_step>{key(Return), key(Esc)});
         for (int i = 0; i < 9; ++i) {
-            float want = i == line ? 3.0f : *params().line(i);
-            EXPECT_EQ(*P.line(i), want) << "edited line " << line + 1 << ", parameter of line " << i + 1;
+            float want = i == line ? 3.0f : line_of(parameter_set{}, i);
+            EXPECT_EQ(line_of(P, i), want) << "edited line " << line + 1 << ", parameter of line " << i + 1;
         }
         EXPECT_EQ(difference(after_dialog, main_screen), "") << line;
     }
@@ -443,8 +382,9 @@ TEST_F(Dialog, ReturnReturnMakesK1ZeroAndShowsIt) {
     EXPECT_TRUE(cells(g, 15, 30, 39) == std::u32string(U"k1   = 0.000000 [N/m]") + std::u32string(18, U' '));
     // The prompt came and went in row 24 from column 35.
     bool prompted = false;
-    for (const text_event& e : text_events())
-        if (e.row == 24 && e.col == 35 && e.text == U"Nuova k1: . . . . . . . . ") prompted = true;
+    for (const test_support::text_event& e : test_support::text_events())
+        if (e.row == 24 && e.col == 35 && test_support::code_points(e.text) == U"Nuova k1: . . . . . . . . ")
+            prompted = true;
     EXPECT_TRUE(prompted);
     EXPECT_TRUE(cells(g, 24, 35, 31) == std::u32string(31, U' '));
 }
@@ -455,7 +395,7 @@ TEST_F(Dialog, EscInTheFieldKeepsTheValueAndTheDialogGoesOn) {
         std::vector<script_step>{key(Return), key(Esc)});
     EXPECT_EQ(P.k1, 10.0f);
     EXPECT_EQ(P.k2, 7.0f);
-    EXPECT_EQ(sounds_logged(), 1);   // the field's Esc
+    EXPECT_EQ(test_support::sounds_logged(100), 1);   // the field's Esc
     std::vector<std::u32string> g = console();
     EXPECT_TRUE(cells(g, 15, 30, 22) == U"k1   = 10.000000 [N/m]");
     EXPECT_TRUE(cells(g, 16, 30, 21) == U"k2   = 7.000000 [N/m]");
@@ -467,8 +407,9 @@ TEST_F(Dialog, MuLineAndPromptShowTheLetterMu) {
         std::vector<script_step>{key(Return), key(Esc)});
     EXPECT_EQ(P.mu, 2.0f);
     bool prompted = false;
-    for (const text_event& e : text_events())
-        if (e.row == 24 && e.col == 35 && e.text == U"Nuovo \u00B5: . . . . . . . . ") prompted = true;
+    for (const test_support::text_event& e : test_support::text_events())
+        if (e.row == 24 && e.col == 35 && test_support::code_points(e.text) == U"Nuovo \u00B5: . . . . . . . . ")
+            prompted = true;
     EXPECT_TRUE(prompted);
     std::vector<std::u32string> g = console();
     EXPECT_TRUE(cells(g, 23, 30, 22) == U"\u00B5   = 2.000000 [N*s/m]");
@@ -500,7 +441,7 @@ TEST_F(Dialog, AShorterValueLeavesNoStaleCharacters) {
 TEST_F(Dialog, ALongEntryLeavesNothingInThePromptRow) {
     run(std::vector<script_step>{key(Return)} + typed("12345678901234567890") +
         std::vector<script_step>{key(Return), snap(file("long.png")), key(Esc)});
-    EXPECT_EQ(sounds_logged(), 3);
+    EXPECT_EQ(test_support::sounds_logged(100), 3);
     EXPECT_EQ(P.k1, 12345678901234567.0f);
     test_support::image img = picture("long.png");
     // Row 24: y 368..383, the dialog's inside x 202..548.

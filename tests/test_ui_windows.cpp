@@ -1,6 +1,7 @@
 // Windows, the main menu bar and the selection arrow, on the headless surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -11,6 +12,9 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
+#include "support/headless_run.h"
+#include "support/log.h"
+#include "support/pixels.h"
 #include "support/surface.h"
 #include "ui/arrow_class.h"
 #include "ui/command.h"
@@ -24,29 +28,14 @@ using test_support::difference;
 using test_support::ext;
 using test_support::key;
 using test_support::screen_t;
+using test_support::start_surface;
 using test_support::text_mask;
-
-
-// A fresh surface in graphics mode with the given keys to come.
-void start(std::vector<script_step> keys = {}) {
-    test_support::start_surface(std::move(keys));
-    ASSERT_EQ(plat::graphresult(), 0);
-}
 
 int px(const screen_t& s, int x, int y) { return s[static_cast<std::size_t>(y) * plat::screen_width + x]; }
 
-
-int sounds_logged() {
-    int n = 0;
-    for (const std::string& l : plat::headless::log_lines())
-        if (l.find(" sound ") != std::string::npos) ++n;
-    return n;
-}
-
 // INTERLEAVE_FILL anchored to the screen: CC on even rows, 33 on odd ones.
 int hatch(int x, int y, int colour) {
-    const int row = (y % 2 == 0) ? 0xCC : 0x33;
-    return ((row >> (7 - x % 8)) & 1) ? colour : plat::BLACK;
+    return test_support::pattern_pixel(plat::INTERLEAVE_FILL, colour, x, y);
 }
 
 // What a bar in the current fill style paints, probed on a scratch corner
@@ -59,7 +48,7 @@ std::vector<int> fill_probe() {
     return v;
 }
 std::vector<int> fill_of(int pattern, int colour) {
-    start();
+    start_surface();
     plat::setfillstyle(pattern, colour);
     return fill_probe();
 }
@@ -87,7 +76,7 @@ class WindowLook : public ::testing::TestWithParam<window_case> {};
 
 TEST_P(WindowLook, ActiveWindowPixels) {
     const window_case& w = GetParam();
-    start();
+    start_surface();
     screen_t title = text_mask(w.tx, w.ty, w.title);
     open_win win(w.x0, w.y0, w.x1, w.y1, w.title);
     screen_t s = screen();
@@ -136,7 +125,7 @@ class Window : public ::testing::Test {
 protected:
     static constexpr int x0 = 200, y0 = 200, x1 = 550, y1 = 400;
     const char* title = "PARAMETRI MODIFICABILI";
-    void SetUp() override { start(); }
+    void SetUp() override { start_surface(); }
 };
 
 TEST_F(Window, ParkedBarIsGreyHatchWithTitleAndNoSquare) {
@@ -241,7 +230,7 @@ TEST(WindowState, EachOperationLeavesItsColourAndFill) {
     const std::vector<int> grey = fill_of(plat::INTERLEAVE_FILL, plat::LIGHTGRAY);
     const std::vector<int> empty = fill_of(plat::EMPTY_FILL, plat::BLACK);
 
-    start();
+    start_surface();
     {
         open_win w(10, 30, 300, 200, "W");
         EXPECT_EQ(plat::getcolor(), plat::WHITE);
@@ -252,14 +241,14 @@ TEST(WindowState, EachOperationLeavesItsColourAndFill) {
         EXPECT_EQ(plat::getpixel(610, 461), plat::BLACK);
         EXPECT_EQ(plat::getpixel(610, 460), plat::WHITE);
     }
-    start();
+    start_surface();
     {
         open_win w(10, 30, 300, 200, "W");
         w.parq_win();
         EXPECT_EQ(plat::getcolor(), plat::WHITE);
         EXPECT_EQ(fill_probe(), grey);
     }
-    start();
+    start_surface();
     {
         open_win w(10, 30, 300, 200, "W");
         w.parq_win();
@@ -267,7 +256,7 @@ TEST(WindowState, EachOperationLeavesItsColourAndFill) {
         EXPECT_EQ(plat::getcolor(), plat::WHITE);
         EXPECT_EQ(fill_probe(), green);
     }
-    start();
+    start_surface();
     {
         open_win w(10, 30, 300, 200, "W");
         w.clear();
@@ -277,30 +266,16 @@ TEST(WindowState, EachOperationLeavesItsColourAndFill) {
 
 // ---------------------------------------------------------------- menu bar
 
-struct label {
-    int x;
-    const char* text;
-    int colour;
-};
-const label menu_labels[] = {
-    {10, "F1", plat::WHITE},   {30, "AIUTO.", plat::LIGHTGRAY},
-    {100, "F2", plat::WHITE},  {120, "PARAMETRI.", plat::LIGHTGRAY},
-    {230, "F3", plat::WHITE},  {250, "SIMULAZIONE.", plat::LIGHTGRAY},
-    {380, "F4", plat::WHITE},  {400, "GRAFICI.", plat::LIGHTGRAY},
-    {490, "ESC", plat::WHITE}, {520, "USCITA.", plat::LIGHTGRAY},
-};
-
-// The colour of every pixel of a drawn menu bar: the strip (1,1)-(640,16) blue,
-// each label's glyph pixels in its colour, nothing else touched.
+// The menu bar as it stands on the screen, rows 0 to 16, the labels in white and
+// light grey on the blue strip (1,1)-(640,16): a picture cut from the main screen of
+// the runner and checked by eye. Below the strip nothing is touched.
 screen_t expected_menu() {
+    test_support::image strip;
+    EXPECT_TRUE(test_support::read_png(test_support::golden_file("menu_bar.png"), &strip));
+    EXPECT_EQ(strip.width, plat::screen_width);
+    EXPECT_EQ(strip.height, 17);
     screen_t want(plat::screen_width * plat::screen_height, plat::BLACK);
-    for (int y = 1; y <= 16; ++y)
-        for (int x = 1; x < plat::screen_width; ++x) want[y * plat::screen_width + x] = plat::BLUE;
-    for (const label& l : menu_labels) {
-        screen_t m = text_mask(l.x, 5, l.text);
-        for (std::size_t i = 0; i < m.size(); ++i)
-            if (m[i] == plat::WHITE) want[i] = static_cast<std::uint8_t>(l.colour);
-    }
+    std::copy(strip.px.begin(), strip.px.end(), want.begin());
     return want;
 }
 
@@ -312,18 +287,18 @@ screen_t blank_strip() {
 }
 
 TEST(Command, EscReturnsWithTheLabelsInPlace) {
-    start();
+    start_surface();
     const screen_t want = expected_menu();
-    start({key(plat::key::esc)});
+    start_surface({key(plat::key::esc)});
     EXPECT_EQ(command(), plat::key::esc);
     EXPECT_EQ(difference(screen(), want), "");
     EXPECT_EQ(plat::getcolor(), plat::LIGHTGRAY);
-    EXPECT_EQ(sounds_logged(), 0);
+    EXPECT_EQ(test_support::sounds_logged(), 0);
 }
 
 TEST(Command, FunctionKeysBlankTheBarAndReturnTheirCode) {
     for (int f : {plat::ext::f1, plat::ext::f2, plat::ext::f3, plat::ext::f4}) {
-        start({ext(f)});
+        start_surface({ext(f)});
         EXPECT_EQ(command(), f);
         EXPECT_EQ(difference(screen(), blank_strip()), "") << "F" << f - plat::ext::f1 + 1;
         std::vector<int> blue = fill_probe();
@@ -343,9 +318,9 @@ const std::vector<script_step> ignored_keys = {
 };
 
 TEST(Command, OtherKeysAreIgnoredSilently) {
-    start();
+    start_surface();
     const screen_t want = expected_menu();
-    start(ignored_keys);
+    start_surface(ignored_keys);
     bool ended = false;
     try {
         int r = command();
@@ -355,13 +330,13 @@ TEST(Command, OtherKeysAreIgnoredSilently) {
     }
     EXPECT_TRUE(ended);
     EXPECT_EQ(difference(screen(), want), "");
-    EXPECT_EQ(sounds_logged(), 0);
+    EXPECT_EQ(test_support::sounds_logged(), 0);
 }
 
 TEST(Command, AMenuKeyAfterIgnoredOnesStillCounts) {
     std::vector<script_step> keys = ignored_keys;
     keys.push_back(ext(plat::ext::f2));
-    start(keys);
+    start_surface(keys);
     EXPECT_EQ(command(), plat::ext::f2);
     EXPECT_EQ(difference(screen(), blank_strip()), "");
 }
@@ -375,7 +350,7 @@ constexpr int ax = 470, ay = 230;
 bool in_box(int x, int y, int rx, int ry) { return x >= rx - 10 && x <= rx + 5 && y >= ry - 5 && y <= ry + 5; }
 
 TEST(Arrow, VerticesFollowTheReferencePoint) {
-    start();
+    start_surface();
     arrow_class a(ax, ay);
     const std::int16_t want[6] = {460, 230, 475, 225, 475, 235};
     EXPECT_EQ(a.dim, 10);
@@ -386,7 +361,7 @@ TEST(Arrow, VerticesFollowTheReferencePoint) {
 }
 
 TEST(Arrow, FilledRedWithWhiteBorderInsideItsBox) {
-    start();
+    start_surface();
     plat::setfillstyle(plat::SOLID_FILL, plat::YELLOW);
     plat::bar(0, 0, 639, 479);
     arrow_class a(ax, ay);
@@ -400,7 +375,7 @@ TEST(Arrow, FilledRedWithWhiteBorderInsideItsBox) {
 }
 
 TEST(Arrow, HollowShowsTheUpperSlantAndTheBackEdgeOnly) {
-    start();
+    start_surface();
     plat::setfillstyle(plat::SOLID_FILL, plat::YELLOW);
     plat::bar(0, 0, 639, 479);
     arrow_class a(ax, ay);
@@ -425,7 +400,7 @@ TEST(Arrow, HollowShowsTheUpperSlantAndTheBackEdgeOnly) {
 }
 
 TEST(Arrow, ActiveAfterDeactiveAndMoveInPlaceEqualTheNewArrow) {
-    start();
+    start_surface();
     arrow_class a(ax, ay);
     const screen_t fresh = screen();
     a.deactive();
@@ -437,7 +412,7 @@ TEST(Arrow, ActiveAfterDeactiveAndMoveInPlaceEqualTheNewArrow) {
 }
 
 TEST(Arrow, MoveErasesTheOldPlaceAndDrawsTheSameShapeAtTheNew) {
-    start();
+    start_surface();
     arrow_class a(ax, ay);
     const screen_t at_first = screen();
     a.move(ax, ay + 16);

@@ -6,6 +6,7 @@
 #include "drawings/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/menu_bar.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
 
     draw_legend();
 
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(10, 5, "Premere un tasto qualsiasi ...");
+    menu_prompt("Premere un tasto qualsiasi ...");
     // An extended key ends the wait on its first code; the second is left for the menu.
     plat::getch();
 }

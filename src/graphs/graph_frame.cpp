@@ -6,8 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "ui/out_of_memory.h"
-#include "ui/open_win.h"
+#include "ui/main_windows.h"
 
 graph_frame make_graph_frame(const parameter_set& p) {
     graph_frame f;
@@ -37,10 +36,8 @@ std::int16_t sample_count(float Dtmax, float dt) {
     return static_cast<std::int16_t>(std::trunc(q));
 }
 
-void open_graph_window(open_win*& simul_win) {
-    delete simul_win;
-    simul_win = new (std::nothrow) open_win(1, 17, 639, 480, "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI");
-    if (simul_win == nullptr) out_of_memory("the graph window");
+void open_graph_window(main_windows& w) {
+    replace_by_graph_window(w);
     plat::setfillstyle(plat::SOLID_FILL, 24);
     plat::bar(4, 34, 635, 477);
 }

@@ -5,7 +5,7 @@
 
 #include "physics/parameter_set.h"
 
-class open_win;
+struct main_windows;
 
 struct graph_frame {
     float div_num;           // samples per display unit of time
@@ -33,8 +33,8 @@ std::int16_t sample_count(float Dtmax, float dt);
 
 // Replaces the simulation window by the graph window (1,17)-(639,480) and fills the
 // plot area (4,34)-(635,477) with colour 24, which shows as dark grey. A window
-// that cannot be had ends the program.
-void open_graph_window(open_win*& simul_win);
+// that cannot be had ends the program. Leaves the colour WHITE and solid thin lines.
+void open_graph_window(main_windows& w);
 
 // A dot of five pixels (a plus) at (x, y), outline and inside both in colour c.
 void plot_dot(int x, int y, int c);

@@ -13,15 +13,16 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/data_rows.h"
+#include "ui/main_windows.h"
 #include "ui/open_win.h"
 #include "ui/refusal.h"
 
 namespace {
 
 // Rows 4 to 24 of the console, column 60: inside the data window (x 472 on).
-void write_data_window(open_win* data_win, const parameter_set& p, const derived_values& v) {
+void write_data_window(open_win& data_win, const parameter_set& p, const derived_values& v) {
     const graph_frame f = make_graph_frame(p);
-    data_win->clear();
+    data_win.clear();
     write_model_rows(p, v);
     data_value(19, "Avs=", v.d.Avs, "[m/s]");
     data_value(20, "Avp=", v.d.Avp, "[m/s]");
@@ -31,59 +32,60 @@ void write_data_window(open_win* data_win, const parameter_set& p, const derived
     data_value(24, "Tu=", static_cast<double>(f.Dtmax) / f.Dtmax_pix * f.pix_for_unit, "[s]");
 }
 
-void write_graph_menu(open_win* w) {
+void write_graph_menu(open_win& w) {
     plat::setcolor(plat::GREEN);
-    w->textxy(20, 40, "ELABORAZIONE GRAFICA");
+    w.textxy(20, 40, "ELABORAZIONE GRAFICA");
     plat::setcolor(plat::LIGHTGRAY);
-    w->textxy(20, 60, "Nella finestra dati sono mostrati i risultati dei");
-    w->textxy(20, 80, "calcoli sui dati impostati riguardo il sistema.");
+    w.textxy(20, 60, "Nella finestra dati sono mostrati i risultati dei");
+    w.textxy(20, 80, "calcoli sui dati impostati riguardo il sistema.");
     plat::setcolor(plat::YELLOW);
-    w->textxy(50, 120, "GRAFICI POSSIBILI:");
+    w.textxy(50, 120, "GRAFICI POSSIBILI:");
     plat::setcolor(plat::WHITE);
-    w->textxy(50, 140, "[1] Grafico delle x(t).");
-    w->textxy(50, 160, "[2] Grafico delle v(t).");
-    w->textxy(50, 180, "[3] Diagramma delle fasi.");
-    w->textxy(50, 200, "[4] Diagramma delle fasi nel tempo.");
+    w.textxy(50, 140, "[1] Grafico delle x(t).");
+    w.textxy(50, 160, "[2] Grafico delle v(t).");
+    w.textxy(50, 180, "[3] Diagramma delle fasi.");
+    w.textxy(50, 200, "[4] Diagramma delle fasi nel tempo.");
     plat::setcolor(plat::YELLOW);
-    w->textxy(40, 220, "Premere il tasto corrispondente alla scelta...");
+    w.textxy(40, 220, "Premere il tasto corrispondente alla scelta...");
     plat::setcolor(plat::LIGHTGRAY);
-    w->textxy(20, 260, "Se si preme un tasto diverso da [1], [2], [3] o [4]");
-    w->textxy(20, 280, "si ritorna al men\x97 principale...");
+    w.textxy(20, 260, "Se si preme un tasto diverso da [1], [2], [3] o [4]");
+    w.textxy(20, 280, "si ritorna al men\x97 principale...");
 }
 
 }  // namespace
 
-bool graphs(parameter_set& p, open_win*& simul_win, open_win* data_win) {
+bool graphs(parameter_set& p, main_windows& w) {
     // A refused set first lists its own values too, so that no earlier run's rows
     // stand beside the message; main then clears and parks both windows.
     if (const std::optional<refusal> r = refused_parameters(p, command_kind::graphs)) {
-        write_data_window(data_win, p, derived_values_of(p, *r));
-        simul_win->recall_win();
-        simul_win->clear();
-        show_refusal(*simul_win, *r);
+        write_data_window(*w.data, p, derived_values_of(p, *r));
+        w.simul->recall_win();
+        w.simul->clear();
+        show_refusal(*w.simul, *r);
         return false;
     }
 
     model_class M = compute_model(p);
     graph_frame f = make_graph_frame(p);
 
-    write_data_window(data_win, p, derived_values_of(M, p));
+    write_data_window(*w.data, p, derived_values_of(M, p));
 
-    simul_win->parq_win();
-    data_win->recall_win();
-    simul_win->clear();
-    write_graph_menu(simul_win);
+    w.simul->parq_win();
+    w.data->recall_win();
+    w.simul->clear();
+    write_graph_menu(*w.simul);
 
     // Any other key, and the first code of an extended one, goes back to the menu; the
     // second code of an extended key stays for the main menu.
     const std::optional<graph_kind> g = graph_of_key(plat::getch());
     if (!g) return false;
+    open_graph_window(w);
     phase_time_box box;
     switch (*g) {
     case graph_kind::positions:
-    case graph_kind::velocities: draw_time_plot_frame(f, simul_win, *g); break;
-    case graph_kind::phase_diagram: draw_phase_diagram_frame(f, simul_win); break;
-    case graph_kind::phase_in_time: box = draw_phase_time_frame(f, simul_win); break;
+    case graph_kind::velocities: draw_time_plot_frame(f, *g); break;
+    case graph_kind::phase_diagram: draw_phase_diagram_frame(f); break;
+    case graph_kind::phase_in_time: box = draw_phase_time_frame(f); break;
     }
     trace_curves(M, f, p, *g, box);
     return true;

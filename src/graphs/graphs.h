@@ -1,9 +1,9 @@
-// F4: the graph menu and the four graphs. Returns true when a graph was drawn;
-// simul_win then points to the full-width graph window, which main replaces.
+// F4: the graph menu and the four graphs. Returns true when a graph was drawn; the
+// graph window then stands in the simulation window's place, and main replaces both.
 #pragma once
 
 #include "physics/parameter_set.h"
 
-class open_win;
+struct main_windows;
 
-bool graphs(parameter_set& p, open_win*& simul_win, open_win* data_win);
+bool graphs(parameter_set& p, main_windows& w);

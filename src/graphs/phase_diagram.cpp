@@ -1,11 +1,10 @@
 #include "graphs/phase_diagram.h"
 
 #include "drawings/pixel.h"
+#include "drawings/unit_bar.h"
 #include "platform/graphics.h"
 
-void draw_phase_diagram_frame(const graph_frame& f, open_win*& simul_win) {
-    open_graph_window(simul_win);
-
+void draw_phase_diagram_frame(const graph_frame& f) {
     const double x0 = f.x0_pix;
     const double y0 = f.y0v_pix;
     const std::int16_t unit = to_pixel(f.pix_for_unit);
@@ -45,17 +44,13 @@ void draw_phase_diagram_frame(const graph_frame& f, open_win*& simul_win) {
     const double a_sum = y0 - f.Dxmax_pix + 40;
     const std::int16_t a = to_pixel(a_sum);
     const std::int16_t b = to_pixel(a_sum + unit);
-    plat::line(f.x0_pix, a, f.x0_pix, b);
-    plat::line(f.x0_pix - 5, a, f.x0_pix + 5, a);
-    plat::line(f.x0_pix - 5, b, f.x0_pix + 5, b);
+    vertical_unit_bar(f.x0_pix, a, b);
     plat::outtextxy(f.x0_pix - 20, to_pixel(a_sum + unit / 2), "Vu");
 
     // One unit of position, x 360 to 400 on the position axis.
     const double c_sum = x0 + 2.0 * f.Dxmax_pix - 80;
     const std::int16_t c = to_pixel(c_sum);
     const std::int16_t e = to_pixel(c_sum + unit);
-    plat::line(c, f.y0v_pix, e, f.y0v_pix);
-    plat::line(c, f.y0v_pix - 5, c, f.y0v_pix + 5);
-    plat::line(e, f.y0v_pix - 5, e, f.y0v_pix + 5);
+    horizontal_unit_bar(f.y0v_pix, c, e);
     plat::outtextxy(to_pixel(c_sum + unit / 2), f.y0v_pix - 20, "Xu");
 }

@@ -3,7 +3,5 @@
 
 #include "graphs/graph_frame.h"
 
-class open_win;
-
-// Leaves the colour YELLOW.
-void draw_phase_diagram_frame(const graph_frame& f, open_win*& simul_win);
+// In the graph window. Leaves the colour YELLOW.
+void draw_phase_diagram_frame(const graph_frame& f);

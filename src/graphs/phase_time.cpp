@@ -47,10 +47,10 @@ namespace {
 
 [[noreturn]] void no_memory_for_orbits() { out_of_memory("the orbits of the graph"); }
 
-orbit_point* new_orbit(std::int16_t num_iter) {
+orbit_array new_orbit(std::int16_t num_iter) {
     // At least one point, so that an empty graph still gets a block of its own.
     std::size_t n = num_iter > 0 ? static_cast<std::size_t>(num_iter) : 1;
-    return static_cast<orbit_point*>(plat::malloc(n * sizeof(orbit_point)));
+    return orbit_array(static_cast<orbit_point*>(plat::malloc(n * sizeof(orbit_point))));
 }
 
 // One system of one sample: X the position and V the velocity offset [pixels].
@@ -86,8 +86,7 @@ void sample_one(orbit_point& pair, const graph_frame& f, std::int16_t ti, std::i
 
 }  // namespace
 
-phase_time_box draw_phase_time_frame(const graph_frame& f, open_win*& simul_win) {
-    open_graph_window(simul_win);   // leaves WHITE and a solid thin line
+phase_time_box draw_phase_time_frame(const graph_frame& f) {
     const box_corners b = make_box_corners(f);
     const short poly[10] = {b.x11, b.y11, b.x31, b.y31, b.x32, b.y32, b.x12, b.y12, b.x11, b.y11};
 
@@ -129,7 +128,7 @@ phase_time_box draw_phase_time_frame(const graph_frame& f, open_win*& simul_win)
     if (box.orbitas == nullptr) no_memory_for_orbits();
     box.orbitap = new_orbit(f.num_iter);
     if (box.orbitap == nullptr) {
-        plat::free(box.orbitas);
+        box.orbitas.reset();
         no_memory_for_orbits();
     }
     return box;
@@ -163,8 +162,6 @@ void phase_time_final_pass(phase_time_box& box, const graph_frame& f) {
         const orbit_point s = box.orbitas[i];
         if (s.x != 0) orbit_dot(s, plat::RED);
     }
-    plat::free(box.orbitap);
-    plat::free(box.orbitas);
-    box.orbitap = nullptr;
-    box.orbitas = nullptr;
+    box.orbitap.reset();
+    box.orbitas.reset();
 }

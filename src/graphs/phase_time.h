@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "graphs/graph_frame.h"
-
-class open_win;
+#include "platform/console.h"
 
 // Corners of the box in screen pixels. First digit: velocity level (1 top, 2 zero,
 // 3 bottom); second digit: vertical edge (1 X=+max T=0, 2 X=-max T=0, 3 X=-max T=max,
@@ -27,14 +27,19 @@ struct orbit_point {
     std::int16_t x, y;
 };
 
+// Heap blocks of one point per sample, freed by the final pass or on any other way
+// out of the graph (a run that ends at its closing key).
+using orbit_array = std::unique_ptr<orbit_point[], plat::free_block>;
+
 struct phase_time_box {
-    orbit_point* orbitas = nullptr;   // series system, one point per sample
-    orbit_point* orbitap = nullptr;   // parallel system
+    orbit_array orbitas;   // series system
+    orbit_array orbitap;   // parallel system
 };
 
-// Draws the frame and takes the two orbit arrays from the heap; when the heap
-// cannot give them the program ends. Leaves the colour LIGHTGRAY.
-phase_time_box draw_phase_time_frame(const graph_frame& f, open_win*& simul_win);
+// Draws the frame in the graph window, which leaves WHITE and solid thin lines, and
+// takes the two orbit arrays from the heap; when the heap cannot give them the
+// program ends. Leaves the colour LIGHTGRAY.
+phase_time_box draw_phase_time_frame(const graph_frame& f);
 
 // Sample i (1..num_iter): stores the point of each system and draws its three
 // shadows, or stores (0, 0) when the sample lies outside the box.

@@ -1,16 +1,15 @@
 #include "graphs/time_plots.h"
 
 #include "drawings/pixel.h"
+#include "drawings/unit_bar.h"
 #include "platform/graphics.h"
 
-void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, graph_kind g) {
+void draw_time_plot_frame(const graph_frame& f, graph_kind g) {
     const bool positions = g == graph_kind::positions;
     const char* title = positions ? "GRAFICO TEMPORALE DELLE POSIZIONI"
                                   : "GRAFICO TEMPORALE DELLE VELOCITA'";
     const char* value_name = positions ? "x(t)" : "v(t)";
     const char* unit_name = positions ? "Xu" : "Vu";
-
-    open_graph_window(simul_win);   // leaves the colour WHITE
 
     const double x0 = f.x0_pix;
     const double y0 = f.y0s_pix;
@@ -45,17 +44,13 @@ void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, graph_kind
     const double a_sum = y0 - f.Dxmax_pix + 40;
     const std::int16_t a = to_pixel(a_sum);
     const std::int16_t b = to_pixel(a_sum + unit);
-    plat::line(f.x0_pix, a, f.x0_pix, b);
-    plat::line(f.x0_pix - 5, a, f.x0_pix + 5, a);
-    plat::line(f.x0_pix - 5, b, f.x0_pix + 5, b);
+    vertical_unit_bar(f.x0_pix, a, b);
     plat::outtextxy(f.x0_pix - 20, to_pixel(a_sum + unit / 2), unit_name);
 
     // One unit of time, x 520 to 560 on the time axis.
     const double c_sum = x0 + f.Dtmax_pix - 80;
     const std::int16_t c = to_pixel(c_sum);
     const std::int16_t e = to_pixel(c_sum + unit);
-    plat::line(c, f.y0s_pix, e, f.y0s_pix);
-    plat::line(c, f.y0s_pix + 5, c, f.y0s_pix - 5);
-    plat::line(e, f.y0s_pix + 5, e, f.y0s_pix - 5);
+    horizontal_unit_bar(f.y0s_pix, c, e);
     plat::outtextxy(to_pixel(c_sum + unit / 2), f.y0s_pix - 20, "Tu");
 }

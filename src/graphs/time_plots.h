@@ -4,7 +4,6 @@
 #include "graphs/graph_frame.h"
 #include "graphs/graph_kind.h"
 
-class open_win;
-
-// g is graph_kind::positions or velocities. Leaves the colour YELLOW.
-void draw_time_plot_frame(const graph_frame& f, open_win*& simul_win, graph_kind g);
+// In the graph window, drawn with the colour WHITE. g is graph_kind::positions or
+// velocities. Leaves the colour YELLOW.
+void draw_time_plot_frame(const graph_frame& f, graph_kind g);

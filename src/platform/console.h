@@ -52,6 +52,10 @@ void terminal_getch();
 // Heap blocks that may fail. new (std::nothrow) goes through the same check.
 void* malloc(std::size_t bytes);
 void free(void* block);
+// Frees a block of plat::malloc held by a std::unique_ptr.
+struct free_block {
+    void operator()(void* block) const { free(block); }
+};
 // Failure injection for tests: the n-th allocation from now (1 = the next one)
 // fails; 0 turns it off.
 void fail_allocation_after(long n);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <new>
 
 #include "graphs/graphs.h"
 #include "platform/console.h"
@@ -14,48 +13,28 @@
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
 #include "ui/command.h"
-#include "ui/open_win.h"
+#include "ui/main_windows.h"
+#include "ui/menu_bar.h"
 #include "ui/parameter.h"
 
 namespace {
 
-const char* const simul_title = "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI";
-const char* const data_title = "ZEFRA 1.3 - DATI";
-
-open_win* new_window(int x0, int y0, int x1, int y1, const char* title) {
-    open_win* w = new (std::nothrow) open_win(x0, y0, x1, y1, title);
-    if (w == nullptr) out_of_memory("the windows");
-    return w;
-}
-
-// Both windows drawn active and parked at once, simulation window first.
-void open_windows(open_win*& simul_win, open_win*& data_win) {
-    simul_win = new_window(1, 17, 450, 480, simul_title);
-    simul_win->parq_win();
-    data_win = new_window(457, 17, 637, 480, data_title);
-    data_win->parq_win();
-}
-
-void clear_and_park(open_win* simul_win, open_win* data_win) {
-    data_win->clear();
-    simul_win->clear();
-    data_win->parq_win();
-    simul_win->parq_win();
+void clear_and_park(main_windows& w) {
+    w.data->clear();
+    w.simul->clear();
+    w.data->parq_win();
+    w.simul->parq_win();
 }
 
 // Esc at the menu: only a lower-case "s" confirms.
 bool exit_confirmed() {
-    plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
-    plat::bar(1, 1, 640, 16);
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(10, 5, "Confermi uscita [s/n] ?");
+    clear_menu_bar();
+    menu_prompt("Confermi uscita [s/n] ?");
     return plat::getch() == 's';
 }
 
-void help(open_win*& simul_win, open_win*& data_win) {
-    delete simul_win;
-    delete data_win;
-    simul_win = data_win = nullptr;
+void help(main_windows& w) {
+    w.close();
     plat::restorecrtmode();
     // Whatever the shell prints (a missing help file included) stays on the text
     // screen until the next key. The pager ends at the end of the text (-e) instead
@@ -63,7 +42,7 @@ void help(open_win*& simul_win, open_win*& data_win) {
     plat::system("cat zefra.hlp | more -e", help_folder().c_str());
     plat::getch();
     plat::setgraphmode(plat::getgraphmode());
-    open_windows(simul_win, data_win);
+    w = open_main_windows();
 }
 
 }  // namespace
@@ -86,9 +65,8 @@ int zefra_main() {
 
     title_screen();
 
-    open_win* simul_win = nullptr;
-    open_win* data_win = nullptr;
-    open_windows(simul_win, data_win);
+    // Freed on every way out, also when a scripted run ends inside a command.
+    main_windows w = open_main_windows();
 
     std::int16_t no_exit = 1;
     do {
@@ -97,30 +75,27 @@ int zefra_main() {
             if (exit_confirmed()) no_exit = 0;
             break;
         case plat::ext::f1:
-            help(simul_win, data_win);
+            help(w);
             break;
         case plat::ext::f2:
-            parameter(&P.m, &P.k1, &P.k2, &P.Dl0s, &P.Dl0p, &P.Xunit, &P.Vunit, &P.Tunit, &P.mu);
+            parameter(P);
             break;
         case plat::ext::f3:
-            simulation(P, L, simul_win, data_win);
-            simul_win->parq_win();
+            simulation(P, L, w.simul.get(), w.data.get());
+            w.simul->parq_win();
             break;
         case plat::ext::f4:
-            if (graphs(P, simul_win, data_win)) {
-                // The graph window covers both; the normal pair comes back empty.
-                delete simul_win;
-                delete data_win;
-                simul_win = new_window(1, 17, 450, 480, simul_title);
-                data_win = new_window(457, 17, 637, 480, data_title);
+            // The graph window covers both; the normal pair comes back empty.
+            if (graphs(P, w)) {
+                w.close();
+                w = new_main_windows();
             }
-            clear_and_park(simul_win, data_win);
+            clear_and_park(w);
             break;
         }
     } while (no_exit != 0);
 
-    delete simul_win;
-    delete data_win;
+    w.close();
     plat::restorecrtmode();
     return 0;
 }

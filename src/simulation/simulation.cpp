@@ -13,6 +13,7 @@
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
 #include "drawings/pixel.h"
+#include "drawings/unit_bar.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/out_of_memory.h"
@@ -144,9 +145,7 @@ void draw_fixed_scene(const scene_layout& L, const scene_scale& s, float Xunit) 
     }
 
     const int P = int(std::trunc(pix_for_unit));   // one display unit, 20 pixels
-    plat::line(20, 440, 20, 440 + P);
-    plat::line(15, 440, 25, 440);
-    plat::line(15, 440 + P, 25, 440 + P);
+    vertical_unit_bar(20, 440, 440 + P);
     char msg[80];   // "%6.3f" of the largest float is 43 characters
     std::snprintf(msg, sizeof msg, "Unit\x85: %6.3f [m]", double(Xunit));
     plat::outtextxy(30, 440 + int(std::trunc(pix_for_unit / 2.0)), msg);

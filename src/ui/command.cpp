@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "ui/menu_bar.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ int command() {
     std::int16_t a1;
     std::int16_t a2;
 
-    plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
-    plat::bar(1, 1, 640, 16);
+    clear_menu_bar();
     for (const label& l : labels) {
         plat::setcolor(l.colour);
         plat::outtextxy(l.x, 5, l.text);
@@ -42,7 +42,7 @@ int command() {
             a2 = static_cast<std::int16_t>(plat::getch());
             if (a2 >= plat::ext::f1 && a2 <= plat::ext::f4) {
                 // F1..F4: the command writes its own prompt into the bare strip.
-                plat::bar(1, 1, 640, 16);
+                clear_menu_bar();
                 return a2;
             }
         } else if (a1 == plat::key::esc) {

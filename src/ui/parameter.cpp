@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "platform/console.h"
@@ -9,6 +10,8 @@
 #include "platform/keys.h"
 #include "ui/out_of_memory.h"
 #include "ui/arrow_class.h"
+#include "ui/beep.h"
+#include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/readfloat.h"
 #include "ui/screen_class.h"
@@ -28,8 +31,8 @@ struct line_def {
     bool with_mu;
 };
 
-void print_line(open_win* qwin, const line_def& l) {
-    qwin->pos(10, l.y);
+void print_line(open_win& qwin, const line_def& l) {
+    qwin.pos(10, l.y);
     if (l.with_mu)
         plat::printf(l.format, mu_char, static_cast<double>(*l.value));
     else
@@ -44,51 +47,42 @@ const char* const prompt_blanks = "                               ";
 
 [[noreturn]] void no_heap() { out_of_memory("the parameter dialog"); }
 
-void beep() {
-    plat::sound(100);
-    plat::delay(100);
-    plat::nosound();
-}
-
 }  // namespace
 
-void parameter(float* m, float* k1, float* k2, float* Dl, float* Dl1, float* Xu,
-               float* Vu, float* Tu, float* mu) {
+void parameter(parameter_set& P) {
     std::int16_t x0 = 200, y0 = 200, x1 = 550, y1 = 400;
     screen_class screen;
-    open_win* qwin;
-    arrow_class* ar;
+    std::unique_ptr<open_win> qwin;
+    std::unique_ptr<arrow_class> ar;
     std::int16_t p = static_cast<std::int16_t>(y0 + 30);   // arrow's y, line 1 at 230
     std::int16_t inc = 16;
     std::int16_t num_opz = 9;
     std::int16_t a1;
     std::int16_t choise;
 
-    // Listed with k1 and k2 before m, unlike the argument order.
+    // In the editor's order, k1 and k2 before m.
     const line_def lines[9] = {
-        {k1, 5, "k1   = %f [N/m]", "Nuova k1: . . . . . . . . ", false},
-        {k2, 20, "k2   = %f [N/m]", "Nuova k2: . . . . . . . . ", false},
-        {m, 35, "m    = %f [kg]", "Nuova m: . . . . . . . . ", false},
-        {Dl, 45, "Xs0 = %f [m]", "Nuova X0s: . . . . . . . . ", false},
-        {Dl1, 55, "Xp0 = %f [m]", "Nuova X0p: . . . . . . . . ", false},
-        {Xu, 65, "Xu   = %f [m]", "Nuova Xu: . . . . . . . . ", false},
-        {Vu, 80, "Vu   = %f [m/s]", "Nuova Vu: . . . . . . . . ", false},
-        {Tu, 95, "Tu   = %f [s]", "Nuovo Tu: . . . . . . . . ", false},
-        {mu, 110, "%c   = %f [N*s/m]", "Nuovo %c: . . . . . . . . ", true},
+        {&P.k1, 5, "k1   = %f [N/m]", "Nuova k1: . . . . . . . . ", false},
+        {&P.k2, 20, "k2   = %f [N/m]", "Nuova k2: . . . . . . . . ", false},
+        {&P.m, 35, "m    = %f [kg]", "Nuova m: . . . . . . . . ", false},
+        {&P.Dl0s, 45, "Xs0 = %f [m]", "Nuova X0s: . . . . . . . . ", false},
+        {&P.Dl0p, 55, "Xp0 = %f [m]", "Nuova X0p: . . . . . . . . ", false},
+        {&P.Xunit, 65, "Xu   = %f [m]", "Nuova Xu: . . . . . . . . ", false},
+        {&P.Vunit, 80, "Vu   = %f [m/s]", "Nuova Vu: . . . . . . . . ", false},
+        {&P.Tunit, 95, "Tu   = %f [s]", "Nuovo Tu: . . . . . . . . ", false},
+        {&P.mu, 110, "%c   = %f [N*s/m]", "Nuovo %c: . . . . . . . . ", true},
     };
 
     screen.save();
 
-    qwin = new (std::nothrow) open_win(x0, y0, x1, y1, "PARAMETRI MODIFICABILI");
+    qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, "PARAMETRI MODIFICABILI"));
     if (qwin == nullptr) no_heap();
 
-    for (const line_def& l : lines) print_line(qwin, l);
+    for (const line_def& l : lines) print_line(*qwin, l);
 
-    plat::setcolor(plat::WHITE);
-    plat::outtextxy(10, 5,
-                    "[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
+    menu_prompt("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
 
-    ar = new (std::nothrow) arrow_class(x1 - 80, p);
+    ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) no_heap();
 
     do {
@@ -126,13 +120,13 @@ void parameter(float* m, float* k1, float* k2, float* Dl, float* Dl1, float* Xu,
             // Blank the old line first: a shorter new value leaves nothing behind.
             qwin->pos(10, l.y);
             plat::printf("%s", line_blanks);
-            print_line(qwin, l);
+            print_line(*qwin, l);
 
             ar->active();
         }
     } while (a1 != plat::key::esc);   // also an extended key whose second code is 27
 
-    delete qwin;
-    delete ar;
+    qwin.reset();
+    ar.reset();
     screen.restore();
 }

@@ -1,5 +1,6 @@
-// The F2 dialog: edits the nine parameters in place.
+// The F2 dialog: edits the nine parameters of the set in place.
 #pragma once
 
-void parameter(float* m, float* k1, float* k2, float* Dl, float* Dl1, float* Xu,
-               float* Vu, float* Tu, float* mu);
+#include "physics/parameter_set.h"
+
+void parameter(parameter_set& P);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "ui/beep.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ namespace {
 // point and the zero fill the text still fits the 24-character buffer.
 constexpr std::size_t max_chars = 17;
 constexpr std::size_t text_room = 24;
-
-// The refusal: 100 Hz for 100 ms.
-void beep() {
-    plat::sound(100);
-    plat::delay(100);
-    plat::nosound();
-}
 
 }  // namespace
 

@@ -23,6 +23,13 @@ screen_class::screen_class() {
     maxy = static_cast<std::int16_t>(plat::getmaxy());
 }
 
+screen_class::~screen_class() {
+    for (void*& block : buf) {
+        plat::free(block);
+        block = nullptr;
+    }
+}
+
 // Four full-width bands of yincr + 1 rows (0-120, 121-241, 242-362, 363-479 on
 // the 640x480 screen); band 0 is the largest, so its size serves all four blocks.
 void screen_class::save() {

@@ -52,6 +52,13 @@ inline run_result run_headless(const std::string& runner, const std::string& cwd
     return r;
 }
 
+#ifdef ZEFRA_SOURCE_DIR
+// A reference picture of tests/golden/, cut from a snapshot and checked by eye.
+inline std::string golden_file(const std::string& name) {
+    return std::string(ZEFRA_SOURCE_DIR) + "/tests/golden/" + name;
+}
+#endif
+
 inline std::string read_text(const std::string& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

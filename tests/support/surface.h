@@ -1,6 +1,8 @@
 // In-process tests on the headless surface: a fresh run and copies of the screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -8,28 +10,23 @@
 
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "support/script.h"
 
 namespace test_support {
 
 using screen_t = std::vector<std::uint8_t>;
 
-// Script steps for in-process runs: a key by its code, an extended key (0, then code).
-inline plat::headless::script_step key(int code) {
-    plat::headless::script_step s;
-    s.kind = plat::headless::script_step::key;
-    s.code = code;
-    return s;
-}
-inline plat::headless::script_step ext(int code) { return key(256 + code); }
-
-// A fresh scripted run with these keys, and the graphics started.
+// A fresh scripted run with these keys, and the graphics started. By default the
+// end of the script throws plat::headless::run_ended out of the key read.
 inline void start_surface(std::vector<plat::headless::script_step> keys = {},
-                          bool throw_at_end = true) {
+                          bool throw_at_end = true, unsigned frame_ms = 20) {
     plat::headless::options o;
     o.throw_at_end = throw_at_end;
+    o.frame_ms = frame_ms;
     plat::headless::start(o, std::move(keys));
     int driver = 0, mode = 0;
     plat::initgraph(&driver, &mode, "");
+    EXPECT_EQ(plat::graphresult(), 0);
 }
 
 inline screen_t screen() {
