@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "graphs/graphs.h"
+#include "physics/parameter_set.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
-#include "physics/parameter_set.h"
 #include "ui/main_windows.h"
 
 namespace {

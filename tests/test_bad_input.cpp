@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "graphs/graphs.h"
+#include "physics/parameter_set.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
-#include "physics/parameter_set.h"
+#include "shell/zefra_main.h"
 #include "simulation/simulation.h"
 #include "support/headless_run.h"
-#include "shell/zefra_main.h"
 #include "support/main_screen.h"
 #include "support/program.h"
 #include "support/script.h"

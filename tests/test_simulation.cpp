@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "physics/parameter_set.h"
+#include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
-#include "support/surface.h"
-#include "physics/parameter_set.h"
-#include "physics/refused_parameters.h"
 #include "simulation/simulation.h"
-#include "ui/refusal.h"
 #include "support/headless_run.h"
 #include "support/log.h"
 #include "support/main_screen.h"
 #include "support/pixels.h"
+#include "support/surface.h"
 #include "ui/open_win.h"
+#include "ui/refusal.h"
 
 namespace {
 

@@ -1,10 +1,7 @@
 #include "graphs/graph_frame.h"
 
 #include <cmath>
-#include <cstdio>
-#include <new>
 
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/main_windows.h"
 

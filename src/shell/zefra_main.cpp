@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "graphs/graphs.h"
+#include "physics/parameter_set.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
-#include "physics/parameter_set.h"
 #include "shell/help_file.h"
-#include "ui/out_of_memory.h"
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
 #include "ui/command.h"

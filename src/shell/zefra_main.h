@@ -1,3 +1,8 @@
+// Library zefra_core: the program without its physics (zefra_physics, which it
+// links), its backend and int main: shell/ on top, then simulation/ and graphs/, ui/
+// and drawings/, and platform/ at the bottom, which sees a backend only as the table
+// of platform/backend.h. Each program's main installs a backend and calls this.
+//
 // The whole life of the program; returns its exit status.
 #pragma once
 

@@ -10,17 +10,17 @@
 #include <optional>
 
 #include "drawings/ground.h"
-#include "physics/model_class.h"
-#include "physics/refused_parameters.h"
 #include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
+#include "physics/model_class.h"
+#include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "ui/out_of_memory.h"
 #include "simulation/animation.h"
 #include "ui/data_rows.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
+#include "ui/out_of_memory.h"
 #include "ui/refusal.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
-#include "ui/out_of_memory.h"
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
+#include "ui/out_of_memory.h"
 #include "ui/readfloat.h"
 #include "ui/screen_class.h"
 

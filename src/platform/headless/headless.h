@@ -1,3 +1,7 @@
+// Library zefra_headless_backend: the table of this header over zefra_core's
+// platform, with zefra_png for the snapshots. zefra-headless, the tests, the
+// benchmarks and the fuzzer link it before zefra_core.
+//
 // The scripted backend: keys arrive from a script at virtual times, the clock is
 // virtual, snapshots are written as indexed PNGs. Used by zefra-headless and tests.
 #pragma once

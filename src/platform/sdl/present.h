@@ -1,3 +1,5 @@
+// Library zefra_sdl_present: SDL2 alone and the palette; no part of the program.
+//
 // Turning the 640x480 colour numbers into a picture on an SDL renderer: the palette,
 // the conversion into a streaming texture and the copy to the window. Nothing here
 // knows about keys, time or the program; the window backend and the presentation
