@@ -111,18 +111,27 @@ protected:
 
 // ---- data window and scene ------------------------------------------------------------
 
+// The data window of F3 for the default set.
+const std::map<int, std::string> default_rows = {
+    {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},  {6, "m  =  1.000 [kg]"},
+    {7, "\u00b5  =  0.000 [N*s/m]"}, {9, "Ts =  2.433 [s]"}, {10, "Tp =  1.147 [s]"},
+    {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},   {13, "X0s=  0.000 [m]"},
+    {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},  {16, "Xsmax= 2.940 [m]"},
+    {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},  {20, "Xsreg= 1.470 [m]"},
+    {21, "Xpreg= 0.327 [m]"},   {23, "Tu= 1.000 [s]"},
+};
+
+// The same rows with some of them changed.
+std::map<int, std::string> rows_but(std::map<int, std::string> changed) {
+    std::map<int, std::string> rows = default_rows;
+    for (auto& [row, text] : changed) rows[row] = text;
+    return rows;
+}
+
 TEST_F(Simulation, DefaultsListTheRowsAndDrawTheScene) {
     start({});   // the run ends at the start key: the scene of 5.1 stands
     EXPECT_FALSE(run());
-    const std::map<int, std::string> want = {
-        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},  {6, "m  =  1.000 [kg]"},
-        {7, "\u00b5  =  0.000 [N*s/m]"}, {9, "Ts =  2.433 [s]"}, {10, "Tp =  1.147 [s]"},
-        {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},   {13, "X0s=  0.000 [m]"},
-        {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},  {16, "Xsmax= 2.940 [m]"},
-        {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},  {20, "Xsreg= 1.470 [m]"},
-        {21, "Xpreg= 0.327 [m]"},   {23, "Tu= 1.000 [s]"},
-    };
-    EXPECT_EQ(data_rows(), want);
+    EXPECT_EQ(data_rows(), default_rows);
 
     // Masses with their top edge on the zero line.
     EXPECT_EQ(series_mass(), (box{44, 260, 96, 286}));
@@ -219,28 +228,17 @@ TEST_F(Simulation, MotionTooLargeShowsTheScaleMessage) {
 TEST_F(Simulation, RefusedParametersListTheirValuesAndNameTheReason) {
     // The data window shows the set refused: its parameters, and the model's values
     // where a mass or a spring does not make them meaningless.
-    const std::map<int, std::string> no_mass = {
-        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},  {6, "m  =  0.000 [kg]"},
-        {7, "\u00b5  =  0.000 [N*s/m]"}, {9, "Ts =    --- [s]"}, {10, "Tp =    --- [s]"},
-        {11, "As =    --- [m]"},    {12, "Ap =    --- [m]"},   {13, "X0s=  0.000 [m]"},
-        {14, "X0p=  0.000 [m]"},    {15, "Xsmin=   --- [m]"},  {16, "Xsmax=   --- [m]"},
-        {17, "Xpmin=   --- [m]"},   {18, "Xpmax=   --- [m]"},  {20, "Xsreg=   --- [m]"},
-        {21, "Xpreg=   --- [m]"},   {23, "Tu= 1.000 [s]"},
-    };
-    const std::map<int, std::string> too_negative = {
-        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},  {6, "m  =  1.000 [kg]"},
-        {7, "\u00b5  = -6.000 [N*s/m]"}, {9, "Ts =  2.433 [s]"}, {10, "Tp =  1.147 [s]"},
-        {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},   {13, "X0s=  0.000 [m]"},
-        {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},  {16, "Xsmax= 2.940 [m]"},
-        {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},  {20, "Xsreg= 1.470 [m]"},
-        {21, "Xpreg= 0.327 [m]"},   {23, "Tu= 1.000 [s]"},
-    };
-    std::map<int, std::string> no_time_unit = too_negative;
-    no_time_unit[7] = "\u00b5  =  0.000 [N*s/m]";
-    no_time_unit[23] = "Tu= 0.000 [s]";
+    const std::map<int, std::string> no_mass = rows_but({
+        {6, "m  =  0.000 [kg]"},    {9, "Ts =    --- [s]"},   {10, "Tp =    --- [s]"},
+        {11, "As =    --- [m]"},    {12, "Ap =    --- [m]"},  {15, "Xsmin=   --- [m]"},
+        {16, "Xsmax=   --- [m]"},   {17, "Xpmin=   --- [m]"}, {18, "Xpmax=   --- [m]"},
+        {20, "Xsreg=   --- [m]"},   {21, "Xpreg=   --- [m]"},
+    });
     std::map<int, std::string> no_spring = no_mass;
     no_spring[5] = "k2 = -3.000 [N/m]";
-    no_spring[6] = "m  =  1.000 [kg]";
+    no_spring[6] = default_rows.at(6);
+    const std::map<int, std::string> no_time_unit = rows_but({{23, "Tu= 0.000 [s]"}});
+    const std::map<int, std::string> too_negative = rows_but({{7, "\u00b5  = -6.000 [N*s/m]"}});
     struct refused_case {
         const char* what;
         float parameter_set::*member;
