@@ -147,18 +147,101 @@ TEST(EntryField, EachBeepIsOneHundredHertzForATenthOfASecond) {
     for (const std::string& l : plat::headless::log_lines())
         if (l.find("sound") != std::string::npos) tones.push_back(l);
     ASSERT_EQ(tones.size(), 2u);
-    // "T sound 100" then "T nosound" 0.1 s later, after the one blink of 0.12 s.
-    EXPECT_EQ(tones[0], "0.120 sound 100");
-    EXPECT_EQ(tones[1], "0.220 nosound");
+    // "T sound 100" then "T nosound" 0.1 s later; the Esc was waiting from the start,
+    // so no blink stood before it.
+    EXPECT_EQ(tones[0], "0.000 sound 100");
+    EXPECT_EQ(tones[1], "0.100 nosound");
 }
 
-// The keys are all there at once, yet every one waits for a full blink.
-TEST(EntryField, EveryKeyWaitsForABlinkOfOneHundredTwentyMs) {
-    start_surface(typed("123") + std::vector<script_step>{key(Return)});
+// The blink seen from the backend: every wait the field makes, every look for a key
+// and every key read, each with the cursor's colour at that moment. The scripted
+// backend underneath keeps the time.
+struct blink_probe {
+    static std::vector<std::string> events;
+    static plat::backend_ops table;
+
+    // The field at (100, 100): the cursor "_" is the glyph's bottom row, y 107, which
+    // digits leave blank, wherever the cursor stands.
+    static const char* cursor() {
+        for (int x = 100; x < 140; ++x)
+            if (plat::getpixel(x, 107) == plat::WHITE) return "white";
+        return "black";
+    }
+    static std::string at() {
+        char t[16];
+        std::snprintf(t, sizeof t, "%.3f ", plat::headless::virtual_seconds());
+        return t;
+    }
+    static bool wait_for_key(unsigned ms) {
+        const std::string before = at() + "wait " + std::to_string(ms) + " " + cursor();
+        const bool key = plat::headless::backend_table().wait_for_key(ms);
+        events.push_back(before + (key ? " -> key" : ""));
+        return key;
+    }
+    static bool key_waiting() {
+        const std::string before = at() + "kbhit " + cursor();
+        const bool key = plat::headless::backend_table().key_waiting();
+        events.push_back(before + (key ? " -> key" : ""));
+        return key;
+    }
+    static int read_key() {
+        const int code = plat::headless::backend_table().read_key();
+        events.push_back(at() + "getch " + std::to_string(code));
+        return code;
+    }
+    // The scripted run with these keys, seen through the probe.
+    static void start(std::vector<script_step> keys) {
+        start_surface(std::move(keys));
+        events.clear();
+        table = plat::headless::backend_table();
+        table.wait_for_key = wait_for_key;
+        table.key_waiting = key_waiting;
+        table.read_key = read_key;
+        plat::install_backend(&table);
+    }
+};
+std::vector<std::string> blink_probe::events;
+plat::backend_ops blink_probe::table;
+
+// Unattended the cursor blinks 60 ms black, 60 ms white; a key cuts short the half
+// it falls in, the cursor is white again before the key is looked for, and keys that
+// are already waiting are taken at once.
+TEST(EntryField, TheBlinkWaitsForKeysInSixtyMillisecondHalves) {
+    blink_probe::start(test_support::steps({"wait:0.150", "7", "Enter"}));
     float n = 0;
     readfloat(100, 100, &n);
-    EXPECT_NEAR(plat::headless::virtual_seconds(), 4 * 0.120, 1e-9);
-    EXPECT_EQ(n, 123.0f);
+    plat::install_backend(&plat::headless::backend_table());
+    EXPECT_EQ(n, 7.0f);
+    const std::vector<std::string> want = {
+        "0.000 wait 60 black",
+        "0.060 wait 60 white",
+        "0.120 kbhit white",
+        // The 7 arrives at 0.150, half-way into the black half.
+        "0.140 wait 60 black -> key",
+        "0.150 kbhit white -> key",
+        "0.150 getch 55",
+        // Return was typed with the 7: no time passes before it is read.
+        "0.150 wait 60 black -> key",
+        "0.150 kbhit white -> key",
+        "0.150 getch 13",
+    };
+    EXPECT_EQ(blink_probe::events, want);
+}
+
+// A key during the white half ends it; the cursor stays white for the key.
+TEST(EntryField, AKeyInTheWhiteHalfEndsItToo) {
+    blink_probe::start(test_support::steps({"wait:0.100", "Enter"}));
+    float n = 1;
+    readfloat(100, 100, &n);
+    plat::install_backend(&plat::headless::backend_table());
+    const std::vector<std::string> want = {
+        "0.000 wait 60 black",
+        "0.060 wait 60 white -> key",
+        "0.100 kbhit white -> key",
+        "0.100 getch 13",
+    };
+    EXPECT_EQ(blink_probe::events, want);
+    EXPECT_EQ(n, 0.0f);
 }
 
 // The field's pixels after the keys: the echo, the cursor after it, the cell of a
@@ -447,6 +530,39 @@ TEST_F(Dialog, ALongEntryLeavesNothingInThePromptRow) {
     // Row 24: y 368..383, the dialog's inside x 202..548.
     for (int y = 368; y <= 383; ++y)
         for (int x = 202; x <= 548; ++x) ASSERT_EQ(img.at(x, y), plat::BLACK) << x << "," << y;
+}
+
+// The decimal comma is the point under another name: one separator at most, echoed
+// and listed as a point.
+TEST_F(Dialog, ACommaIsTakenAsThePoint) {
+    struct {
+        const char* typed;
+        float stored;
+        const char* echo;      // the field just before Return
+        const char32_t* line;  // the k1 line afterwards
+        int beeps;
+    } cases[] = {
+        {"1,5", 1.5f, "1.5_", U"k1   = 1.500000 [N/m]", 0},
+        {",5", 0.5f, ".5_", U"k1   = 0.500000 [N/m]", 0},
+        {"1,,5", 1.5f, "1.5_", U"k1   = 1.500000 [N/m]", 1},
+        {"1.5,", 1.5f, "1.5_", U"k1   = 1.500000 [N/m]", 1},
+        {"-0,25", -0.25f, "-0.25_", U"k1   = -0.250000 [N/m]", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        P = parameter_set{};
+        run(std::vector<script_step>{key(Return)} + typed(c.typed) +
+            std::vector<script_step>{snap(file("typed.png")), key(Return), key(Esc)});
+        EXPECT_EQ(P.k1, c.stored);
+        EXPECT_EQ(test_support::sounds_logged(100), c.beeps);
+        test_support::image img = picture("typed.png");
+        const screen_t want = text_mask(370, 372, c.echo);
+        for (int y = 372; y < 380; ++y)
+            for (int x = 370; x < 370 + 8 * 7; ++x)
+                ASSERT_EQ(img.at(x, y) == plat::WHITE, want[y * 640 + x] == plat::WHITE) << x << "," << y;
+        const std::u32string line = c.line;
+        EXPECT_TRUE(cells(console(), 15, 30, static_cast<int>(line.size())) == line);
+    }
 }
 
 }  // namespace

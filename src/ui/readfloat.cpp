@@ -40,17 +40,22 @@ int readfloat(int x_start, int y_start, float* n) {
     num[0] = '\0';
 
     do {
-        // One blink of 120 ms at least before every key; the cursor ends white.
+        // The cursor blinks 60 ms black, 60 ms white; a key cuts the half it falls in
+        // short, so that it is echoed within one refresh of the screen, and the cursor
+        // is white again before the key is looked at.
         do {
             plat::setcolor(plat::BLACK);
             plat::outtextxy(x, y, "_");
-            plat::delay(60);
+            const bool key = plat::wait_key(60) != 0;
             plat::setcolor(plat::WHITE);
             plat::outtextxy(x, y, "_");
-            plat::delay(60);
+            if (!key) plat::wait_key(60);
         } while (!plat::kbhit());
 
         c = static_cast<char>(plat::getch());
+        // The decimal comma of an Italian keyboard: the field shows and stores a point,
+        // as every number on the screen is written with one.
+        if (c == ',') c = '.';
 
         bool acceptable = (c >= '0' && c <= '9') || c == '-' || (c == '.' && punto_ok == 0);
         if (acceptable && std::strlen(num) < max_chars) {
