@@ -80,6 +80,8 @@ TEST(SdlKeys, PcCodesOfTheNonPrintableKeys) {
         {SDL_SCANCODE_KP_0, KMOD_NONE, {0, 82}},
         {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, {0, 83}},
         {SDL_SCANCODE_KP_ENTER, KMOD_NONE, {13}},
+        // The keypad's decimal key types the point with Num Lock, whatever the layout.
+        {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, {'.'}},
         // The window's own keys never reach the program.
         {SDL_SCANCODE_F12, KMOD_NUM, {}},
         {SDL_SCANCODE_RETURN, KMOD_LALT, {}},
@@ -235,6 +237,16 @@ TEST_F(SdlBackend, AltAndCtrlCombinationsTypeNothing) {
     press(SDL_SCANCODE_C, "c", KMOD_LCTRL);
     press(SDL_SCANCODE_N, "n", KMOD_NONE);
     EXPECT_EQ(read_all(), (std::vector<int>{'n'}));
+}
+
+TEST_F(SdlBackend, TheKeypadDecimalKeyTypesOnePointWhateverItsText) {
+    press(SDL_SCANCODE_KP_PERIOD, ",");           // an Italian or German layout
+    press(SDL_SCANCODE_KP_PERIOD, ".");
+    press(SDL_SCANCODE_KP_PERIOD, "\xD9\xAB");   // the Arabic decimal separator
+    press(SDL_SCANCODE_KP_PERIOD);                // a layout that types nothing there
+    press(SDL_SCANCODE_COMMA, ",");               // the comma key itself stays a comma
+    press(SDL_SCANCODE_5, "5");
+    EXPECT_EQ(read_all(), (std::vector<int>{'.', '.', '.', '.', ',', '5'}));
 }
 
 TEST_F(SdlBackend, KeysPressedDuringADelayAreKeptAndKbhitDoesNotConsume) {

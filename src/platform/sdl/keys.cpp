@@ -57,6 +57,9 @@ key_action translate_key(const SDL_Keysym& key, bool repeat) {
     default: break;
     }
     if ((key.mod & KMOD_NUM) == 0) return keypad_navigation(sc);
+    // The keypad's decimal key types the point, whatever the layout prints on it (a
+    // comma on most European keyboards, a sign outside ASCII on some).
+    if (sc == SDL_SCANCODE_KP_PERIOD) return {key_action::code, '.', true};
     return {};
 }
 

@@ -19,6 +19,8 @@ struct key_action {
         save_snapshot,      // F12
     } kind = none;
     int value = 0;
+    // The key also sends a text-input event that must not type a second character.
+    bool replaces_text = false;
 };
 
 // A key-down event. `repeat` is a held key's auto-repeat: cursor keys and the like

@@ -56,6 +56,7 @@ struct window_state {
     bool trace_latency = false;
     Uint32 answering_since = 0;           // arrival of the key last read, while traced
     Uint16 modifiers = 0;                 // as of the last key event handled
+    bool drop_text = false;               // the last key down typed its own character
 
     Uint64 last_present = 0;              // SDL ticks of the last presented frame
     unsigned frame_interval = 17;         // ms per display refresh, rounded up
@@ -151,13 +152,17 @@ void handle(const SDL_Event& e) {
     case SDL_KEYDOWN: {
         st.modifiers = e.key.keysym.mod;
         const key_action action = translate_key(e.key.keysym, e.key.repeat != 0);
+        st.drop_text = action.replaces_text;
         if (action.kind == key_action::toggle_full_screen) toggle_full_screen();
         else if (action.kind == key_action::save_snapshot) take_snapshot();
         else append_key_codes(action, &st.keys);
         break;
     }
     case SDL_KEYUP: st.modifiers = e.key.keysym.mod; break;
-    case SDL_TEXTINPUT: append_typed_text(e.text.text, st.modifiers, &st.keys); break;
+    case SDL_TEXTINPUT:
+        if (st.drop_text) st.drop_text = false;
+        else append_typed_text(e.text.text, st.modifiers, &st.keys);
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SHOWN:
