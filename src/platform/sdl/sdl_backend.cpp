@@ -8,6 +8,7 @@
 // pixel.
 #include <SDL.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,11 +23,13 @@
 #include "platform/sdl/window_backend.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/sdl/driver_guard.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/snapshot.h"
 #include "platform/sdl/tone.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 
@@ -34,6 +37,8 @@ namespace plat::sdl {
 namespace {
 
 constexpr char window_title[] = "ZEFRA 1.3";
+// After F12 the title says what became of the picture for this long.
+constexpr Uint64 snapshot_title_ms = 3000;
 // Room a window manager takes for the title bar and frame when deciding whether a
 // window twice the screen's size fits the display.
 constexpr int decoration_allowance = 64;
@@ -48,6 +53,8 @@ struct window_state {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_Texture* upscaled = nullptr;      // the picture between two whole factors
+    Uint64 title_until = 0;               // SDL ticks at which the F12 title goes
 
     std::deque<int> keys;                 // codes not yet read; extended keys as 0, code
     std::deque<Uint32> key_times;         // SDL ticks at which each of them arrived
@@ -100,7 +107,8 @@ void present(bool force) {
     if (!dirty && !st.repaint) return;
     if (dirty && !upload_frame(st.texture, current_frame()))
         std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
-    show_frame(st.renderer, st.texture);
+    if (!show_frame(st.renderer, st.texture, &st.upscaled))
+        std::fprintf(stderr, "zefra: cannot show the window: %s\n", SDL_GetError());
     if (st.answering_since != 0) {
         std::fprintf(stderr, "zefra: key to screen %llu ms\n",
                      static_cast<unsigned long long>(SDL_GetTicks64() - st.answering_since));
@@ -112,12 +120,15 @@ void present(bool force) {
 
 void close_window() {
     tone_quit();
+    if (st.upscaled) SDL_DestroyTexture(st.upscaled);
     if (st.texture) SDL_DestroyTexture(st.texture);
     if (st.renderer) SDL_DestroyRenderer(st.renderer);
     if (st.window) SDL_DestroyWindow(st.window);
+    st.upscaled = nullptr;
     st.texture = nullptr;
     st.renderer = nullptr;
     st.window = nullptr;
+    st.title_until = 0;
     st.keys.clear();
     st.key_times.clear();
     st.modifiers = 0;
@@ -139,10 +150,50 @@ void toggle_full_screen() {
     st.repaint = true;
 }
 
+// The title for a while: the name of the picture saved, or that none was.
+void show_in_title(const std::string& what) {
+    // "ZEFRA 1.3 — ..." with an em dash (UTF-8, as window titles are).
+    SDL_SetWindowTitle(st.window, (std::string(window_title) + " \xE2\x80\x94 " + what).c_str());
+    st.title_until = SDL_GetTicks64() + snapshot_title_ms;
+}
+
+// Checked from the input and waiting services, which every wait of the program
+// goes through: no timer thread.
+void restore_title_when_due(Uint64 now) {
+    if (st.title_until != 0 && now >= st.title_until) {
+        SDL_SetWindowTitle(st.window, window_title);
+        st.title_until = 0;
+    }
+}
+
+// The longest sleep that still puts the title back in time.
+Uint64 sleep_limit(Uint64 now, Uint64 ms) {
+    if (st.title_until != 0 && st.title_until > now && st.title_until - now < ms) return st.title_until - now;
+    return ms;
+}
+
 void take_snapshot() {
     std::string error;
-    if (save_snapshot(current_frame(), frame_width, frame_height, &error).empty())
-        std::fprintf(stderr, "zefra: cannot save the screen: %s\n", error.c_str());
+    const std::string file = save_snapshot(current_frame(), frame_width, frame_height, &error);
+    if (file.empty()) {
+        std::fprintf(stderr, "zefra: screen not saved: %s\n", error.c_str());
+        show_in_title("schermata non salvata");
+        return;
+    }
+    char folder[4096];
+    if (::getcwd(folder, sizeof folder) != nullptr && file[0] != '/')
+        std::fprintf(stderr, "zefra: screen saved in %s/%s\n", std::strcmp(folder, "/") == 0 ? "" : folder,
+                     file.c_str());
+    else
+        std::fprintf(stderr, "zefra: screen saved in %s\n", file.c_str());
+    show_in_title("salvato " + file);
+}
+
+// Without a window manager nothing holds the window to its minimum size.
+void keep_minimum_size(int w, int h) {
+    if ((SDL_GetWindowFlags(st.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    if (w >= frame_width && h >= frame_height) return;
+    SDL_SetWindowSize(st.window, w < frame_width ? frame_width : w, h < frame_height ? frame_height : h);
 }
 
 void handle(const SDL_Event& e) {
@@ -165,9 +216,12 @@ void handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keep_minimum_size(e.window.data1, e.window.data2);
+            st.repaint = true;
+            break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: st.repaint = true; break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: update_frame_interval(); break;
@@ -176,8 +230,10 @@ void handle(const SDL_Event& e) {
         break;
     case SDL_RENDER_TARGETS_RESET: plat::mark_dirty(); break;
     case SDL_RENDER_DEVICE_RESET:
-        // The texture went with the device: a new one, filled at the next present.
+        // The textures went with the device: new ones, filled at the next present.
         SDL_DestroyTexture(st.texture);
+        if (st.upscaled) SDL_DestroyTexture(st.upscaled);
+        st.upscaled = nullptr;
         st.texture = create_frame_texture(st.renderer);
         plat::mark_dirty();
         break;
@@ -189,15 +245,17 @@ void handle(const SDL_Event& e) {
 void pump_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    restore_title_when_due(SDL_GetTicks64());
 }
 
 // Sleeps until an event arrives or `ms` pass, then takes every waiting event.
 void sleep_for_events(Uint64 ms) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0) {
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(sleep_limit(SDL_GetTicks64(), ms))) != 0) {
         handle(e);
         pump_events();
     }
+    restore_title_when_due(SDL_GetTicks64());
     if (st.repaint) present(true);
 }
 
@@ -206,7 +264,11 @@ void at_program_end() {
 }
 
 bool fail(std::string* error) {
-    if (error) *error = SDL_GetError();
+    std::string why = SDL_GetError();
+    // An X error behind SDL's failure says more than SDL's own words.
+    std::string x_error;
+    if (!x11_opened(st.window, &x_error)) why += " (" + x_error + ")";
+    if (error) *error = why;
     close_window();
     return false;
 }
@@ -214,11 +276,18 @@ bool fail(std::string* error) {
 bool open(std::string* error) {
     if (st.open) return true;
     st.trace_latency = SDL_getenv("ZEFRA_KEY_LATENCY") != nullptr;
-    // Sharp pixels at every size; the program's own loop, not the display, sets the pace.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SDL's software renderer drawing straight into the window, no OpenGL behind it:
+    // on a machine without a GPU, OpenGL means Mesa's software rasteriser, some 90 MB
+    // and 100 ms more at start-up, and a crash inside it under a limited address
+    // space. Default priority: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in
+    // the environment still choose.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The program's own loop, not the display, sets the pace.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // A program that mostly waits at a menu has no reason to keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    x11_opening();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
     // With no window system SDL falls back to drivers that show nothing: the program
     // would run unseen and wait for keys no one can type. Only on request.
@@ -234,21 +303,30 @@ bool open(std::string* error) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * frame_width &&
         usable.h >= 2 * frame_height + decoration_allowance)
         scale = 2;
-    st.window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 scale * frame_width, scale * frame_height, SDL_WINDOW_RESIZABLE);
-    if (st.window == nullptr) return fail(error);
-    set_window_icon(st.window);
-    SDL_SetWindowMinimumSize(st.window, frame_width, frame_height);
-
-    st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED);
-    if (st.renderer == nullptr) st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE);
-    if (st.renderer == nullptr) return fail(error);
-    if (SDL_RenderSetLogicalSize(st.renderer, frame_width, frame_height) != 0 ||
-        SDL_RenderSetIntegerScale(st.renderer, SDL_TRUE) != 0)
-        return fail(error);
-    st.texture = create_frame_texture(st.renderer);
-    if (st.texture == nullptr) return fail(error);
-    SDL_SetTextureScaleMode(st.texture, SDL_ScaleModeNearest);
+    {
+        // The display's driver runs its own start-up in here (OpenGL when asked for).
+        driver_guard guard;
+        st.window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     scale * frame_width, scale * frame_height, SDL_WINDOW_RESIZABLE);
+        if (st.window == nullptr) return fail(error);
+        set_window_icon(st.window);
+        SDL_SetWindowMinimumSize(st.window, frame_width, frame_height);
+        // Flags 0: the hints above choose, not a wish for acceleration.
+        st.renderer = SDL_CreateRenderer(st.window, -1, 0);
+        if (st.renderer == nullptr) return fail(error);
+        st.texture = create_frame_texture(st.renderer);
+        if (st.texture == nullptr) return fail(error);
+        // Black at once rather than whatever the window held; the surface itself at
+        // the first moment of input.
+        SDL_SetRenderDrawColor(st.renderer, 0, 0, 0, 255);
+        if (SDL_RenderClear(st.renderer) != 0) return fail(error);
+        SDL_RenderPresent(st.renderer);
+        std::string x_error;
+        if (!x11_opened(st.window, &x_error)) {
+            SDL_SetError("%s", x_error.c_str());
+            return fail(error);
+        }
+    }
 
     SDL_StartTextInput();
     tone_init();  // no sound device is no error: the tones stay silent
@@ -265,11 +343,6 @@ bool open(std::string* error) {
     st.last_present = 0;
     st.last_pump = ~Uint64{0};
     st.repaint = false;
-    // Black at once rather than whatever the window held; the surface itself at the
-    // first moment of input.
-    SDL_SetRenderDrawColor(st.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(st.renderer);
-    SDL_RenderPresent(st.renderer);
     plat::mark_dirty();
     return true;
 }
