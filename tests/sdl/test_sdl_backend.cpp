@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -159,6 +162,138 @@ TEST(SdlPresent, ConvertsEveryColourNumberAndOnlyItsLowFourBits) {
     EXPECT_EQ(argb[static_cast<std::size_t>(pitch) - 1], 0xEE);
 }
 
+// The palette in the byte orders the renderers take as they are: OpenGL's R, G, B, A
+// bytes, the window's X, R, G, B words; a format of another size has none.
+TEST(SdlPresent, ThePaletteComesInEveryThirtyTwoBitOrder) {
+    std::uint32_t p[16];
+    ASSERT_TRUE(plat::sdl::palette_in(SDL_PIXELFORMAT_ABGR8888, p));
+    unsigned char bytes[4];
+    std::memcpy(bytes, &p[6], 4);   // brown, 170 85 0
+    EXPECT_EQ(bytes[0], 170);
+    EXPECT_EQ(bytes[1], 85);
+    EXPECT_EQ(bytes[2], 0);
+    EXPECT_EQ(bytes[3], 255);
+    ASSERT_TRUE(plat::sdl::palette_in(SDL_PIXELFORMAT_RGB888, p));
+    EXPECT_EQ(p[6] & 0xFFFFFF, 0xAA5500u);
+    EXPECT_FALSE(plat::sdl::palette_in(SDL_PIXELFORMAT_RGB565, p));
+}
+
+// The rectangle of the picture: the largest 4:3 one that fits, centred; the factor
+// it is drawn at, whole or the next whole one above.
+TEST(SdlPresent, ThePictureIsTheLargestCentredFourByThree) {
+    struct row {
+        int w, h;
+        SDL_Rect area;
+        int factor;
+        bool whole;
+    };
+    const row table[] = {
+        {640, 480, {0, 0, 640, 480}, 1, true},
+        {1280, 960, {0, 0, 1280, 960}, 2, true},
+        {1500, 960, {110, 0, 1280, 960}, 2, true},      // wider: bars left and right
+        {1280, 1100, {0, 70, 1280, 960}, 2, true},      // taller: bars above and below
+        {1920, 1440, {0, 0, 1920, 1440}, 3, true},
+        {1000, 750, {0, 0, 1000, 750}, 2, false},
+        {900, 700, {0, 12, 900, 675}, 2, false},
+        {1366, 768, {171, 0, 1024, 768}, 2, false},     // full screen on a laptop
+        {1024, 768, {0, 0, 1024, 768}, 2, false},
+        {1920, 1080, {240, 0, 1440, 1080}, 3, false},
+        {3840, 2160, {480, 0, 2880, 2160}, 5, false},
+        {600, 400, {33, 0, 533, 400}, 1, false},        // a display below 640x480: smoothed down
+    };
+    for (const row& r : table) {
+        const plat::sdl::picture_fit f = plat::sdl::fit_picture(r.w, r.h);
+        EXPECT_EQ(f.area.x, r.area.x) << r.w << "x" << r.h;
+        EXPECT_EQ(f.area.y, r.area.y) << r.w << "x" << r.h;
+        EXPECT_EQ(f.area.w, r.area.w) << r.w << "x" << r.h;
+        EXPECT_EQ(f.area.h, r.area.h) << r.w << "x" << r.h;
+        EXPECT_EQ(f.factor, r.factor) << r.w << "x" << r.h;
+        EXPECT_EQ(f.whole, r.whole) << r.w << "x" << r.h;
+    }
+    EXPECT_EQ(plat::sdl::fit_picture(0, 0).area.w, 0);   // minimised
+}
+
+// A software renderer on a plain surface of the window's size: every pixel of what
+// the window would show can be read back.
+struct surface_window {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* upscaled = nullptr;
+    surface_window(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        texture = plat::sdl::create_frame_texture(renderer);
+    }
+    ~surface_window() {
+        if (upscaled) SDL_DestroyTexture(upscaled);
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::uint32_t at(int x, int y) const {
+        std::uint32_t v;
+        std::memcpy(&v, static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch + 4 * x, 4);
+        return v & 0xFFFFFF;
+    }
+};
+
+// Yellow and blue in one-pixel columns and rows (a worst case for scaling), a white
+// right half from x 320.
+std::vector<std::uint8_t> test_frame() {
+    std::vector<std::uint8_t> f(plat::sdl::frame_width * plat::sdl::frame_height);
+    for (int y = 0; y < plat::sdl::frame_height; ++y)
+        for (int x = 0; x < plat::sdl::frame_width; ++x)
+            f[y * plat::sdl::frame_width + x] = x >= 320 ? 15 : ((x + y) % 2 ? 14 : 1);
+    return f;
+}
+
+TEST(SdlPresent, WholeFactorsShowEveryScreenPixelAsAUniformBlock) {
+    const std::vector<std::uint8_t> frame = test_frame();
+    for (int f : {1, 2, 3}) {
+        // A little wider than tall enough: bars of 16 f pixels left and right.
+        surface_window w(640 * f + 32 * f, 480 * f);
+        ASSERT_NE(w.texture, nullptr) << SDL_GetError();
+        ASSERT_TRUE(plat::sdl::upload_frame(w.texture, frame.data())) << SDL_GetError();
+        ASSERT_TRUE(plat::sdl::show_frame(w.renderer, w.texture, &w.upscaled)) << SDL_GetError();
+        const int left = 16 * f;
+        for (int y = 0; y < 480 * f; y += 7)
+            for (int x = 0; x < w.surface->w; x += 3) {
+                const int sx = (x - left) / f, sy = y / f;
+                const std::uint32_t want =
+                    x < left || sx >= 640 ? 0 : plat::sdl::palette_argb[frame[sy * 640 + sx]] & 0xFFFFFF;
+                ASSERT_EQ(w.at(x, y), want) << "factor " << f << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(SdlPresent, BetweenWholeFactorsThePictureIsSmoothedDownFromTheNextOne) {
+    const std::vector<std::uint8_t> frame = test_frame();
+    surface_window w(900, 700);   // the picture 900x675 from y 12, drawn at 2 first
+    ASSERT_TRUE(plat::sdl::upload_frame(w.texture, frame.data())) << SDL_GetError();
+    ASSERT_TRUE(plat::sdl::show_frame(w.renderer, w.texture, &w.upscaled)) << SDL_GetError();
+    int target_w = 0, target_h = 0;
+    ASSERT_NE(w.upscaled, nullptr);
+    SDL_QueryTexture(w.upscaled, nullptr, nullptr, &target_w, &target_h);
+    EXPECT_EQ(target_w, 1280);
+    EXPECT_EQ(target_h, 960);
+    for (int x = 0; x < 900; x += 5) {
+        EXPECT_EQ(w.at(x, 11), 0u) << x;    // the bar above
+        EXPECT_EQ(w.at(x, 687), 0u) << x;   // the bar below
+    }
+    // Inside the white half the picture is white, and the one-pixel pattern of the
+    // left half is blended into its mean, never one colour of it blown up.
+    EXPECT_EQ(w.at(700, 300), 0xFFFFFFu);
+    EXPECT_EQ(w.at(899, 686), 0xFFFFFFu);
+    int blended = 0;
+    for (int x = 10; x < 400; x += 7) {
+        const std::uint32_t c = w.at(x, 300);
+        if (c != (plat::sdl::palette_argb[14] & 0xFFFFFF) && c != (plat::sdl::palette_argb[1] & 0xFFFFFF))
+            ++blended;
+    }
+    EXPECT_GT(blended, 40);
+}
+
 // ---- the backend through SDL's queue ------------------------------------------------------
 
 class SdlBackend : public ::testing::Test {
@@ -258,26 +393,86 @@ TEST_F(SdlBackend, KeysPressedDuringADelayAreKeptAndKbhitDoesNotConsume) {
     EXPECT_FALSE(plat::kbhit());
 }
 
-TEST_F(SdlBackend, F12SavesTheScreenAndReachesNoOne) {
+// Runs `body` in a fresh folder (with these permissions, 0 for the usual ones) as
+// the current one; the folder goes afterwards.
+template <class F>
+void in_folder(mode_t mode, F body) {
     char folder[] = "/tmp/zefra-sdl-snapXXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
+    if (mode != 0) { ASSERT_EQ(::chmod(folder, mode), 0); }
     char here[4096];
     ASSERT_NE(::getcwd(here, sizeof here), nullptr);
     ASSERT_EQ(::chdir(folder), 0);
-    press(SDL_SCANCODE_F12);
-    press(SDL_SCANCODE_F12);
-    EXPECT_TRUE(read_all().empty());
+    body(std::string(folder));
     ASSERT_EQ(::chdir(here), 0);
-    // Two presses in one second: two files, the second with a number.
-    const std::string listing = folder;
-    std::string cmd = "ls " + listing + " | grep -c '^zefra-[0-9]\\{8\\}-[0-9]\\{6\\}\\(-2\\)\\?\\.png$'";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    int count = 0;
-    EXPECT_EQ(std::fscanf(p, "%d", &count), 1);
+    ::chmod(folder, 0700);
+    std::system(("rm -rf " + std::string(folder)).c_str());
+}
+
+// Files in the folder named as F12 names them: zefra-DATE-TIME.png, -2 for a second
+// one in the same second.
+std::vector<std::string> snapshots_in(const std::string& folder) {
+    std::vector<std::string> names;
+    FILE* p = ::popen(("ls " + folder + " | grep '^zefra-[0-9]\\{8\\}-[0-9]\\{6\\}\\(-2\\)\\?\\.png$'").c_str(), "r");
+    if (p == nullptr) return names;
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) names.emplace_back(line, std::strcspn(line, "\n"));
     ::pclose(p);
-    EXPECT_EQ(count, 2);
-    std::system(("rm -rf " + listing).c_str());
+    return names;
+}
+
+TEST_F(SdlBackend, F12SavesTheScreenSaysSoAndReachesNoOne) {
+    in_folder(0, [&](const std::string& folder) {
+        ::testing::internal::CaptureStderr();
+        press(SDL_SCANCODE_F12);
+        press(SDL_SCANCODE_F12);
+        EXPECT_TRUE(read_all().empty());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::vector<std::string> names = snapshots_in(folder);
+        ASSERT_EQ(names.size(), 2u);
+        // The full path of each on standard error; the last one's name in the title,
+        // after an em dash.
+        for (const std::string& name : names)
+            EXPECT_NE(said.find("zefra: screen saved in " + folder + "/" + name + "\n"), std::string::npos)
+                << said;
+        const std::string title = SDL_GetWindowTitle(window());
+        EXPECT_TRUE(title == "ZEFRA 1.3 \xE2\x80\x94 salvato " + names[0] ||
+                    title == "ZEFRA 1.3 \xE2\x80\x94 salvato " + names[1]) << title;
+    });
+}
+
+// Root writes into any folder: for the test, the calling thread gives up the
+// capability that lets it (and takes it back afterwards). Nothing to do for others.
+struct without_override_of_permissions {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    bool changed = false;
+    without_override_of_permissions() {
+        if (::syscall(SYS_capget, &header, saved) != 0) return;
+        __user_cap_data_struct less[2] = {saved[0], saved[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        changed = ::syscall(SYS_capset, &header, less) == 0;
+    }
+    ~without_override_of_permissions() {
+        if (changed) ::syscall(SYS_capset, &header, saved);
+    }
+};
+
+TEST_F(SdlBackend, F12InAFolderThatCannotBeWrittenSaysWhyAndTheProgramGoesOn) {
+    in_folder(0555, [&](const std::string& folder) {
+        ::testing::internal::CaptureStderr();
+        {
+            without_override_of_permissions user;
+            press(SDL_SCANCODE_F12);
+            press(SDL_SCANCODE_A, "a");
+            EXPECT_EQ(read_all(), (std::vector<int>{'a'}));
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(snapshots_in(folder).empty());
+        EXPECT_NE(said.find("zefra: screen not saved: zefra-"), std::string::npos) << said;
+        EXPECT_NE(said.find(": Permission denied\n"), std::string::npos) << said;
+        EXPECT_STREQ(SDL_GetWindowTitle(window()), "ZEFRA 1.3 \xE2\x80\x94 schermata non salvata");
+    });
 }
 
 TEST_F(SdlBackend, TheWindowShowsTheSurfaceInTheVgaColours) {
