@@ -1,21 +1,47 @@
 # Pictures of the real window, shared by the window tests (sourced; uses $work).
 
-# Outside the X server: checks the tools (status 77, skipped, when one is missing),
-# then runs the calling script again inside a virtual X server with room for the
-# window at twice 640x480. Call as: enter_xvfb NAME "$0" "$@"
+# Ends the calling script with status 77 (skipped) when a tool is missing. Call as:
+# need_tools NAME [EXTRA_TOOL...]
+need_tools() {
+    local name=$1
+    shift
+    local missing=() tool
+    for tool in xvfb-run xdotool import convert compare identify xprop "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "SKIP: $name needs ${missing[*]} (Debian: xvfb xauth xdotool imagemagick x11-utils openbox)"
+        exit 77
+    fi
+}
+
+# Outside the X server: checks the tools, then runs the calling script again inside
+# a virtual X server with room for the window at twice 640x480 (or of the size in
+# WINDOW_XVFB_SCREEN, e.g. 1366x768x24). Call as: enter_xvfb NAME "$0" "$@"
 enter_xvfb() {
     local name=$1 script=$2
     shift 2
     [ "${WINDOW_XVFB_INNER:-}" = 1 ] && return 0
-    local missing=() tool
-    for tool in xvfb-run xdotool import convert compare identify; do
-        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    need_tools "$name"
+    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 ${WINDOW_XVFB_SCREEN:-1600x1200x24}" bash "$script" "$@"
+}
+
+# Waits for the program's window while the program runs: its id, or nothing when the
+# program ended first or no window came within 15 s. Call as: find_window PID
+find_window() {
+    local pid=$1 wid
+    for _ in $(seq 150); do
+        wid=$(xdotool search --onlyvisible --name '^ZEFRA 1\.3' 2>/dev/null | head -1)
+        [ -n "$wid" ] && { echo "$wid"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
     done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "SKIP: $name needs ${missing[*]} (Debian: xvfb xauth xdotool imagemagick)"
-        exit 77
-    fi
-    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$script" "$@"
+    return 1
+}
+
+# The window's title as the window manager reads it (UTF-8).
+window_title() {
+    xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
 # Window pictures as plain 8-bit RGB, the form both sides are compared in.

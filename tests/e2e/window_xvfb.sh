@@ -10,8 +10,8 @@
 # case runs: WINDOW_KEYS (xdotool names, e.g. "space F4 1") and HEADLESS_TOKENS
 # (e.g. "Space F4 1"). WINDOW_CASE names it (default "custom").
 #
-# Besides the pictures: F12 writes a screenshot file equal to the screen, a resized
-# window still shows the same picture, the window's end (SDL_QUIT) gives status 0,
+# Besides the pictures: F12 writes a screenshot file equal to the screen and names
+# it in the title and on standard error, a wider window still shows the same picture, the window's end (SDL_QUIT) gives status 0,
 # and the idle CPU at a blocking getch is measured (reported, never failed).
 #
 # Exit status: 0 all equal, 1 a difference or a failure, 77 (skipped) when a tool is
@@ -92,7 +92,7 @@ run_case() {
         exec "$zefra" >"$dir/zefra.out" 2>"$dir/zefra.err" </dev/null) &
     program_pid=$!
     local wid
-    wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
+    wid=$(find_window "$program_pid")
     if [ -z "$wid" ]; then
         fail "$name: no window titled 'ZEFRA 1.3' ($(head -c 300 "$dir/zefra.err"))"
         stop_program
@@ -164,12 +164,27 @@ window_extras() {
         else
             fail "$name: the F12 picture differs from the screen in $n pixels"
         fi
+        # The name in the title for three seconds, the full path on standard error.
+        local title
+        title=$(window_title "$wid")
+        [ "$title" = "ZEFRA 1.3 — salvato $(basename "$snap")" ] ||
+            fail "$name: after F12 the title is '$title'"
+        grep -qxF "zefra: screen saved in $snap" "$dir/zefra.err" ||
+            fail "$name: standard error does not name $snap ($(tail -c 300 "$dir/zefra.err"))"
+        local back=
+        for _ in $(seq 40); do
+            [ "$(window_title "$wid")" = "ZEFRA 1.3" ] && { back=1; break; }
+            sleep 0.1
+        done
+        [ -n "$back" ] && echo "   the title named it, then went back to 'ZEFRA 1.3'" ||
+            fail "$name: the title did not go back to 'ZEFRA 1.3' ($(window_title "$wid"))"
     fi
 
-    # Larger but not three times as large: the picture stays at factor 2, centred.
-    # Moved to the corner first so that the whole window is on the 1600x1200 screen.
+    # Larger and wider, with room for factor 2 only: the picture stays at factor 2,
+    # centred between black bars. Moved to the corner first so that the whole window
+    # is on the 1600x1200 screen.
     xdotool windowmove "$wid" 0 0
-    xdotool windowsize "$wid" 1500 1100
+    xdotool windowsize "$wid" 1500 960
     sleep 1
     local geometry
     geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')

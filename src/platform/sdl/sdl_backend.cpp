@@ -29,7 +29,7 @@
 #include "platform/sdl/present.h"
 #include "platform/sdl/snapshot.h"
 #include "platform/sdl/tone.h"
-#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/xlib.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 
@@ -151,9 +151,14 @@ void toggle_full_screen() {
 }
 
 // The title for a while: the name of the picture saved, or that none was.
+void set_title(const std::string& utf8) {
+    SDL_SetWindowTitle(st.window, utf8.c_str());
+    x11_set_title(st.window, utf8);
+}
+
 void show_in_title(const std::string& what) {
     // "ZEFRA 1.3 — ..." with an em dash (UTF-8, as window titles are).
-    SDL_SetWindowTitle(st.window, (std::string(window_title) + " \xE2\x80\x94 " + what).c_str());
+    set_title(std::string(window_title) + " \xE2\x80\x94 " + what);
     st.title_until = SDL_GetTicks64() + snapshot_title_ms;
 }
 
@@ -161,7 +166,7 @@ void show_in_title(const std::string& what) {
 // goes through: no timer thread.
 void restore_title_when_due(Uint64 now) {
     if (st.title_until != 0 && now >= st.title_until) {
-        SDL_SetWindowTitle(st.window, window_title);
+        set_title(window_title);
         st.title_until = 0;
     }
 }

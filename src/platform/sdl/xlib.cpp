@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/xlib.h"
 
 #include <SDL_syswm.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #if defined(ZEFRA_WITH_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #define ZEFRA_X11_ERRORS 1
 #endif
@@ -58,14 +59,52 @@ void x11_opening() {
     first_error[0] = '\0';
 }
 
+namespace {
+
+bool x11_of(SDL_Window* window, SDL_SysWMinfo* info) {
+    SDL_VERSION(&info->version);
+    return window != nullptr && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
+}
+
+// UTF-8 to Latin-1; what Latin-1 lacks (the em dash) becomes "-".
+std::string latin1(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        if (n == 1) out += static_cast<char>(b);
+        else if (n == 2 && b <= 0xC3 && i + 1 < utf8.size())
+            out += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+        else out += '-';
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void x11_set_title(SDL_Window* window, const std::string& utf8) {
+    SDL_SysWMinfo info;
+    if (!x11_of(window, &info)) return;
+    Display* d = info.info.x11.display;
+    const Window w = info.info.x11.window;
+    const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8_string = XInternAtom(d, "UTF8_STRING", False);
+    XChangeProperty(d, w, net_wm_name, utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    const std::string old = latin1(utf8);
+    XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(old.data()), static_cast<int>(old.size()));
+    XFlush(d);
+}
+
 bool x11_opened(SDL_Window* window, std::string* error) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        XSync(info.info.x11.display, False);
+    if (x11_of(window, &info)) XSync(info.info.x11.display, False);
     opening = false;
     if (first_error[0] == '\0') return true;
     if (error) *error = first_error;
+    first_error[0] = '\0';
     return false;
 }
 
@@ -74,6 +113,8 @@ bool x11_opened(SDL_Window* window, std::string* error) {
 void x11_opening() {}
 
 bool x11_opened(SDL_Window*, std::string*) { return true; }
+
+void x11_set_title(SDL_Window*, const std::string&) {}
 
 #endif
 
