@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Starting the real window under a virtual X server: with the default renderer, with
+# SDL_RENDER_DRIVER=opengl, and under address-space limits (ulimit -v). A start
+# either works (the window shows the main screen exactly as zefra-headless draws it,
+# and Esc s ends the program with status 0) or fails with "Graphics error: ..." on
+# standard output and status 1: never a signal, never an exit without that line.
+#
+#   window_start.sh ZEFRA ZEFRA_HEADLESS
+#
+# Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
+    exit 2
+fi
+zefra=$(readlink -f "$1")
+headless=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=window_lib.sh
+source "$here/window_lib.sh"
+enter_xvfb window_start "$0" "$@"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-start-XXXXXX")
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+(cd "$work" && "$headless" Space snap:h-main.png >/dev/null 2>&1 </dev/null)
+[ -f "$work/h-main.png" ] || { echo "FAIL: zefra-headless wrote no h-main.png"; exit 1; }
+expected_picture "$work/h-main.png" "$work/e-main.png"
+
+# Mesa's OpenGL in the process: its software rasteriser and what it loads.
+uses_opengl() { grep -qE 'swrast_dri|libGLX_mesa|libLLVM|libgallium' "/proc/$1/maps" 2>/dev/null; }
+
+# One start. MB empty: no limit. RENDERER empty: the default. MUST_RUN 1: a start
+# that fails is a failure too. Prints one line, "ran" or "refused", for the caller.
+start_once() {
+    local mb=$1 renderer=$2 must_run=$3
+    local what="${renderer:-default renderer}${mb:+, ulimit -v $mb MB}"
+    local out="$work/out" err="$work/err"
+    (
+        cd "$work" || exit 9
+        [ -n "$mb" ] && ulimit -v $((mb * 1024))
+        [ -n "$renderer" ] && export SDL_RENDER_DRIVER="$renderer"
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$zefra" >"$out" 2>"$err" </dev/null
+    ) &
+    pid=$!
+    local wid status=0
+    wid=$(find_window "$pid")
+    if [ -z "$wid" ]; then
+        if kill -0 "$pid" 2>/dev/null; then
+            fail "$what: neither a window nor an end within 15 s"
+            return
+        fi
+        wait "$pid" || status=$?
+        pid=
+        local line
+        line=$(head -1 "$out")
+        if [ "$status" = 1 ] && [[ $line == "Graphics error: "* ]]; then
+            [ "$must_run" = 1 ] && fail "$what: refused to start: $line" || echo "ok   $what: status 1, $line"
+        else
+            fail "$what: ended with status $status without the graphics error ('$line'; $(head -c 300 "$err"))"
+        fi
+        return
+    fi
+
+    local gl=software
+    uses_opengl "$pid" && gl=OpenGL
+    if [ -z "$renderer" ] && [ "$gl" = OpenGL ]; then
+        fail "$what: Mesa's OpenGL is loaded although nothing asked for it"
+    elif [ "$renderer" = opengl ] && [ "$gl" != OpenGL ]; then
+        fail "$what: SDL_RENDER_DRIVER=opengl, yet no OpenGL in the process"
+    fi
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    sleep 0.3
+    xdotool key space
+    if ! settled_picture "$wid" "$work/w-main.png"; then
+        fail "$what: the window never held still"
+    else
+        local n
+        n=$(pixels_differing "$work/e-main.png" "$work/w-main.png" "$work/d-main.png")
+        [ "$n" = 0 ] || fail "$what: the main screen differs from zefra-headless in $n pixels"
+    fi
+    xdotool key --delay 150 Escape s
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "$what: Esc s did not end the program"
+        return
+    fi
+    wait "$pid" || status=$?
+    pid=
+    if [ "$status" = 0 ] && ! grep -q "Graphics error" "$out"; then
+        echo "ok   $what: ran on $gl, main screen = zefra-headless, status 0"
+    else
+        fail "$what: ended with status $status ($(head -c 200 "$out") $(tail -c 300 "$err"))"
+    fi
+}
+
+# Both renderers without a limit, and the default one within every limit from 64 MB
+# up, must run.
+start_once "" "" 1
+start_once "" opengl 1
+for mb in 64 256 1024; do start_once "$mb" "" 1; done
+# OpenGL under a limit, and both at the edge of what starts at all: whatever comes,
+# it is a window or the graphics error.
+for mb in 64 256 1024; do start_once "$mb" opengl 0; done
+for mb in 24 28 32 48 128 2048; do
+    start_once "$mb" "" 0
+    start_once "$mb" opengl 0
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "every start ran or ended with the graphics error"
