@@ -51,7 +51,7 @@ for n in main f2 g1 g2 g3 g4 scene; do
 done
 
 # ZEFRA_KEY_LATENCY: the program writes, for every key, the time from its arrival to
-# the first screen shown after the program has read it.
+# the first screen shown after the program has read it (and the time of every screen).
 (cd "$work" && ZEFRA_KEY_LATENCY=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
 pid=$!
@@ -135,7 +135,7 @@ else
         fail "the program ended with status $status ($(tail -c 300 "$work/zefra.err"))"
 fi
 
-sed -n 's/^zefra: key to screen \([0-9]*\) ms$/\1/p' "$work/zefra.err" | sort -n |
+sed -n 's/^zefra: key [0-9]* at [0-9]* ms to screen \([0-9]*\) ms$/\1/p' "$work/zefra.err" | sort -n |
     awk '{ v[NR] = $1 } END { if (NR) printf "info key to screen over %d keys: median %d ms, worst %d ms\n", NR, v[int((NR + 1) / 2)], v[NR] }'
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }

@@ -59,9 +59,11 @@ struct window_state {
     std::deque<int> keys;                 // codes not yet read; extended keys as 0, code
     std::deque<Uint32> key_times;         // SDL ticks at which each of them arrived
     // ZEFRA_KEY_LATENCY set: the time from a key's arrival to the first screen shown
-    // after the program read it is written on the error output.
+    // after the program read it, and the time of every screen shown, are written on
+    // the error output (SDL ticks, ms).
     bool trace_latency = false;
     Uint32 answering_since = 0;           // arrival of the key last read, while traced
+    int answering_code = 0;               // its code
     Uint16 modifiers = 0;                 // as of the last key event handled
     bool drop_text = false;               // the last key down typed its own character
 
@@ -109,9 +111,12 @@ void present(bool force) {
         std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
     if (!show_frame(st.renderer, st.texture, &st.upscaled))
         std::fprintf(stderr, "zefra: cannot show the window: %s\n", SDL_GetError());
-    if (st.answering_since != 0) {
-        std::fprintf(stderr, "zefra: key to screen %llu ms\n",
-                     static_cast<unsigned long long>(SDL_GetTicks64() - st.answering_since));
+    if (st.trace_latency) {
+        const Uint64 shown = SDL_GetTicks64();
+        if (st.answering_since != 0)
+            std::fprintf(stderr, "zefra: key %d at %u ms to screen %llu ms\n", st.answering_code,
+                         st.answering_since, static_cast<unsigned long long>(shown - st.answering_since));
+        std::fprintf(stderr, "zefra: screen shown at %llu ms\n", static_cast<unsigned long long>(shown));
         st.answering_since = 0;
     }
     st.last_present = now;
@@ -384,7 +389,10 @@ int read_key() {
     const int code = st.keys.front();
     st.keys.pop_front();
     if (!st.key_times.empty()) {
-        if (st.trace_latency) st.answering_since = st.key_times.front();
+        if (st.trace_latency) {
+            st.answering_since = st.key_times.front();
+            st.answering_code = code;
+        }
         st.key_times.pop_front();
     }
     return code;
