@@ -70,7 +70,9 @@ to_rgb "$work/h.png" "$work/expected.png"
 # The screen's own extent of colour (its first row and column are black).
 read -r bw bh bx by < <(convert "$work/expected.png" -format '%@' info: | tr 'x+' '  ')
 
-(cd "$work" && exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
+# Leaks at the end belong to the display libraries in a sanitizer build (see window_xvfb.sh).
+(cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
 pid=$!
 wid=$(find_window "$pid")
 [ -n "$wid" ] || { echo "FAIL: [$display] no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
