@@ -1,5 +1,5 @@
 // A crash inside the display driver while the window and its renderer are being
-// made: Mesa, given too little address space, uses an allocation it did not get
+// made, or while a picture is shown: Mesa, given too little address space, uses an allocation it did not get
 // (SIGSEGV, or abort on a double free). For as long as a driver_guard lives, such a
 // signal ends the program with its "Graphics error" line and status 1 instead.
 #pragma once

@@ -107,10 +107,15 @@ void present(bool force) {
     if (!force && now - st.last_present < st.frame_interval) return;
     const bool dirty = plat::take_dirty();
     if (!dirty && !st.repaint) return;
-    if (dirty && !upload_frame(st.texture, current_frame()))
-        std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
-    if (!show_frame(st.renderer, st.texture, &st.upscaled))
-        std::fprintf(stderr, "zefra: cannot show the window: %s\n", SDL_GetError());
+    {
+        // The driver does part of its start-up at the first pictures (Mesa compiles
+        // its shaders then, and under a tight address space aborts there).
+        driver_guard guard;
+        if (dirty && !upload_frame(st.texture, current_frame()))
+            std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
+        if (!show_frame(st.renderer, st.texture, &st.upscaled))
+            std::fprintf(stderr, "zefra: cannot show the window: %s\n", SDL_GetError());
+    }
     if (st.trace_latency) {
         const Uint64 shown = SDL_GetTicks64();
         if (st.answering_since != 0)
