@@ -356,6 +356,7 @@ int system(const char* command, const char* folder) {
     internal::stop_command();
     internal::clear_text_screen();
     mark_dirty();
+    if (backend().run_command) return backend().run_command(command);
 
     std::vector<std::string> env = child_environment();
     std::vector<char*> envp;

@@ -261,7 +261,7 @@ void on_exit(int status) { end_run(status); }
 
 const backend_ops scripted = {
     open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    text_written, command_paused, on_exit,
+    text_written, command_paused, on_exit, nullptr,
 };
 
 }  // namespace

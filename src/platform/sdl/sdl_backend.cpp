@@ -449,7 +449,7 @@ std::uint32_t random_seed() {
 
 const backend_ops window = {
     open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 }  // namespace
