@@ -1,0 +1,204 @@
+// The help command, run by the backend. What the desktop shows for it is the
+// output of `more -e` reading a pipe on a dumb 80x25 terminal:
+//   - 24 lines, then "--More--" on the 25th (no percentage: a pipe has no length);
+//   - Space: the next 24 lines, Return: the next one; the first line written over
+//     the prompt is padded with blanks to the prompt's length, so none of it stays;
+//   - q or Q: the prompt blanked, the pager ends; every other key does nothing;
+//   - at the end of the text the pager ends by itself, with no prompt.
+// The same bytes are written here into the text screen, the way the desktop's
+// terminal puts them there, so that both show the same cells.
+#include "platform/web/help_pager.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/surface_internal.h"
+#include "platform/web/web_backend.h"
+
+namespace plat::web {
+namespace {
+
+using internal::text_cols;
+using internal::text_rows;
+
+constexpr char help_command[] = "cat zefra.hlp | more -e";
+constexpr char prompt[] = "--More--";
+constexpr int prompt_length = sizeof prompt - 1;
+constexpr int page_lines = text_rows - 1;
+
+// The text screen as a terminal: glyphs at the cursor, carriage return, line feed
+// with scrolling at the bottom. A glyph in the 80th column leaves the cursor there
+// until the next glyph, which starts the next row.
+class text_writer {
+public:
+    explicit text_writer(std::uint8_t* cells) : cells_(cells) {}
+
+    void put(std::uint8_t glyph) {
+        if (col_ >= text_cols) {
+            col_ = 0;
+            line_feed();
+        }
+        cells_[row_ * text_cols + col_] = glyph;
+        ++col_;
+    }
+
+    void put(const std::string& glyphs) {
+        for (char g : glyphs) put(static_cast<std::uint8_t>(g));
+    }
+
+    void carriage_return() { col_ = 0; }
+
+    void line_feed() {
+        if (row_ < text_rows - 1) {
+            ++row_;
+            return;
+        }
+        std::memmove(cells_, cells_ + text_cols, static_cast<std::size_t>(text_cols) * (text_rows - 1));
+        std::memset(cells_ + (text_rows - 1) * text_cols, ' ', text_cols);
+    }
+
+    void new_line() {
+        carriage_return();
+        line_feed();
+    }
+
+private:
+    std::uint8_t* cells_;
+    int row_ = 0;
+    int col_ = 0;
+};
+
+// UTF-8 as code page 437 glyphs, as the desktop's terminal shows it: a character
+// the code page has not, or a broken sequence, shows as '?'. Control bytes stay
+// as they are (DEL goes: it shows nothing).
+std::string glyphs_of(const unsigned char* text, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = text[i];
+        if (b < 0x80) {
+            if (b != 0x7F) out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t u = b;
+        if (b >= 0xF8 || b < 0xC0) extra = -1;  // no first byte of a sequence
+        else if (b >= 0xF0) extra = 3, u = b & 0x07;
+        else if (b >= 0xE0) extra = 2, u = b & 0x0F;
+        else extra = 1, u = b & 0x1F;
+        ++i;
+        if (extra < 0) {
+            out += '?';
+            continue;
+        }
+        bool whole = true;
+        for (int k = 0; k < extra; ++k) {
+            if (i >= n || (text[i] & 0xC0) != 0x80) {
+                whole = false;
+                break;
+            }
+            u = (u << 6) | (text[i++] & 0x3F);
+        }
+        const int g = whole ? unicode_to_cp437(u) : -1;
+        out += static_cast<char>(g > 0 ? g : '?');
+    }
+    return out;
+}
+
+// The help as screen rows: its lines, tabs expanded to the next multiple of 8
+// columns, other control bytes dropped, a line longer than the screen folded
+// every 80 columns.
+std::vector<std::string> help_rows() {
+    std::vector<std::string> rows;
+    const auto* text = help_text;
+    std::size_t start = 0;
+    while (start < help_text_size) {
+        std::size_t end = start;
+        while (end < help_text_size && text[end] != '\n') ++end;
+        std::size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        std::string line;
+        for (char g : glyphs_of(text + start, stop - start)) {
+            if (g == '\t') line.append(8 - line.size() % 8, ' ');
+            else if (static_cast<unsigned char>(g) >= 0x20) line += g;
+        }
+        do {
+            rows.push_back(line.substr(0, text_cols));
+            line.erase(0, std::min<std::size_t>(line.size(), text_cols));
+        } while (!line.empty());
+        start = end + 1;
+    }
+    return rows;
+}
+
+int page_help() {
+    const std::vector<std::string> rows = help_rows();
+    text_writer screen(internal::text_cells());
+    std::size_t next = 0;
+    // Up to n rows; over the prompt, the first is padded to the prompt's length.
+    auto show = [&](int n, bool over_prompt) {
+        for (int i = 0; i < n && next < rows.size(); ++i, ++next) {
+            std::string row = rows[next];
+            if (i == 0 && over_prompt) {
+                screen.carriage_return();
+                if (row.size() < prompt_length) row.resize(prompt_length, ' ');
+            }
+            screen.put(row);
+            screen.new_line();
+        }
+        mark_dirty();
+    };
+
+    show(page_lines, false);
+    while (next < rows.size()) {
+        screen.put(prompt);
+        mark_dirty();
+        for (;;) {
+            const int key = read_key();
+            if (key == 0) {
+                read_key();  // an extended key: the pager has no use for it
+                continue;
+            }
+            if (key == ' ') {
+                show(page_lines, true);
+            } else if (key == 13) {
+                show(1, true);
+            } else if (key == 'q' || key == 'Q') {
+                screen.carriage_return();
+                screen.put(std::string(prompt_length, ' '));
+                screen.carriage_return();
+                mark_dirty();
+                return 0;
+            } else {
+                continue;
+            }
+            break;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int run_command(const char* command) {
+    if (std::strcmp(command, help_command) == 0) return page_help();
+    // The shell's word for the command it was asked to run: up to a blank or an
+    // operator.
+    const char* p = command;
+    while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
+    std::size_t n = std::strcspn(p, " \t\n;&|<>()");
+    if (n == 0) return 0;
+    text_writer screen(internal::text_cells());
+    screen.put("sh: 1: ");
+    screen.put(glyphs_of(reinterpret_cast<const unsigned char*>(p), n));
+    screen.put(": not found");
+    screen.new_line();
+    mark_dirty();
+    return 127;
+}
+
+}  // namespace plat::web

@@ -1,0 +1,340 @@
+// The page's side of the browser backend (web_backend.cpp): canvas, keys, sleeping,
+// sound, the picture's size, F12, Alt+Enter and the end of the program.
+//
+// Sleeping: zefra_js_sleep unwinds the program (Asyncify) and rewinds it from a
+// timer, the next animation frame or the key handler. A timer is set a little early
+// and the rest of the wait is taken in zero-delay tasks, because timers fire late
+// (about 3.6 ms on a 20 ms delay) and the title's steps must last what they say.
+
+var LibraryZefra = {
+  $ZW: {
+    canvas: null,        // #screen: the 640x480 colour numbers as RGBA
+    context: null,
+    image: null,         // ImageData over the RGBA rows in the module's memory
+    scaled: null,        // #scaled: the screen at the next whole factor, when shown
+    scaledContext: null,
+    scaledFactor: 0,     // 0: #screen is shown itself
+    width: 640,
+    height: 480,
+    ringIndex: 0,        // HEAP32 index of the key ring
+    capacity: 0,
+    headIndex: 0,        // HEAPU32 index of the ring's write count (ours)
+    tailIndex: 0,        // and of its read count (the program's)
+    waker: null,         // ends the current sleep when a key comes, if it may
+    tasks: [],
+    channel: null,
+    timerSlack: 2,       // ms a timer is set before the deadline
+    audio: null,
+    oscillator: null,
+    ended: false,
+    firstFrame: false,
+
+    setState: function(state) {
+      document.body.setAttribute('data-zefra', state);
+    },
+
+    // A zero-delay task: no timer clamping, and the page's events are taken between.
+    nextTask: function(f) {
+      if (!ZW.channel) {
+        ZW.channel = new MessageChannel();
+        ZW.channel.port1.onmessage = function() {
+          var task = ZW.tasks.shift();
+          if (task) task();
+        };
+      }
+      ZW.tasks.push(f);
+      ZW.channel.port2.postMessage(0);
+    },
+
+    // Rewinds the program. Its end (exit) comes back as an ExitStatus: the end
+    // page is already up by then.
+    resume: function(wakeUp) {
+      try {
+        wakeUp();
+      } catch (e) {
+        if (e instanceof ExitStatus || e === 'unwind') return;
+        ZW.showEnd(null, String(e));
+        throw e;
+      }
+    },
+
+    keysWaiting: function() {
+      return HEAPU32[ZW.headIndex] !== HEAPU32[ZW.tailIndex];
+    },
+
+    pushKeys: function(codes) {
+      var head = HEAPU32[ZW.headIndex];
+      var queued = (head - HEAPU32[ZW.tailIndex]) >>> 0;
+      if (queued + codes.length > ZW.capacity) return;  // a full keyboard buffer
+      for (var i = 0; i < codes.length; i++) {
+        HEAP32[ZW.ringIndex + (head % ZW.capacity)] = codes[i];
+        head = (head + 1) >>> 0;
+      }
+      HEAPU32[ZW.headIndex] = head;
+      if (ZW.waker) ZW.waker();
+    },
+
+    // The key codes of a key-down event, as the window gives them: printable ASCII
+    // by its code, Return 13, Esc 27, Backspace 8, Tab 9, the extended keys as 0 and
+    // their code. 'snapshot' for F12; null for keys the program has no code for.
+    codesOf: function(e) {
+      var one = {'Enter': 13, 'Escape': 27, 'Backspace': 8, 'Tab': 9};
+      var extended = {
+        'F1': 59, 'F2': 60, 'F3': 61, 'F4': 62, 'F5': 63, 'F6': 64, 'F7': 65, 'F8': 66,
+        'F9': 67, 'F10': 68, 'F11': 133, 'Home': 71, 'ArrowUp': 72, 'PageUp': 73,
+        'ArrowLeft': 75, 'ArrowRight': 77, 'End': 79, 'ArrowDown': 80, 'PageDown': 81,
+        'Insert': 82, 'Delete': 83
+      };
+      var key = e.key;
+      if (key === 'F12') return 'snapshot';
+      // The keypad's decimal key is a point whatever the keyboard's language.
+      if (e.code === 'NumpadDecimal' && (key === '.' || key === ',')) return [46];
+      if (one.hasOwnProperty(key)) return [one[key]];
+      if (extended.hasOwnProperty(key)) return [0, extended[key]];
+      if (key.length === 1) {
+        var c = key.charCodeAt(0);
+        if (c >= 32 && c <= 126) return [c];
+      }
+      return null;
+    },
+
+    onKeyDown: function(e) {
+      if (ZW.ended) return;
+      // The browser's own shortcuts (Ctrl+W, Ctrl+Tab, Alt+Left...) stay the browser's.
+      if (e.ctrlKey || e.metaKey) return;
+      if (e.altKey) {
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          if (!e.repeat) ZW.toggleFullScreen();
+        }
+        return;
+      }
+      var codes = ZW.codesOf(e);
+      if (codes === null) return;
+      e.preventDefault();
+      ZW.wakeAudio();
+      if (codes === 'snapshot') {
+        if (!e.repeat) ZW.saveSnapshot();
+        return;
+      }
+      ZW.pushKeys(codes);
+    },
+
+    toggleFullScreen: function() {
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(function() {});
+      } else if (document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen().catch(function() {});
+      }
+    },
+
+    // F12: the 640x480 screen as a PNG download, named as the window names it.
+    saveSnapshot: function() {
+      var d = new Date();
+      function two(n) { return (n < 10 ? '0' : '') + n; }
+      var name = 'zefra-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
+                 two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + '.png';
+      ZW.canvas.toBlob(function(blob) {
+        if (!blob) return;
+        var a = document.createElement('a');
+        a.href = URL.createObjectURL(blob);
+        a.download = name;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
+      }, 'image/png');
+    },
+
+    // Sound needs a context the page made after a key (browsers keep a page quiet
+    // until the user has done something).
+    wakeAudio: function() {
+      var AudioContextType = window.AudioContext || window.webkitAudioContext;
+      if (!ZW.audio && AudioContextType) {
+        try { ZW.audio = new AudioContextType(); } catch (e) { ZW.audio = null; }
+      }
+      if (ZW.audio && ZW.audio.state === 'suspended') ZW.audio.resume().catch(function() {});
+    },
+
+    tone: function(hz) {
+      var ctx = ZW.audio;
+      if (hz <= 0 || !ctx) {
+        if (ZW.oscillator) {
+          ZW.oscillator.stop();
+          ZW.oscillator.disconnect();
+          ZW.oscillator = null;
+        }
+        return;
+      }
+      if (ZW.oscillator) {
+        ZW.oscillator.frequency.setValueAtTime(hz, ctx.currentTime);
+        return;
+      }
+      var oscillator = ctx.createOscillator();
+      oscillator.type = 'square';
+      oscillator.frequency.value = hz;
+      var gain = ctx.createGain();
+      gain.gain.value = 0.08;   // a square wave at full scale is harsh
+      oscillator.connect(gain);
+      gain.connect(ctx.destination);
+      oscillator.start();
+      ZW.oscillator = oscillator;
+    },
+
+    // The largest 4:3 picture that fits the window, centred on black. At a whole
+    // factor #screen is shown with its pixels as blocks; between whole factors
+    // #scaled holds the screen at the next whole factor (blocks again) and the
+    // browser smooths it down to the picture's size, so that text stays crisp and
+    // every cell has the same width.
+    layout: function() {
+      if (!ZW.canvas) return;
+      var ratio = window.devicePixelRatio || 1;
+      var w = Math.floor(window.innerWidth * ratio), h = Math.floor(window.innerHeight * ratio);
+      var pw = Math.min(w, Math.floor(h * 4 / 3));
+      pw -= pw % 4;
+      var ph = pw * 3 / 4;
+      if (pw < 4) { pw = 640; ph = 480; }
+      var whole = pw % ZW.width === 0 || pw < ZW.width;
+      var factor = whole ? 0 : Math.ceil(pw / ZW.width);
+      var shown = factor ? ZW.scaled : ZW.canvas;
+      var hidden = factor ? ZW.canvas : ZW.scaled;
+      if (factor && factor !== ZW.scaledFactor) {
+        ZW.scaled.width = ZW.width * factor;
+        ZW.scaled.height = ZW.height * factor;
+        ZW.scaledContext = ZW.scaled.getContext('2d', {alpha: false});
+        ZW.scaledContext.imageSmoothingEnabled = false;
+      }
+      ZW.scaledFactor = factor;
+      var style = shown.style;
+      style.width = pw / ratio + 'px';
+      style.height = ph / ratio + 'px';
+      style.left = Math.floor((w - pw) / 2) / ratio + 'px';
+      style.top = Math.floor((h - ph) / 2) / ratio + 'px';
+      // Below 640x480 the picture can only be smoothed down.
+      style.imageRendering = pw < ZW.width ? 'auto' : (factor ? 'auto' : 'pixelated');
+      style.display = 'block';
+      hidden.style.display = 'none';
+      if (factor) ZW.drawScaled();
+    },
+
+    drawScaled: function() {
+      var f = ZW.scaledFactor;
+      ZW.scaledContext.drawImage(ZW.canvas, 0, 0, ZW.width * f, ZW.height * f);
+    },
+
+    showEnd: function(status, failure) {
+      if (ZW.ended) return;
+      ZW.ended = true;
+      ZW.tone(0);
+      ZW.waker = null;
+      var text = document.getElementById('ended-text');
+      if (failure !== null) text.textContent = 'ZEFRA si \u00e8 interrotto: ' + failure;
+      else if (status === 0) text.textContent = 'ZEFRA \u00e8 terminato.';
+      else text.textContent = 'ZEFRA \u00e8 terminato con lo stato ' + status + '.';
+      var lines = Module['zefraMessages'] || [];
+      var messages = document.getElementById('ended-messages');
+      messages.textContent = lines.join('\n');
+      messages.hidden = lines.length === 0;
+      if (ZW.canvas) ZW.canvas.style.display = 'none';
+      if (ZW.scaled) ZW.scaled.style.display = 'none';
+      document.getElementById('ended').hidden = false;
+      document.getElementById('restart').focus();
+      ZW.setState('ended');
+    }
+  },
+
+  zefra_js_open__deps: ['$ZW'],
+  zefra_js_open: function(ring, capacity, head, tail, rgba, width, height) {
+    var canvas = document.getElementById('screen');
+    var context = canvas && canvas.getContext('2d', {alpha: false});
+    if (!context) return 0;
+    ZW.canvas = canvas;
+    ZW.context = context;
+    ZW.scaled = document.getElementById('scaled');
+    ZW.width = width;
+    ZW.height = height;
+    ZW.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    ZW.ringIndex = ring >> 2;
+    ZW.capacity = capacity;
+    ZW.headIndex = head >> 2;
+    ZW.tailIndex = tail >> 2;
+    if (!ZW.listening) {
+      ZW.listening = true;
+      window.addEventListener('keydown', ZW.onKeyDown, true);
+      window.addEventListener('resize', ZW.layout);
+      document.addEventListener('fullscreenchange', ZW.layout);
+      document.getElementById('restart').addEventListener('click', function() {
+        location.reload();
+      });
+    }
+    ZW.layout();
+    ZW.setState('running');
+    return 1;
+  },
+
+  zefra_js_close__deps: ['$ZW'],
+  zefra_js_close: function() {
+    ZW.tone(0);
+  },
+
+  zefra_js_present__deps: ['$ZW'],
+  zefra_js_present: function() {
+    ZW.context.putImageData(ZW.image, 0, 0);
+    if (ZW.scaledFactor) ZW.drawScaled();
+    if (!ZW.firstFrame) {
+      ZW.firstFrame = true;
+      performance.mark('zefra-first-frame');
+    }
+  },
+
+  zefra_js_sleep__deps: ['$ZW', '$Asyncify'],
+  zefra_js_sleep: function(deadline, flags) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var done = false, timer = 0, frame = 0;
+      function wake() {
+        if (done) return;
+        done = true;
+        if (timer) clearTimeout(timer);
+        if (frame) cancelAnimationFrame(frame);
+        if (ZW.waker === wake) ZW.waker = null;
+        ZW.resume(wakeUp);
+      }
+      if (ZW.ended) return;   // the program has ended: it never wakes
+      if (flags & 1) {
+        if (ZW.keysWaiting()) { wake(); return; }
+        ZW.waker = wake;
+      }
+      if (flags & 2) {
+        frame = requestAnimationFrame(wake);
+        return;
+      }
+      if (deadline === Infinity) return;
+      function check() {
+        timer = 0;
+        if (done) return;
+        var left = deadline - performance.now();
+        if (left <= 0) wake();
+        else if (left > ZW.timerSlack + 4) timer = setTimeout(check, left - ZW.timerSlack);
+        else ZW.nextTask(check);
+      }
+      check();
+    });
+  },
+
+  zefra_js_tone__deps: ['$ZW'],
+  zefra_js_tone: function(hz) {
+    ZW.tone(hz);
+  },
+
+  zefra_js_waiting__deps: ['$ZW'],
+  zefra_js_waiting: function(waiting) {
+    if (!ZW.ended) ZW.setState(waiting ? 'waiting' : 'running');
+  },
+
+  zefra_js_ended__deps: ['$ZW'],
+  zefra_js_ended: function(status) {
+    ZW.showEnd(status, null);
+  }
+};
+
+mergeInto(LibraryManager.library, LibraryZefra);

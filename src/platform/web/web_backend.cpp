@@ -1,0 +1,271 @@
+// The browser backend. The page (library_zefra.js) owns the canvas, the keyboard
+// and the audio; this side converts the colour numbers into RGBA rows the canvas
+// takes as they are, keeps the key queue and decides when the program gives the
+// thread back to the page.
+//
+// Keys: the page writes codes into a ring in the module's memory, so that kbhit is
+// a comparison of two counters and never a call into JavaScript (the title twinkle
+// calls it about a hundred million times a second).
+//
+// Sleeping: every wait ends in zefra_js_sleep, which unwinds the program with
+// Asyncify and rewinds it from a timer, the next animation frame or the key
+// handler itself; woken from the key handler, the answer to a key is on the canvas
+// before the page paints again. A program that polls kbhit without waiting is
+// stopped once per display frame so that the page can paint and take keys.
+//
+// The screen is shown only from the input and waiting calls, and only when
+// something was drawn since, as in the window.
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+#include <sys/time.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/palette.h"
+#include "platform/surface_internal.h"
+#include "platform/web/help_pager.h"
+
+extern "C" {
+// The page's side (library_zefra.js).
+int zefra_js_open(std::int32_t* ring, int capacity, volatile std::uint32_t* head,
+                  const std::uint32_t* tail, const std::uint32_t* rgba, int width, int height);
+void zefra_js_close();
+void zefra_js_present();
+// Sleeps until the clock (emscripten_get_now) reaches deadline, or until the next
+// animation frame, or until a key comes, as flags say. The one call that unwinds.
+void zefra_js_sleep(double deadline, int flags);
+void zefra_js_tone(int hz);
+void zefra_js_waiting(int waiting);
+void zefra_js_ended(int status);
+}
+
+namespace plat::web {
+namespace {
+
+constexpr int frame_width = screen_width;
+constexpr int frame_height = screen_height;
+// The 640x400 text screen sits in the middle of the picture, as in the window: 40
+// black rows above (0..39) and below (440..479).
+constexpr int text_top = (frame_height - 400) / 2;
+
+// zefra_js_sleep's flags.
+constexpr int wake_on_key = 1;
+constexpr int until_frame = 2;
+
+// A program that polls kbhit runs this long (ms) before the page gets the thread
+// for painting and keys; the rest of a 60 Hz frame is the page's.
+constexpr double run_slice_ms = 10;
+// Shortest time between two pictures shown by kbhit alone (ms): one 60 Hz frame.
+constexpr double frame_interval_ms = 1000.0 / 60;
+// Key codes the page may queue before the program reads them; more are dropped,
+// as by a full keyboard buffer. A power of two: the counters wrap.
+constexpr int ring_capacity = 256;
+
+// The canvas's bytes are R, G, B, A in memory: a little-endian word 0xAABBGGRR.
+constexpr std::uint32_t rgba_word(int colour) {
+    const rgb c = palette_rgb[colour];
+    return 0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
+}
+
+constexpr std::uint32_t palette_rgba[16] = {
+    rgba_word(0),  rgba_word(1),  rgba_word(2),  rgba_word(3),
+    rgba_word(4),  rgba_word(5),  rgba_word(6),  rgba_word(7),
+    rgba_word(8),  rgba_word(9),  rgba_word(10), rgba_word(11),
+    rgba_word(12), rgba_word(13), rgba_word(14), rgba_word(15),
+};
+
+struct page_state {
+    bool open = false;
+    bool clock_started = false;       // the program's clock starts with the first open
+    double start_ms = 0;
+    double last_present = -1e9;
+
+    // Written by the page's key handler (head), read here (tail).
+    std::int32_t ring[ring_capacity] = {};
+    volatile std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+
+    // kbhit reads the clock every calls_per_check calls, about every half
+    // millisecond of polling however long one round of the caller's loop takes;
+    // after every sleep it starts again from 1, so that a loop that polls once per
+    // step (the animation) reads it at once.
+    std::uint32_t calls_per_check = 1;
+    std::uint32_t calls_left = 1;
+    double last_check = 0;
+    double running_since = 0;         // when the program last got the thread back
+
+    std::uint8_t text_frame[frame_width * frame_height] = {};
+    std::uint32_t rgba[frame_width * frame_height] = {};
+};
+
+page_state st;
+
+// What the benchmarks read (zefra_web_stats).
+struct web_stats {
+    std::uint64_t kbhit_calls;
+    std::uint64_t presents;
+} stats = {};
+
+std::uint32_t keys_waiting() { return st.head - st.tail; }
+
+void convert_frame(const std::uint8_t* colours) {
+    std::uint32_t* out = st.rgba;
+    for (int i = 0; i < frame_width * frame_height; ++i) out[i] = palette_rgba[colours[i] & 15];
+}
+
+const std::uint8_t* current_frame() {
+    if (!plat::in_text_mode()) return plat::framebuffer();
+    std::memset(st.text_frame, 0, sizeof st.text_frame);
+    internal::render_text_screen(st.text_frame + text_top * frame_width);
+    return st.text_frame;
+}
+
+// Shows the surface when it changed. Unless forced, at most once per frame; the
+// dirty flag is left alone until then.
+void present(bool force) {
+    if (!st.open) return;
+    const double now = emscripten_get_now();
+    if (!force && now - st.last_present < frame_interval_ms) return;
+    if (!plat::take_dirty()) return;
+    convert_frame(current_frame());
+    zefra_js_present();
+    ++stats.presents;
+    st.last_present = now;
+}
+
+void sleep(double deadline, int flags) {
+    zefra_js_sleep(deadline, flags);
+    st.running_since = st.last_check = emscripten_get_now();
+    st.calls_per_check = st.calls_left = 1;
+}
+
+// The clock, read from kbhit: the polling rate adapts, and a loop that has had the
+// thread for a whole slice gives it to the page until the next frame.
+void check_time() {
+    const double now = emscripten_get_now();
+    const double since = now - st.last_check;
+    if (since < 0.25 && st.calls_per_check < (1u << 24)) st.calls_per_check *= 2;
+    else if (since > 1.0 && st.calls_per_check > 1) st.calls_per_check /= 2;
+    st.calls_left = st.calls_per_check;
+    st.last_check = now;
+    if (now - st.running_since >= run_slice_ms) {
+        present(true);
+        sleep(0, until_frame | wake_on_key);
+    }
+}
+
+bool open(std::string* error) {
+    if (st.open) return true;
+    if (zefra_js_open(st.ring, ring_capacity, &st.head, &st.tail, st.rgba, frame_width,
+                      frame_height) == 0) {
+        if (error) *error = "the page has no canvas to draw on";
+        return false;
+    }
+    if (!st.clock_started) {
+        st.clock_started = true;
+        st.start_ms = emscripten_get_now();
+    }
+    st.open = true;
+    st.last_present = -1e9;
+    st.running_since = st.last_check = emscripten_get_now();
+    plat::mark_dirty();
+    return true;
+}
+
+void close() {
+    if (!st.open) return;
+    st.open = false;
+    zefra_js_close();
+}
+
+bool key_waiting() {
+    ++stats.kbhit_calls;
+    if (keys_waiting() != 0) return true;
+    if (--st.calls_left != 0) return false;
+    check_time();
+    return keys_waiting() != 0;
+}
+
+void wait(unsigned ms) {
+    const double end = emscripten_get_now() + ms;
+    present(true);
+    sleep(end, 0);
+}
+
+// As wait, but a key ends it at once: the caller answers it before the page paints.
+bool wait_for_key(unsigned ms) {
+    if (keys_waiting() != 0) return true;
+    const double end = emscripten_get_now() + ms;
+    present(true);
+    sleep(end, wake_on_key);
+    return keys_waiting() != 0;
+}
+
+std::uint64_t now_ms() {
+    if (!st.clock_started) return 0;
+    const double ms = emscripten_get_now() - st.start_ms;
+    return ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
+}
+
+void tone(unsigned hz) { zefra_js_tone(static_cast<int>(hz)); }
+
+std::uint32_t random_seed() {
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    return static_cast<std::uint32_t>(tv.tv_sec) * 1000003u ^ static_cast<std::uint32_t>(tv.tv_usec);
+}
+
+void on_exit(int status) {
+    close();
+    zefra_js_ended(status);
+}
+
+const backend_ops browser = {
+    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
+    nullptr, nullptr, on_exit, run_command,
+};
+
+}  // namespace
+
+int read_key() {
+    // Without a page there is no keyboard: Esc lets whatever asks give up.
+    if (!st.open) return 27;
+    if (keys_waiting() == 0) {
+        present(true);
+        zefra_js_waiting(1);
+        while (keys_waiting() == 0) sleep(INFINITY, wake_on_key);
+        zefra_js_waiting(0);
+    } else {
+        present(false);
+    }
+    const int code = st.ring[st.tail % ring_capacity];
+    ++st.tail;
+    return code;
+}
+
+const backend_ops& browser_backend() { return browser; }
+
+}  // namespace plat::web
+
+extern "C" {
+
+// For the benchmarks: kbhit calls and pictures shown since the start.
+EMSCRIPTEN_KEEPALIVE const void* zefra_web_stats() { return &plat::web::stats; }
+
+// For the benchmarks: converts and uploads the current screen `frames` times and
+// gives the milliseconds it took.
+EMSCRIPTEN_KEEPALIVE double zefra_web_bench_present(int frames) {
+    using namespace plat::web;
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        convert_frame(current_frame());
+        zefra_js_present();
+    }
+    return emscripten_get_now() - start;
+}
+
+}
