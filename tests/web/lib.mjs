@@ -1,0 +1,205 @@
+// Shared by the page's tests and benchmarks: Debian's Chromium driven headless,
+// zefra.html from a file:// URL, the canvas read back as colour numbers, and the
+// scripted runner's snapshots to hold them against.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
+
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const page_file = path.resolve(process.env.ZEFRA_HTML ?? path.join(root, 'build-web/zefra.html'));
+export const page_url = pathToFileURL(page_file).href;
+export const headless_runner = path.resolve(process.env.ZEFRA_HEADLESS ?? path.join(root, 'build/zefra-headless'));
+export const font_8x8 = process.env.ZEFRA_FONT ?? '/usr/share/consolefonts/Uni2-VGA8.psf.gz';
+
+export const width = 640;
+export const height = 480;
+
+// The 16 colours by number, as the screen shows them.
+const palette = [
+  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170],
+  [170, 0, 0], [170, 0, 170], [170, 85, 0], [170, 170, 170],
+  [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
+  [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255],
+];
+const colour_of_rgb = new Map(palette.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
+
+// A fresh profile for every browser, removed with it.
+export async function launch(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.ZEFRA_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', ...(options.args ?? [])],
+    viewport: options.viewport ?? { width: 1280, height: 960 },
+    acceptDownloads: true,
+  });
+  const close = async () => {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+// A page with zefra.html loaded; errors on the page fail the test that reads them.
+export async function open_page(context, url = page_url) {
+  const page = context.pages()[0] && context.pages()[0].url() === 'about:blank'
+    ? context.pages()[0] : await context.newPage();
+  page.zefra_errors = [];
+  page.on('pageerror', (e) => page.zefra_errors.push(e.message));
+  await page.goto(url);
+  return page;
+}
+
+// The program's state on the page: loading, running, waiting (blocked for a key), ended.
+export async function until_state(page, state, timeout = 10000) {
+  await page.waitForSelector(`body[data-zefra=${state}]`, { state: 'attached', timeout });
+}
+
+// Runner tokens as the page's keys: the same names where they exist.
+const key_names = {
+  Esc: 'Escape', Enter: 'Enter', Space: 'Space', Backspace: 'Backspace', Tab: 'Tab',
+  Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
+  Home: 'Home', End: 'End', PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete',
+};
+export function page_keys(tokens) {
+  const keys = [];
+  for (const t of tokens) {
+    if (t.startsWith('text:')) keys.push(...t.slice(5));
+    else if (/^F\d+$/.test(t) || t.length === 1) keys.push(t);
+    else if (key_names[t]) keys.push(key_names[t]);
+    else throw new Error(`no page key for the token ${t}`);
+  }
+  return keys;
+}
+
+// Types runner tokens on the page, then waits until the program has taken them all
+// and blocks for the next key. The page queues keys the program has not read yet,
+// as a keyboard buffer does: the program sees them in order whenever it asks.
+export async function type(page, tokens) {
+  for (const key of page_keys(tokens)) await page.keyboard.press(key);
+  await until_state(page, 'waiting');
+}
+
+// The canvas as 640x480 colour numbers; a pixel of any other colour is a failure.
+export async function canvas_colours(page) {
+  const rgba = Buffer.from(await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(s);
+  }), 'base64');
+  const out = new Uint8Array(width * height);
+  for (let i = 0; i < out.length; i++) {
+    const rgb = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
+    const c = colour_of_rgb.get(rgb);
+    if (c === undefined || rgba[4 * i + 3] !== 255) {
+      throw new Error(`pixel (${i % width}, ${Math.floor(i / width)}) is rgba(${[...rgba.subarray(4 * i, 4 * i + 4)]}), no colour of the screen`);
+    }
+    out[i] = c;
+  }
+  return out;
+}
+
+// An 8-bit palette PNG as the runner writes it: one colour number per pixel.
+export function read_indexed_png(file) {
+  const data = fs.readFileSync(file);
+  let at = 8, w = 0, h = 0;
+  const idat = [];
+  while (at < data.length) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${file}: not an 8-bit palette PNG`);
+    } else if (type === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const out = new Uint8Array(w * h);
+  const prev = new Uint8Array(w), line = new Uint8Array(w);
+  for (let y = 0; y < h; y++) {
+    const filter = raw[y * (w + 1)];
+    for (let x = 0; x < w; x++) {
+      const v = raw[y * (w + 1) + 1 + x];
+      const a = x > 0 ? line[x - 1] : 0, b = prev[x], c = x > 0 ? prev[x - 1] : 0;
+      let p;
+      switch (filter) {
+        case 0: p = v; break;
+        case 1: p = v + a; break;
+        case 2: p = v + b; break;
+        case 3: p = v + ((a + b) >> 1); break;
+        case 4: {
+          const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+          p = v + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+          break;
+        }
+        default: throw new Error(`${file}: PNG filter ${filter}`);
+      }
+      line[x] = p & 255;
+    }
+    out.set(line, y * w);
+    prev.set(line);
+  }
+  return { width: w, height: h, pixels: out };
+}
+
+// The runner's screens after the tokens: snaps[i] is taken where `snap` stands in
+// the token list. A 640x400 text screen comes back in the page's form, between
+// black bands 40 rows high.
+export function headless_screens(tokens) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-headless-'));
+  try {
+    let n = 0;
+    const args = tokens.map((t) => (t === 'snap' ? `snap:${path.join(dir, `s${n++}.png`)}` : t));
+    execFileSync(headless_runner, args, { cwd: root, stdio: ['ignore', 'ignore', 'pipe'] });
+    const screens = [];
+    for (let i = 0; i < n; i++) {
+      const png = read_indexed_png(path.join(dir, `s${i}.png`));
+      const screen = new Uint8Array(width * height);
+      screen.set(png.pixels, ((height - png.height) >> 1) * width);
+      screens.push(screen);
+    }
+    return screens;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Where two screens differ: the count and the first pixel, for the message.
+export function difference(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; i++) {
+    if (a[i] !== b[i]) {
+      if (first < 0) first = i;
+      count++;
+    }
+  }
+  return count === 0 ? null
+    : `${count} pixels differ, the first at (${first % width}, ${Math.floor(first / width)}): ${a[first]} here, ${b[first]} expected`;
+}
+
+// The two values of F3's time panel (real, model) from the canvas, read by the
+// end-to-end suite's glyph reader.
+export async function panel_values(page) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-panel-'));
+  try {
+    const png = path.join(dir, 'panel.png');
+    const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+    fs.writeFileSync(png, Buffer.from(url.split(',')[1], 'base64'));
+    const out = execFileSync('python3', [path.join(root, 'tests/e2e/panel_values.py'), png, font_8x8]).toString();
+    const [real, model] = out.trim().split(/\s+/).map(Number);
+    return { real, model };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,80 @@
+// The page draws what the scripted runner draws: for each journey the same keys go
+// to zefra-headless and to zefra.html (from a file:// URL), and at every `snap` the
+// canvas, read back as colour numbers, must equal the runner's snapshot.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { canvas_colours, difference, headless_screens, launch, open_page, type, until_state } from './lib.mjs';
+
+const other_set = ['F2', 'Down', 'Down', 'Down', 'Enter', 'text:1.5', 'Enter', 'Down', 'Enter',
+                   'text:-0.4', 'Enter', 'Down', 'Down', 'Down', 'Down', 'Enter', 'text:1.1', 'Enter', 'Esc'];
+const graphs = (tag) => [1, 2, 3, 4].flatMap((g) => ['F4', `${g}`, ['snap', `graph ${g}, ${tag}`], 'Space']);
+
+// Each journey: the tokens of one session, a snap written as [ 'snap', name ].
+const journeys = [
+  { name: 'main screen, F2 dialog and edits', tokens: [
+    'Space', ['snap', 'main screen'],
+    'F2', ['snap', 'F2 dialog'],
+    'Enter', 'text:12.5', 'Enter', ['snap', 'an edit with a decimal point'],
+    'Down', 'Enter', 'text:0,75', 'Enter', ['snap', 'an edit with a decimal comma'],
+    'Down', 'Enter', 'text:3', 'Backspace', 'text:4', 'Esc', ['snap', 'an edit cancelled'],
+    'Esc', ['snap', 'the screen back after F2'],
+    'Esc', ['snap', 'the exit question'],
+  ] },
+  { name: 'the four graphs, defaults and another set', tokens: [
+    'Space', ...graphs('defaults'), ...other_set, ...graphs('another set'),
+  ] },
+  { name: 'F3 scene and a refusal', tokens: [
+    'Space', 'F3', ['snap', 'F3 scene'], 'Space', 'Esc',
+    'F2', 'Enter', 'text:0', 'Enter', 'Esc', 'F3', ['snap', 'F3 refusing k1 = 0'], 'Space',
+    'F4', ['snap', 'F4 refusing k1 = 0'],
+  ] },
+  { name: 'the help paged', tokens: [
+    'Space', 'F1', ['snap', 'help, first page'],
+    'Space', ['snap', 'help, Space: the next page'],
+    'Enter', 'Enter', ['snap', 'help, Return twice: two more lines'],
+    'x', 'Esc', ['snap', 'help, other keys: nothing'],
+    'Space', 'Space', 'Space', 'Space', ['snap', 'help, at its end: the pager has ended'],
+    'Space', ['snap', 'after the help: the windows again'],
+    'F1', 'Space', 'q', ['snap', 'help, q: the prompt blanked'],
+    'Enter', ['snap', 'after q: the windows again'],
+  ] },
+];
+
+function split(journey) {
+  const runner = [], segments = [[]], names = [];
+  for (const t of journey.tokens) {
+    if (Array.isArray(t)) {
+      runner.push('snap');
+      names.push(t[1]);
+      segments.push([]);
+    } else {
+      runner.push(t);
+      segments[segments.length - 1].push(t);
+    }
+  }
+  return { runner, segments, names };
+}
+
+describe('zefra.html draws what zefra-headless draws', () => {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(async () => { await browser.close(); });
+
+  for (const journey of journeys) {
+    test(journey.name, async (t) => {
+      const { runner, segments, names } = split(journey);
+      const expected = headless_screens(runner);
+      assert.equal(expected.length, names.length, 'the runner wrote every snapshot');
+      const page = await open_page(browser.context);
+      await until_state(page, 'running');
+      for (let i = 0; i < names.length; i++) {
+        await type(page, segments[i]);
+        const problem = difference(await canvas_colours(page), expected[i]);
+        await t.test(names[i], () => assert.equal(problem, null));
+      }
+      assert.deepEqual(page.zefra_errors, []);
+      await page.close();
+    });
+  }
+});
