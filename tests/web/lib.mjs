@@ -47,13 +47,15 @@ export async function launch(options = {}) {
   return { context, close };
 }
 
-// A page with zefra.html loaded; errors on the page fail the test that reads them.
+// A page with zefra.html loaded and the program started (its keys are the page's
+// from then on); errors on the page are kept for the test to look at.
 export async function open_page(context, url = page_url) {
   const page = context.pages()[0] && context.pages()[0].url() === 'about:blank'
     ? context.pages()[0] : await context.newPage();
   page.zefra_errors = [];
   page.on('pageerror', (e) => page.zefra_errors.push(e.message));
   await page.goto(url);
+  await page.waitForSelector('body:not([data-zefra=loading])', { state: 'attached' });
   return page;
 }
 
@@ -189,16 +191,18 @@ export function difference(a, b) {
 }
 
 // The two values of F3's time panel (real, model) from the canvas, read by the
-// end-to-end suite's glyph reader.
+// end-to-end suite's glyph reader, and the page's clock (ms) when it was read.
 export async function panel_values(page) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-panel-'));
   try {
     const png = path.join(dir, 'panel.png');
-    const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+    const { url, at } = await page.evaluate(() => ({
+      at: performance.now(), url: document.getElementById('screen').toDataURL('image/png'),
+    }));
     fs.writeFileSync(png, Buffer.from(url.split(',')[1], 'base64'));
     const out = execFileSync('python3', [path.join(root, 'tests/e2e/panel_values.py'), png, font_8x8]).toString();
     const [real, model] = out.trim().split(/\s+/).map(Number);
-    return { real, model };
+    return { real, model, at };
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { canvas_colours, difference, headless_screens, launch, open_page, type, until_state } from './lib.mjs';
+import { canvas_colours, difference, headless_screens, launch, open_page, type } from './lib.mjs';
 
 const other_set = ['F2', 'Down', 'Down', 'Down', 'Enter', 'text:1.5', 'Enter', 'Down', 'Enter',
                    'text:-0.4', 'Enter', 'Down', 'Down', 'Down', 'Down', 'Enter', 'text:1.1', 'Enter', 'Esc'];
@@ -67,7 +67,6 @@ describe('zefra.html draws what zefra-headless draws', () => {
       const expected = headless_screens(runner);
       assert.equal(expected.length, names.length, 'the runner wrote every snapshot');
       const page = await open_page(browser.context);
-      await until_state(page, 'running');
       for (let i = 0; i < names.length; i++) {
         await type(page, segments[i]);
         const problem = difference(await canvas_colours(page), expected[i]);

@@ -3,8 +3,9 @@
 //
 // Sleeping: zefra_js_sleep unwinds the program (Asyncify) and rewinds it from a
 // timer, the next animation frame or the key handler. A timer is set a little early
-// and the rest of the wait is taken in zero-delay tasks, because timers fire late
-// (about 3.6 ms on a 20 ms delay) and the title's steps must last what they say.
+// and the rest of the wait is taken in zero-delay tasks, because timers may fire
+// late (3.6 ms on a 20 ms delay has been seen) and the title's steps must last what
+// they say. How early follows how late this browser's timers have been.
 
 var LibraryZefra = {
   $ZW: {
@@ -23,7 +24,7 @@ var LibraryZefra = {
     waker: null,         // ends the current sleep when a key comes, if it may
     tasks: [],
     channel: null,
-    timerSlack: 2,       // ms a timer is set before the deadline
+    timerSlack: 2,       // ms a timer is set before the deadline: 0.5 to 8
     audio: null,
     oscillator: null,
     ended: false,
@@ -309,13 +310,26 @@ var LibraryZefra = {
         return;
       }
       if (deadline === Infinity) return;
+      var due = 0;   // when the timer set last should fire
       function check() {
-        timer = 0;
         if (done) return;
-        var left = deadline - performance.now();
-        if (left <= 0) wake();
-        else if (left > ZW.timerSlack + 4) timer = setTimeout(check, left - ZW.timerSlack);
-        else ZW.nextTask(check);
+        var now = performance.now();
+        if (timer) {
+          // Late timers make the margin grow at once; it shrinks slowly.
+          var late = now - due;
+          ZW.timerSlack = Math.min(8, Math.max(0.5, late + 0.5, 0.95 * ZW.timerSlack));
+          timer = 0;
+        }
+        var left = deadline - now;
+        if (left <= 0) {
+          wake();
+        } else if (left > ZW.timerSlack + 4) {
+          // (Timers shorter than 4 ms are stretched to 4 ms once nested.)
+          due = now + left - ZW.timerSlack;
+          timer = setTimeout(check, left - ZW.timerSlack);
+        } else {
+          ZW.nextTask(check);
+        }
       }
       check();
     });

@@ -1,0 +1,110 @@
+// Time on the page as in the window: the title's steps last what they say, F3 keeps
+// the wall clock's time, a key is answered on the canvas within the task that
+// delivers it, and a menu waiting for a key costs no more than an empty page.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { canvas_colours, headless_screens, launch, open_page, panel_values, type, until_state } from './lib.mjs';
+
+// Every picture put on the canvas, with its time; and for every key, whether a
+// picture was put while the page handled its key-down (the listener of the init
+// script runs before the page's, the bubbling one after it).
+function watch_canvas() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.zefra_presents = [];
+  window.zefra_key_answers = [];
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.zefra_presents.push(performance.now());
+    return put.apply(this, args);
+  };
+  let before = 0;
+  window.addEventListener('keydown', () => { before = window.zefra_presents.length; }, true);
+  window.addEventListener('keydown', (e) => {
+    window.zefra_key_answers.push({ key: e.key, at: e.timeStamp, answered: window.zefra_presents.length > before });
+  }, false);
+}
+
+describe('timing on the page', () => {
+  let browser;
+  before(async () => {
+    browser = await launch();
+    await browser.context.addInitScript(watch_canvas);
+  });
+  after(async () => { await browser.close(); });
+
+  test("the title's 25 steps of 20 ms last 20 ms each", async () => {
+    const page = await open_page(browser.context);
+    // Step k is shown just before its 20 ms wait: 26 pictures bound 25 steps.
+    await page.waitForFunction(() => window.zefra_presents.length >= 26, null, { timeout: 5000 });
+    const shown = await page.evaluate(() => window.zefra_presents.slice(0, 26));
+    const steps = shown.slice(1).map((t, i) => t - shown[i]).slice(1);   // the first follows the load
+    const mean = steps.reduce((a, b) => a + b, 0) / steps.length;
+    assert.ok(Math.min(...steps) >= 19.5, `a step was short: ${steps.map((s) => s.toFixed(1))}`);
+    assert.ok(mean <= 21, `the steps last ${mean.toFixed(2)} ms on average: ${steps.map((s) => s.toFixed(1))}`);
+    await page.close();
+  });
+
+  test('F3 runs three seconds with both clocks on the wall clock, then no warning', async () => {
+    const page = await open_page(browser.context);
+    await type(page, ['Space', 'F3']);
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(3000);
+    const clocks = await panel_values(page);
+    const start = await page.evaluate(() => window.zefra_key_answers.at(-1).at);
+    const wall = (clocks.at - start) / 1000;
+    const message = `TEMPO REALE ${clocks.real}, SIMULAZIONE ${clocks.model}, wall ${wall.toFixed(2)} s`;
+    assert.ok(Math.abs(clocks.real - clocks.model) <= 0.12, message);
+    assert.ok(Math.abs(clocks.real - wall) <= 0.12 && Math.abs(clocks.model - wall) <= 0.12, message);
+    // Esc ends the run at the menu: no time-scale warning, the menu strip as always.
+    await page.keyboard.press('Escape');
+    await until_state(page, 'waiting');
+    const [menu] = headless_screens(['Space', 'snap']);
+    const strip = 640 * 17;
+    assert.deepEqual((await canvas_colours(page)).subarray(0, strip), menu.subarray(0, strip));
+    await page.close();
+  });
+
+  test('a key is on the canvas before the page paints again', async () => {
+    const page = await open_page(browser.context);
+    await page.waitForTimeout(700);                       // the title twinkles
+    // (The number field takes its keys between the halves of its cursor's blink.)
+    const keys = [
+      'Space',                      // title -> menu
+      'F2', 'ArrowDown', 'ArrowUp', // the dialog, the arrow down and up
+      'Escape',                     // the dialog closed, the screen back
+      'F4', '1',                    // the graph menu, graph 1 traced
+      'Space', 'F3', 'Space',       // back; the scene; the animation starts
+      'Escape',                     // and stops
+      'F1', 'Space', 'q', 'Enter',  // the help, its next page, the pager ended, back
+    ];
+    for (const key of keys) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(150);
+    }
+    const answers = await page.evaluate(() => window.zefra_key_answers);
+    assert.deepEqual(answers.map((a) => `${a.key}: ${a.answered}`), keys.map((k) => `${k === 'Space' ? ' ' : k}: true`));
+    await page.close();
+  });
+
+  test('a menu waiting for a key costs no more than an empty page', async () => {
+    const busy = async (page) => {
+      const cdp = await browser.context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const task = async () => (await cdp.send('Performance.getMetrics')).metrics
+        .find((m) => m.name === 'TaskDuration').value;
+      const t0 = await task();
+      await page.waitForTimeout(3000);
+      return (await task()) - t0;
+    };
+    const empty = await browser.context.newPage();
+    await empty.goto('about:blank');
+    const empty_s = await busy(empty);
+    await empty.close();
+    const page = await open_page(browser.context);
+    await type(page, ['Space']);
+    const menu_s = await busy(page);
+    assert.ok(menu_s - empty_s < 0.015,
+              `the page ran ${(menu_s * 1000).toFixed(1)} ms in 3 s at the menu, an empty page ${(empty_s * 1000).toFixed(1)} ms`);
+    await page.close();
+  });
+});
