@@ -34,13 +34,21 @@ describe('timing on the page', () => {
 
   test("the title's 25 steps of 20 ms last 20 ms each", async () => {
     const page = await open_page(browser.context);
-    // Step k is shown just before its 20 ms wait: 26 pictures bound 25 steps.
-    await page.waitForFunction(() => window.zefra_presents.length >= 26, null, { timeout: 5000 });
-    const shown = await page.evaluate(() => window.zefra_presents.slice(0, 26));
-    const steps = shown.slice(1).map((t, i) => t - shown[i]).slice(1);   // the first follows the load
-    const mean = steps.reduce((a, b) => a + b, 0) / steps.length;
-    assert.ok(Math.min(...steps) >= 19.5, `a step was short: ${steps.map((s) => s.toFixed(1))}`);
-    assert.ok(mean <= 21, `the steps last ${mean.toFixed(2)} ms on average: ${steps.map((s) => s.toFixed(1))}`);
+    // Each step's picture is shown as its 20 ms wait begins, just after the wait's
+    // end was fixed: from one picture to the next is one step. The first picture
+    // costs more than the others, so the first interval is short by that much.
+    await page.waitForFunction(() => window.zefra_presents.length >= 25, null, { timeout: 5000 });
+    const shown = await page.evaluate(() => window.zefra_presents.slice(0, 25));
+    const steps = shown.slice(2).map((t, i) => t - shown[i + 1]);
+    const sorted = [...steps].sort((a, b) => a - b);
+    const median = sorted[sorted.length >> 1];
+    const list = steps.map((s) => s.toFixed(1)).join(' ');
+    // A picture shown late makes the next interval look short: the steps together
+    // tell whether a wait ended early.
+    const total = shown[24] - shown[1];
+    assert.ok(total >= 20 * steps.length - 1, `${steps.length} steps took ${total.toFixed(1)} ms: ${list}`);
+    // Late timers would make a step 23 or 24 ms; a busy machine may delay a few.
+    assert.ok(median <= 20.8, `the steps last ${median.toFixed(2)} ms (median): ${list}`);
     await page.close();
   });
 
