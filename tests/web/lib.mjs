@@ -98,22 +98,14 @@ export async function canvas_colours(page) {
     for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(s);
   }), 'base64');
-  const out = new Uint8Array(width * height);
-  for (let i = 0; i < out.length; i++) {
-    const rgb = (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2];
-    const c = colour_of_rgb.get(rgb);
-    if (c === undefined || rgba[4 * i + 3] !== 255) {
-      throw new Error(`pixel (${i % width}, ${Math.floor(i / width)}) is rgba(${[...rgba.subarray(4 * i, 4 * i + 4)]}), no colour of the screen`);
-    }
-    out[i] = c;
-  }
-  return out;
+  return colours_of_rgb(rgba, 4);
 }
 
-// An 8-bit palette PNG as the runner writes it: one colour number per pixel.
-export function read_indexed_png(file) {
+// An 8-bit PNG: palette (the runner's: one colour number per pixel), RGB or RGBA
+// (a browser's), as bytes per pixel row by row.
+export function read_png(file) {
   const data = fs.readFileSync(file);
-  let at = 8, w = 0, h = 0;
+  let at = 8, w = 0, h = 0, channels = 0;
   const idat = [];
   while (at < data.length) {
     const length = data.readUInt32BE(at);
@@ -122,18 +114,22 @@ export function read_indexed_png(file) {
     if (type === 'IHDR') {
       w = body.readUInt32BE(0);
       h = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3 || body[12] !== 0) throw new Error(`${file}: not an 8-bit palette PNG`);
+      channels = { 3: 1, 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error(`${file}: not a plain 8-bit PNG`);
     } else if (type === 'IDAT') idat.push(body);
     at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const out = new Uint8Array(w * h);
-  const prev = new Uint8Array(w), line = new Uint8Array(w);
+  const stride = w * channels;
+  const out = new Uint8Array(stride * h);
   for (let y = 0; y < h; y++) {
-    const filter = raw[y * (w + 1)];
-    for (let x = 0; x < w; x++) {
-      const v = raw[y * (w + 1) + 1 + x];
-      const a = x > 0 ? line[x - 1] : 0, b = prev[x], c = x > 0 ? prev[x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    const row = y * stride;
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? out[row + x - channels] : 0;
+      const b = y > 0 ? out[row - stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[row - stride + x - channels] : 0;
       let p;
       switch (filter) {
         case 0: p = v; break;
@@ -147,12 +143,24 @@ export function read_indexed_png(file) {
         }
         default: throw new Error(`${file}: PNG filter ${filter}`);
       }
-      line[x] = p & 255;
+      out[row + x] = p & 255;
     }
-    out.set(line, y * w);
-    prev.set(line);
   }
-  return { width: w, height: h, pixels: out };
+  return { width: w, height: h, channels, data: out };
+}
+
+// RGB or RGBA pixels as colour numbers; a pixel of another colour is a failure.
+export function colours_of_rgb(data, channels) {
+  const out = new Uint8Array(data.length / channels);
+  for (let i = 0; i < out.length; i++) {
+    const at = channels * i;
+    const c = colour_of_rgb.get((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
+    if (c === undefined || (channels === 4 && data[at + 3] !== 255)) {
+      throw new Error(`pixel ${i} is (${[...data.subarray(at, at + channels)]}), no colour of the screen`);
+    }
+    out[i] = c;
+  }
+  return out;
 }
 
 // The runner's screens after the tokens: snaps[i] is taken where `snap` stands in
@@ -166,9 +174,9 @@ export function headless_screens(tokens) {
     execFileSync(headless_runner, args, { cwd: root, stdio: ['ignore', 'ignore', 'pipe'] });
     const screens = [];
     for (let i = 0; i < n; i++) {
-      const png = read_indexed_png(path.join(dir, `s${i}.png`));
+      const png = read_png(path.join(dir, `s${i}.png`));
       const screen = new Uint8Array(width * height);
-      screen.set(png.pixels, ((height - png.height) >> 1) * width);
+      screen.set(png.data, ((height - png.height) >> 1) * width);
       screens.push(screen);
     }
     return screens;
