@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   canvas_colours, colours_of_rgb, difference, headless_screens, launch, open_page, page_file,
-  read_png, type, until_state,
+  read_png, root, type, until_state,
 } from './lib.mjs';
 
 // zefra.html from a web server of the plainest kind, on a free port.
@@ -165,6 +165,35 @@ describe('the page', () => {
     const prevented = await page.evaluate(() => window.zefra_prevented);
     for (const key of kept) assert.equal(prevented[key], true, `${key} is kept from the browser`);
     for (const key of left) assert.equal(prevented[key], false, `${key} is left to the browser`);
+    await page.close();
+  });
+
+  test("the page's keys give the codes platform/keys.h names", async () => {
+    const header = fs.readFileSync(path.join(root, 'src/platform/keys.h'), 'utf8');
+    const named = {};
+    for (const [, space, body] of header.matchAll(/namespace (key|ext) \{([^}]*)\}/g)) {
+      for (const [, name, value] of body.matchAll(/(\w+) = (\d+)/g)) named[`${space}::${name}`] = Number(value);
+    }
+    const ext = (name) => [named['key::extended'], named[`ext::${name}`]];
+    const table = [
+      ['Enter', [named['key::enter']]], ['Escape', [named['key::esc']]],
+      ['Backspace', [named['key::backspace']]], ['Tab', [named['key::tab']]],
+      ...[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11].map((n) => [`F${n}`, ext(`f${n}`)]),
+      ['Home', ext('home')], ['ArrowUp', ext('up')], ['PageUp', ext('pgup')],
+      ['ArrowLeft', ext('left')], ['ArrowRight', ext('right')], ['End', ext('end')],
+      ['ArrowDown', ext('down')], ['PageDown', ext('pgdn')], ['Insert', ext('ins')],
+      ['Delete', ext('del')],
+      ['F12', 'snapshot'],                        // the page's own
+      [' ', [32]], ['s', [115]], ['7', [55]], ['-', [45]], ['.', [46]], [',', [44]], ['~', [126]],
+      ['\u00e9', null], ['\u00b5', null], ['Shift', null], ['Dead', null],
+    ];
+    const page = await open_page(browser.context);
+    const codes = await page.evaluate((keys) => keys.map((key) => ZW.codesOf({ key, code: '' })),
+                                      table.map(([key]) => key));
+    assert.deepEqual(codes, table.map(([, expected]) => expected));
+    // The keypad's decimal key is a point, whatever the keyboard's language.
+    assert.deepEqual(await page.evaluate(() => [',', '.'].map((key) => ZW.codesOf({ key, code: 'NumpadDecimal' }))),
+                     [[46], [46]]);
     await page.close();
   });
 

@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/surface_internal.h"
 #include "platform/web/web_backend.h"
 
@@ -158,16 +159,16 @@ int page_help() {
         screen.put(prompt);
         mark_dirty();
         for (;;) {
-            const int key = read_key();
-            if (key == 0) {
-                read_key();  // an extended key: the pager has no use for it
+            const int code = read_key();
+            if (code == key::extended) {
+                read_key();  // the pager has no use for an extended key
                 continue;
             }
-            if (key == ' ') {
+            if (code == ' ') {
                 show(page_lines, true);
-            } else if (key == 13) {
+            } else if (code == key::enter) {
                 show(1, true);
-            } else if (key == 'q' || key == 'Q') {
+            } else if (code == 'q' || code == 'Q') {
                 screen.carriage_return();
                 screen.put(std::string(prompt_length, ' '));
                 screen.carriage_return();

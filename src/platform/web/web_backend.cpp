@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/surface_internal.h"
 #include "platform/web/help_pager.h"
@@ -67,8 +68,8 @@ constexpr int ring_capacity = 256;
 
 // The canvas's bytes are R, G, B, A in memory: a little-endian word 0xAABBGGRR.
 constexpr std::uint32_t rgba_word(int colour) {
-    const rgb c = palette_rgb[colour];
-    return 0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
+    const rgb c = palette[colour];
+    return 0xFF000000u | std::uint32_t{c.blue} << 16 | std::uint32_t{c.green} << 8 | c.red;
 }
 
 constexpr std::uint32_t palette_rgba[16] = {
@@ -233,7 +234,7 @@ const backend_ops browser = {
 
 int read_key() {
     // Without a page there is no keyboard: Esc lets whatever asks give up.
-    if (!st.open) return 27;
+    if (!st.open) return key::esc;
     if (keys_waiting() == 0) {
         present(true);
         zefra_js_waiting(1);
