@@ -248,6 +248,16 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('a program that breaks ends on the end page, saying why', async () => {
+    const page = await open_page(browser.context);
+    await type(page, ['Space']);
+    // What a trap in the module comes to: the runtime's abort.
+    await page.evaluate(() => { try { abort('a test of the end'); } catch (e) { /* the trap itself */ } });
+    await until_state(page, 'ended');
+    assert.match(await page.locator('#ended-text').textContent(), /^ZEFRA si \u00e8 interrotto: .*a test of the end/);
+    await page.close();
+  });
+
   test('a heap that runs out ends the program with its message, not an abort', async () => {
     const page = await open_page(browser.context);
     await type(page, ['Space']);
