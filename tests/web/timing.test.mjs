@@ -75,10 +75,10 @@ describe('timing on the page', () => {
   test('a key is on the canvas before the page paints again', async () => {
     const page = await open_page(browser.context);
     await page.waitForTimeout(700);                       // the title twinkles
-    // (The number field takes its keys between the halves of its cursor's blink.)
     const keys = [
       'Space',                      // title -> menu
       'F2', 'ArrowDown', 'ArrowUp', // the dialog, the arrow down and up
+      'Enter', '7', ',', 'Backspace', '5', 'Enter',   // the number field, while it blinks
       'Escape',                     // the dialog closed, the screen back
       'F4', '1',                    // the graph menu, graph 1 traced
       'Space', 'F3', 'Space',       // back; the scene; the animation starts
