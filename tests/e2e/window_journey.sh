@@ -11,34 +11,15 @@
 # Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
-    exit 2
-fi
-zefra=$(readlink -f "$1")
-headless=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=window_lib.sh
 source "$here/window_lib.sh"
+window_programs "$@"
 enter_xvfb window_journey "$0" "$@"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-journey-XXXXXX")
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    if [ -n "${WINDOW_XVFB_KEEP:-}" ]; then
-        mkdir -p "$WINDOW_XVFB_KEEP" && cp "$work"/*.png "$WINDOW_XVFB_KEEP"/ 2>/dev/null
-    fi
-    [ -n "${JOURNEY_ERR:-}" ] && cp "$work/zefra.err" "$JOURNEY_ERR"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+window_scratch journey
+cleanup_more() { [ -n "${JOURNEY_ERR:-}" ] && cp "$work/zefra.err" "$JOURNEY_ERR"; }
 
 # The checkpoints: what zefra-headless shows after the same keys.
 (cd "$work" && "$headless" Space snap:h-main.png \
@@ -52,12 +33,7 @@ done
 
 # ZEFRA_KEY_LATENCY: the program writes, for every key, the time from its arrival to
 # the first screen shown after the program has read it (and the time of every screen).
-(cd "$work" && ZEFRA_KEY_LATENCY=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
-pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
-[ -n "$wid" ] || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
-timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+start_window ZEFRA_KEY_LATENCY=1 || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
 sleep 0.5
 
 keys() { xdotool key --delay 150 "$@"; }
@@ -74,13 +50,6 @@ checkpoint() {
     else
         fail "$name: $n pixels differ from zefra-headless"
     fi
-}
-# Pixels that differ inside a rectangle of two pictures.
-region_differing() {
-    local a=$1 b=$2 geometry=$3
-    convert "$a" -crop "$geometry" +repage "$work/ra.png"
-    convert "$b" -crop "$geometry" +repage "$work/rb.png"
-    pixels_differing "$work/ra.png" "$work/rb.png" "$work/rd.png"
 }
 
 keys space

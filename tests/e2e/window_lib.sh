@@ -102,3 +102,54 @@ expected_picture() {
     fi
 }
 
+
+# The two programs every window test takes, as absolute paths: $zefra, $headless.
+window_programs() {
+    if [ $# -ne 2 ]; then
+        echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
+        exit 2
+    fi
+    zefra=$(readlink -f "$1")
+    headless=$(readlink -f "$2")
+}
+
+# A scratch folder $work for the test NAME. At the end the program ($pid) is killed if
+# it still runs, cleanup_more runs when the script defines it, the pictures go to
+# $WINDOW_XVFB_KEEP when that is set, and the folder goes. fail() counts failures.
+window_scratch() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-$1-XXXXXX")
+    pid=
+    failures=0
+    trap window_cleanup EXIT
+}
+window_cleanup() {
+    [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+    declare -F cleanup_more >/dev/null && cleanup_more
+    if [ -n "${WINDOW_XVFB_KEEP:-}" ]; then
+        mkdir -p "$WINDOW_XVFB_KEEP" && cp "$work"/*.png "$WINDOW_XVFB_KEEP"/ 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Starts $zefra in $work with the extra environment given (NAME=VALUE ...), its output
+# in $work/zefra.out and zefra.err; waits for its window and focuses it. Sets $pid and
+# $wid; false when no window came within 15 s.
+start_window() {
+    (cd "$work" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
+        "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
+    pid=$!
+    wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
+    [ -n "$wid" ] || return 1
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+}
+
+# Pixels that differ inside a rectangle (GEOMETRY, e.g. 80x30+340+445) of two pictures.
+region_differing() {
+    convert "$1" -crop "$3" +repage "$work/ra.png"
+    convert "$2" -crop "$3" +repage "$work/rb.png"
+    pixels_differing "$work/ra.png" "$work/rb.png" "$work/rd.png"
+}

@@ -10,34 +10,15 @@
 # Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
-    exit 2
-fi
-zefra=$(readlink -f "$1")
-headless=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 font=${ZEFRA_FONT:-/usr/share/consolefonts/Uni2-VGA8.psf.gz}
 
 # shellcheck source=window_lib.sh
 source "$here/window_lib.sh"
+window_programs "$@"
 enter_xvfb window_realtime "$0" "$@"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-realtime-XXXXXX")
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    if [ -n "${WINDOW_XVFB_KEEP:-}" ]; then
-        mkdir -p "$WINDOW_XVFB_KEEP" && cp "$work"/*.png "$WINDOW_XVFB_KEEP"/ 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+window_scratch realtime
 
 # Tu is the eighth line of the F2 dialog.
 to_tu=(Down Down Down Down Down Down Down)
@@ -49,21 +30,11 @@ for n in f2-a g1-a f2-b g1-b; do
     expected_picture "$work/h-$n.png" "$work/e-$n.png"
 done
 
-(cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
-pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
-[ -n "$wid" ] || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
-timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+start_window || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
 sleep 0.5
 
 keys() { xdotool key --delay 120 "$@"; }
 now() { date +%s.%N; }
-region_differing() {
-    convert "$1" -crop "$3" +repage "$work/ra.png"
-    convert "$2" -crop "$3" +repage "$work/rb.png"
-    pixels_differing "$work/ra.png" "$work/rb.png" "$work/rd.png"
-}
 compare_with() {   # NAME EXPECTED [GEOMETRY]
     local name=$1 expected=$2 geometry=${3:-640x480+0+0} n
     if ! settled_picture "$wid" "$work/w-$name.png"; then

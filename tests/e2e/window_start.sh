@@ -10,30 +10,14 @@
 # Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
-    exit 2
-fi
-zefra=$(readlink -f "$1")
-headless=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=window_lib.sh
 source "$here/window_lib.sh"
+window_programs "$@"
 enter_xvfb window_start "$0" "$@"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-start-XXXXXX")
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+window_scratch start
 
 (cd "$work" && "$headless" Space snap:h-main.png >/dev/null 2>&1 </dev/null)
 [ -f "$work/h-main.png" ] || { echo "FAIL: zefra-headless wrote no h-main.png"; exit 1; }
