@@ -200,17 +200,20 @@ TEST(GraphFrame, BoxCornersOfGraphFour) {
 
 // ---- data window, menu, keys, refusals -------------------------------------------
 
+// The data window's rows (console row, text) for the default parameters.
+const std::vector<std::pair<int, std::string>> default_rows = {
+    {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},   {6, "m  =  1.000 [kg]"},
+    {7, "\xC2\xB5  =  0.000 [N*s/m]"},                      {9, "Ts =  2.433 [s]"},
+    {10, "Tp =  1.147 [s]"},    {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},
+    {13, "X0s=  0.000 [m]"},    {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},
+    {16, "Xsmax= 2.940 [m]"},   {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},
+    {19, "Avs= 7.591 [m/s]"},   {20, "Avp= 3.578 [m/s]"},   {22, "Xu= 0.600 [m]"},
+    {23, "Vu= 2.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
+};
+
 TEST_F(GraphsTest, DataWindowRowsForTheDefaults) {
     EXPECT_FALSE(run(parameter_set{}, {"Esc"}));
-    const std::vector<std::pair<int, std::string>> expected = {
-        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},   {6, "m  =  1.000 [kg]"},
-        {7, "\xC2\xB5  =  0.000 [N*s/m]"},                      {9, "Ts =  2.433 [s]"},
-        {10, "Tp =  1.147 [s]"},    {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},
-        {13, "X0s=  0.000 [m]"},    {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},
-        {16, "Xsmax= 2.940 [m]"},   {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},
-        {19, "Avs= 7.591 [m/s]"},   {20, "Avp= 3.578 [m/s]"},   {22, "Xu= 0.600 [m]"},
-        {23, "Vu= 2.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
-    };
+    const std::vector<std::pair<int, std::string>>& expected = default_rows;
     EXPECT_EQ(test_support::data_row_writes(), expected);
 }
 
@@ -292,15 +295,9 @@ TEST_F(GraphsTest, RefusedParametersListTheirValuesAndShowTheReason) {
     EXPECT_FALSE(run(p, {"1", "Esc"}));
     EXPECT_EQ(plat::getch(), plat::key::esc);
     // The rows of the set refused: a unit leaves the model defined.
-    const std::vector<std::pair<int, std::string>> expected = {
-        {4, "k1 = 10.000 [N/m]"},   {5, "k2 = 20.000 [N/m]"},   {6, "m  =  1.000 [kg]"},
-        {7, "\xC2\xB5  =  0.000 [N*s/m]"},                      {9, "Ts =  2.433 [s]"},
-        {10, "Tp =  1.147 [s]"},    {11, "As =  2.940 [m]"},    {12, "Ap =  0.653 [m]"},
-        {13, "X0s=  0.000 [m]"},    {14, "X0p=  0.000 [m]"},    {15, "Xsmin= 0.000 [m]"},
-        {16, "Xsmax= 2.940 [m]"},   {17, "Xpmin= 0.000 [m]"},   {18, "Xpmax= 0.653 [m]"},
-        {19, "Avs= 7.591 [m/s]"},   {20, "Avp= 3.578 [m/s]"},   {22, "Xu= 0.600 [m]"},
-        {23, "Vu= 0.000 [m/s]"},    {24, "Tu= 1.000 [s]"},
-    };
+    std::vector<std::pair<int, std::string>> expected = default_rows;
+    for (auto& row : expected)
+        if (row.first == 23) row.second = "Vu= 0.000 [m/s]";
     EXPECT_EQ(test_support::data_row_writes(), expected);
     EXPECT_TRUE(text_at(61, 102, "PARAMETRO NON VALIDO: Vu", YELLOW));
     EXPECT_TRUE(text_at(61, 122, "VALORI AMMESSI: Vu > 0", YELLOW));

@@ -90,16 +90,9 @@ keys Escape
 sleep 0.5
 keys Escape s
 
-status=0
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_for_end; then
     fail "the program did not end after Esc s"
 else
-    wait "$pid" || status=$?
-    pid=
     [ "$status" = 0 ] && echo "ok   Esc s ended the program with status 0" ||
         fail "the program ended with status $status ($(tail -c 300 "$work/zefra.err"))"
 fi

@@ -153,3 +153,16 @@ region_differing() {
     convert "$2" -crop "$3" +repage "$work/rb.png"
     pixels_differing "$work/ra.png" "$work/rb.png" "$work/rd.png"
 }
+
+# Waits up to 10 s for the program ($pid) to end and sets $status to its exit status;
+# false (and $pid left set, for the clean-up to kill) when it is still running.
+wait_for_end() {
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && return 1
+    status=0
+    wait "$pid" || status=$?
+    pid=
+}

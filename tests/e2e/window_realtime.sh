@@ -91,16 +91,9 @@ for set in a b; do
 done
 keys Escape s
 
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_for_end; then
     fail "the program did not end after Esc s"
 else
-    status=0
-    wait "$pid" || status=$?
-    pid=
     [ "$status" = 0 ] || fail "the program ended with status $status"
 fi
 

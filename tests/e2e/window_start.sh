@@ -76,16 +76,10 @@ start_once() {
         [ "$n" = 0 ] || fail "$what: the main screen differs from zefra-headless in $n pixels"
     fi
     xdotool key --delay 150 Escape s
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_for_end; then
         fail "$what: Esc s did not end the program"
         return
     fi
-    wait "$pid" || status=$?
-    pid=
     if [ "$status" = 0 ] && ! grep -q "Graphics error" "$out"; then
         echo "ok   $what: ran on $gl, main screen = zefra-headless, status 0"
     else
