@@ -24,6 +24,10 @@ struct script_step {
     std::string file;      // snap
 };
 
+// The longest wait: a day of virtual time. Every virtual second of the animation
+// costs real frames, so a longer one is a slip of the keyboard, not a scene.
+constexpr double longest_wait_seconds = 86400;
+
 // Parses one runner token (F1, Esc, s, text:abc, wait:1.5, snap:x.png) and appends
 // its steps. False for a token it does not know.
 bool parse_token(const std::string& token, std::vector<script_step>* out);

@@ -1,5 +1,6 @@
 // The scripted backend: keys come from the script at virtual times, the clock is
 // virtual, snapshots and events are written as the script asks.
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,9 @@ struct run_state {
     bool command_idle = false;
     std::vector<std::string> log;
     std::FILE* log_file = nullptr;
+    // A log line or the log's close failed (a full disk): the run's status is 2.
+    bool log_lost = false;
+    bool ending = false;           // end_run has begun: its own log line may fail too
 };
 
 run_state run;
@@ -58,30 +62,47 @@ std::string utf8(char32_t u) {
     return s;
 }
 
+void report_lost_log(int error) {
+    std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n",
+                 run.opts.log_file.c_str(), std::strerror(error));
+    run.log_lost = true;
+}
+
+void close_log() {
+    if (run.log_file == nullptr) return;
+    std::FILE* f = run.log_file;
+    run.log_file = nullptr;
+    // Buffered lines reach the file only here: a close that fails loses them.
+    if (std::fclose(f) != 0) report_lost_log(errno);
+}
+
+[[noreturn]] void end_run(int status);
+
 void log_line(const std::string& event) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%llu.%03llu ",
                   static_cast<unsigned long long>(run.now / 1000),
                   static_cast<unsigned long long>(run.now % 1000));
     run.log.push_back(stamp + event);
-    if (run.log_file != nullptr) {
-        std::fputs(run.log.back().c_str(), run.log_file);
-        std::fputc('\n', run.log_file);
-        std::fflush(run.log_file);
-    }
-}
-
-void close_log() {
-    if (run.log_file != nullptr) {
-        std::fclose(run.log_file);
+    if (run.log_file == nullptr) return;
+    if (std::fputs(run.log.back().c_str(), run.log_file) == EOF ||
+        std::fputc('\n', run.log_file) == EOF || std::fflush(run.log_file) == EOF) {
+        // A log with a hole in it would pass for a whole one: the run ends here.
+        int error = errno;
+        std::FILE* f = run.log_file;
         run.log_file = nullptr;
+        std::fclose(f);
+        report_lost_log(error);
+        if (!run.ending) end_run(2);
     }
 }
 
 [[noreturn]] void end_run(int status) {
+    run.ending = true;
     internal::stop_command();
     log_line("exit " + std::to_string(status));
     close_log();
+    if (run.log_lost) status = 2;
     if (run.opts.throw_at_end) {
         // Whatever is left of the script is dropped: the next call would end again.
         run.next = run.steps.size();
@@ -103,6 +124,7 @@ void consume_elapsed_waits() {
 // The program asks for input: snapshots whose time has come are written, and a
 // script that is used up ends the run.
 void input_moment() {
+    if (run.log_lost) end_run(2);  // the log could not be opened at the start
     for (;;) {
         consume_elapsed_waits();
         if (run.next >= run.steps.size() || run.steps[run.next].kind != script_step::snap) break;
@@ -139,14 +161,15 @@ void start(const options& opts, std::vector<script_step> script) {
     run.second_code = -1;
     run.command_idle = false;
     run.log.clear();
+    run.log_lost = false;
+    run.ending = false;
     // A clean surface: black pixels and the blank text screen of the start (the
     // program's initgraph then sets the drawing state).
     std::memset(internal::pixels(), 0, static_cast<std::size_t>(screen_width) * screen_height);
     restorecrtmode();
     if (!opts.log_file.empty()) {
         run.log_file = std::fopen(opts.log_file.c_str(), "w");
-        if (run.log_file == nullptr)
-            std::fprintf(stderr, "zefra-headless: cannot write the log %s\n", opts.log_file.c_str());
+        if (run.log_file == nullptr) report_lost_log(errno);
     }
 }
 

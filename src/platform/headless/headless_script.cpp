@@ -60,10 +60,6 @@ script_step key_step(int code) {
     return s;
 }
 
-// Longest wait a script may ask for: 10^7 s keeps every virtual time exact in
-// milliseconds.
-constexpr double longest_wait = 1e7;
-
 }  // namespace
 
 bool parse_token(const std::string& token, std::vector<script_step>* out) {
@@ -79,7 +75,7 @@ bool parse_token(const std::string& token, std::vector<script_step>* out) {
         char* end = nullptr;
         double seconds = std::strtod(rest.c_str(), &end);
         if (end != rest.c_str() + rest.size() || !std::isfinite(seconds) || seconds < 0 ||
-            seconds > longest_wait)
+            seconds > longest_wait_seconds)
             return false;
         script_step s = make_step(script_step::wait);
         s.seconds = seconds;
