@@ -397,9 +397,13 @@ int system(const char* command, const char* folder) {
     bool terminal_open = true;
     int status = -1;
 
+    bool paused = false;
     for (;;) {
+        // While the command waits for a key the backend's own wait stands in for the
+        // terminal's: it ends on a key, and in the scripted runner its time is virtual,
+        // so a pause in the script costs no real time.
         pollfd p{master, POLLIN, 0};
-        int ready = ::poll(&p, terminal_open ? 1 : 0, poll_ms);
+        int ready = ::poll(&p, terminal_open ? 1 : 0, paused ? 0 : poll_ms);
         if (ready > 0 && terminal_open) {
             bool got = false;
             if (p.revents & POLLIN) terminal_open = read_output(master, term, &got);
@@ -420,14 +424,17 @@ int system(const char* command, const char* folder) {
         if (w < 0 && errno == ECHILD) break;  // reaped elsewhere: no status to give
 
         auto silence = clock_type::now() - last_activity;
-        if (terminal_open &&
-            silence >= (output_since_activity ? pause_after_output : pause_before_output))
-            if (backend().command_paused) backend().command_paused();
+        paused = terminal_open &&
+                 silence >= (output_since_activity ? pause_after_output : pause_before_output);
+        if (paused && backend().command_paused) backend().command_paused();
 
         if (backend().key_waiting()) {
             forward_waiting_keys(terminal_open ? master : -1);
             last_activity = clock_type::now();
             output_since_activity = false;
+            paused = false;
+        } else if (paused) {
+            backend().wait_for_key(poll_ms);
         }
     }
     running_pid = -1;  // reaped above: the guard only closes the terminal
