@@ -2,8 +2,10 @@
 // and the end of a run; and the zefra-headless runner itself.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -367,6 +369,26 @@ TEST(HeadlessLog, LineFormats) {
     EXPECT_EQ(in_file, expected);
 }
 
+TEST(HeadlessLog, ALostLineEndsTheRunThereWithStatusTwo) {
+    plat::headless::options opts;
+    opts.log_file = "/dev/full";
+    bool went_on = false;
+    ::testing::internal::CaptureStderr();
+    int status = run_program({"a", "b"}, [&] {
+        plat::delay(250);
+        plat::sound(440);                                 // the first line: the disk is full
+        went_on = true;
+        return plat::getch();
+    }, opts);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_FALSE(went_on);
+    EXPECT_NE(err.find("cannot write the log /dev/full: No space left on device"), std::string::npos)
+        << err;
+    // The lines stay readable in memory, the end included.
+    EXPECT_EQ(log(), (std::vector<std::string>{"0.250 sound 440", "0.250 exit 2"}));
+}
+
 TEST(HeadlessEnd, ScriptUsedUpEndsWithZeroAtTheNextInputMoment) {
     bool reached_after_last_key = false;
     bool reached_past_the_end = false;
@@ -500,5 +522,115 @@ TEST(HeadlessRunner, BadArgumentsExitTwoWithAMessage) {
         std::string err = read_text(dir + "/stderr.txt");
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_TRUE(r.log.empty()) << c.says;  // nothing ran
+    }
+}
+
+namespace {
+
+struct timed_result {
+    int status = -1;
+    std::vector<std::string> log;   // the --log lines
+    std::string err;
+    double wall_seconds = 0;
+};
+
+// As run_headless, with a command put before the runner and a time limit that turns a
+// hang into status 124 instead of a test that never ends.
+timed_result run_timed(const std::string& cwd, const std::vector<std::string>& args,
+                       const std::string& prefix) {
+    std::string cmd = "cd " + quote(cwd) + " && timeout -k 5 60 " + prefix + quote(ZEFRA_HEADLESS) +
+                      " --log run.log";
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " </dev/null >stdout.txt 2>stderr.txt";
+    ::unlink((cwd + "/run.log").c_str());
+    auto start = std::chrono::steady_clock::now();
+    int st = std::system(cmd.c_str());
+    timed_result r;
+    r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream in(cwd + "/run.log");
+    for (std::string line; std::getline(in, line);) r.log.push_back(line);
+    r.err = read_text(cwd + "/stderr.txt");
+    return r;
+}
+
+void write_file(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Root reads a file whatever its mode: without these two capabilities it is held to
+// the mode like anyone. Empty when not root.
+std::string as_an_ordinary_user() {
+    if (::geteuid() != 0) return "";
+    return "setpriv --inh-caps=-dac_override,-dac_read_search "
+           "--bounding-set=-dac_override,-dac_read_search ";
+}
+
+}  // namespace
+
+// Whatever --script, --log or wait: names, the runner answers soon: with status 2 and
+// the reason before anything runs, or with a run whose long wait was virtual.
+TEST(HeadlessRunner, BadFilesAndLongWaits) {
+    const std::string dir = temp_folder("runner-files");
+    ASSERT_EQ(::mkdir((dir + "/folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    const std::size_t limit = std::size_t(16) << 20;
+    // Exactly at the limit: three keys and blanks; one byte more is too much.
+    std::string keys = "Space Esc s\n";
+    write_file(dir + "/limit.txt", keys + std::string(limit - keys.size(), ' '));
+    write_file(dir + "/over.txt", keys + std::string(limit + 1 - keys.size(), ' '));
+    write_file(dir + "/17mb.txt", "");
+    ASSERT_EQ(::truncate((dir + "/17mb.txt").c_str(), 17 << 20), 0);
+    write_file(dir + "/secret.txt", "Space Esc s\n");
+    ASSERT_EQ(::chmod((dir + "/secret.txt").c_str(), 0), 0);
+    std::system(("cp " + quote(std::string(ZEFRA_SOURCE_DIR) + "/zefra.hlp") + " " + quote(dir)).c_str());
+
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        const char* says;          // in the error output; "" for nothing at all
+        double ends_after = 0;     // status 0: the virtual time of the exit, at least
+        bool ordinary_user = false;
+    } cases[] = {
+        {"a directory", {"--script", "folder"}, 2, "cannot read the script folder: it is a directory"},
+        {"/proc/self/mem", {"--script", "/proc/self/mem"}, 2,
+         "cannot read the script /proc/self/mem: Input/output error"},
+        {"/dev/zero", {"--script", "/dev/zero"}, 2, "cannot read the script /dev/zero: not a regular file"},
+        {"a FIFO nobody writes", {"--script", "fifo"}, 2, "cannot read the script fifo: not a regular file"},
+        {"17 MB", {"--script", "17mb.txt"}, 2, "cannot read the script 17mb.txt: larger than 16 MB"},
+        {"16 MB and a byte", {"--script", "over.txt"}, 2, "cannot read the script over.txt: larger than 16 MB"},
+        {"16 MB", {"--script", "limit.txt"}, 0, "", 0},
+        {"unreadable", {"--script", "secret.txt"}, 2, "cannot read the script secret.txt: Permission denied",
+         0, true},
+        {"missing", {"--script", "missing.txt"}, 2,
+         "cannot read the script missing.txt: No such file or directory"},
+        {"--log /dev/full", {"--log", "/dev/full", "Space", "Esc", "s"}, 2,
+         "cannot write the log /dev/full: No space left on device"},
+        {"--log to a directory", {"--log", "folder", "Space"}, 2, "cannot write the log folder: Is a directory"},
+        {"wait:86400", {"Space", "wait:86400", "Esc", "s"}, 0, "", 86400},
+        {"wait:86401", {"Space", "wait:86401"}, 2, "wait: takes 0 to 86400 seconds, not \"wait:86401\""},
+        {"wait:1e7", {"Space", "F3", "Space", "wait:1e7", "Esc"}, 2,
+         "wait: takes 0 to 86400 seconds, not \"wait:1e7\""},
+        {"wait:nan", {"wait:nan"}, 2, "wait: takes 0 to 86400 seconds, not \"wait:nan\""},
+        {"wait:-1", {"wait:-1"}, 2, "wait: takes 0 to 86400 seconds, not \"wait:-1\""},
+        // The pager waits for a key all that minute: no real minute passes.
+        {"wait:60 in the help", {"Space", "F1", "wait:60", "q", "Space", "Esc", "s"}, 0, "", 60},
+    };
+    const std::string ordinary = as_an_ordinary_user();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        timed_result r = run_timed(dir, c.args, c.ordinary_user ? ordinary : "");
+        EXPECT_EQ(r.status, c.status);
+        if (*c.says == '\0') EXPECT_EQ(r.err, "");
+        else EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.status == 0) {
+            ASSERT_FALSE(r.log.empty());
+            EXPECT_EQ(r.log.back().substr(r.log.back().find(' ')), " exit 0");
+            EXPECT_GE(std::stod(r.log.back()), c.ends_after) << r.log.back();
+        } else {
+            EXPECT_TRUE(r.log.empty()) << r.log.front();   // refused before the run
+        }
+        EXPECT_LT(r.wall_seconds, 10.0);
     }
 }
