@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < keys_end && i < 4096; ++i)
         plat::headless::parse_token(tokens[data[i] % token_count], &script);
     // Then the way out from wherever the keys left the program (a number field, the
-    // dialog, the animation, a warning, a graph, the exit question), so that every run
-    // ends through main's own end and the leak checker sees every path.
+    // dialog, the animation, a warning, a graph, the exit question), so that a run
+    // ends through main's own end, not only where its script runs out.
     for (int i = 0; i < 8; ++i) {
         plat::headless::parse_token("Esc", &script);
         plat::headless::parse_token("s", &script);
