@@ -43,13 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<plat::headless::script_step> script;
     for (std::size_t i = 1; i < keys_end && i < 4096; ++i)
         plat::headless::parse_token(tokens[data[i] % token_count], &script);
-    // Then the way out from wherever the keys left the program (a number field, the
-    // dialog, the animation, a warning, a graph, the exit question), so that a run
-    // ends through main's own end, not only where its script runs out.
-    for (int i = 0; i < 8; ++i) {
-        plat::headless::parse_token("Esc", &script);
-        plat::headless::parse_token("s", &script);
-    }
+    // The run ends wherever the keys leave the program (a number field, the dialog,
+    // the animation, a warning, a graph), the runner's end thrown through it: what the
+    // program holds is owned, so the leak checker finds nothing left from any of them.
     plat::headless::start(opts, std::move(script));
     // The out-of-memory exits: the message, closegraph and plat::exit(1), which ends
     // the run by throwing run_ended through whatever the program was doing.
