@@ -1,7 +1,7 @@
 // One frame of the F3 animation on the headless surface: the whole frame (physics,
 // the six drawings, the two time texts, clock and keyboard poll) and its two halves.
-// The frame loop runs without delay, so frames per second here is the animation's
-// pace on this machine before the time unit adapts to it.
+// The animation is paced to 50 frames per Tu: this is what a frame costs of the
+// Tu/50 seconds it has (20 ms at Tu 1); the rest of it is the paced wait.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -19,7 +19,8 @@ namespace {
 // and only advances the virtual clock.
 void start_surface() {
     std::vector<plat::headless::script_step> steps;
-    plat::headless::parse_token("wait:10000000", &steps);   // the longest a script may wait
+    // A wait may last a day at most: a hundred of them, some 400 million frames.
+    for (int day = 0; day < 100; ++day) plat::headless::parse_token("wait:86400", &steps);
     plat::headless::parse_token("Esc", &steps);
     plat::headless::options o;
     o.throw_at_end = true;
