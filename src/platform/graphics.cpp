@@ -673,5 +673,14 @@ void render_text_screen(std::uint8_t* out) {
         }
 }
 
+const std::uint8_t* shown_frame() {
+    if (s.graphics_on) return &s.pixels[0][0];
+    static std::uint8_t frame[H][W];
+    constexpr int top = (H - text_rows * 16) / 2;
+    std::memset(frame, 0, sizeof frame);
+    render_text_screen(&frame[top][0]);
+    return &frame[0][0];
+}
+
 }  // namespace internal
 }  // namespace plat

@@ -15,5 +15,9 @@ void console_home();
 void clear_text_screen();
 // The text screen as 640x400 colour numbers (light grey glyphs on black).
 void render_text_screen(std::uint8_t* out);
+// What a display shows: the 640x480 colour numbers of the graphics screen, or in text
+// mode the 640x400 text screen between black bands 40 rows high (0..39, 440..479),
+// so that a window keeps one shape in both modes.
+const std::uint8_t* shown_frame();
 
 }  // namespace plat::internal

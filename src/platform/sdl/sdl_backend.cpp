@@ -42,9 +42,6 @@ constexpr Uint64 snapshot_title_ms = 3000;
 // Room a window manager takes for the title bar and frame when deciding whether a
 // window twice the screen's size fits the display.
 constexpr int decoration_allowance = 64;
-// The 640x400 text screen sits in the middle of the 640x480 picture: 40 black rows
-// above (0..39) and below (440..479), so the window keeps one shape in both modes.
-constexpr int text_top = (frame_height - 400) / 2;
 // Longest single sleep while blocked for a key; events wake it earlier.
 constexpr int idle_wait_ms = 1000;
 
@@ -73,7 +70,6 @@ struct window_state {
     bool repaint = false;                 // the window lost its picture (exposed, resized)
 
     bool exit_hook = false;
-    std::uint8_t text_frame[frame_width * frame_height] = {};
 };
 
 window_state st;
@@ -93,12 +89,6 @@ void update_frame_interval() {
     st.frame_interval = static_cast<unsigned>((1000 + hz - 1) / hz);
 }
 
-const std::uint8_t* current_frame() {
-    if (!plat::in_text_mode()) return plat::framebuffer();
-    std::memset(st.text_frame, 0, sizeof st.text_frame);
-    internal::render_text_screen(st.text_frame + text_top * frame_width);
-    return st.text_frame;
-}
 
 // Shows the surface when it changed (or the window needs its picture back). Unless
 // forced, at most once per display refresh; the dirty flag is left alone until then.
@@ -111,7 +101,7 @@ void present(bool force) {
         // The driver does part of its start-up at the first pictures (Mesa compiles
         // its shaders then, and under a tight address space aborts there).
         driver_guard guard;
-        if (dirty && !upload_frame(st.texture, current_frame()))
+        if (dirty && !upload_frame(st.texture, internal::shown_frame()))
             std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
         if (!show_frame(st.renderer, st.texture, &st.upscaled))
             std::fprintf(stderr, "zefra: cannot show the window: %s\n", SDL_GetError());
@@ -189,7 +179,7 @@ Uint64 sleep_limit(Uint64 now, Uint64 ms) {
 
 void take_snapshot() {
     std::string error;
-    const std::string file = save_snapshot(current_frame(), frame_width, frame_height, &error);
+    const std::string file = save_snapshot(internal::shown_frame(), frame_width, frame_height, &error);
     if (file.empty()) {
         std::fprintf(stderr, "zefra: screen not saved: %s\n", error.c_str());
         show_in_title("schermata non salvata");

@@ -49,9 +49,6 @@ namespace {
 
 constexpr int frame_width = screen_width;
 constexpr int frame_height = screen_height;
-// The 640x400 text screen sits in the middle of the picture, as in the window: 40
-// black rows above (0..39) and below (440..479).
-constexpr int text_top = (frame_height - 400) / 2;
 
 // zefra_js_sleep's flags.
 constexpr int wake_on_key = 1;
@@ -99,7 +96,6 @@ struct page_state {
     double last_check = 0;
     double running_since = 0;         // when the program last got the thread back
 
-    std::uint8_t text_frame[frame_width * frame_height] = {};
     std::uint32_t rgba[frame_width * frame_height] = {};
 };
 
@@ -118,12 +114,6 @@ void convert_frame(const std::uint8_t* colours) {
     for (int i = 0; i < frame_width * frame_height; ++i) out[i] = palette_rgba[colours[i] & 15];
 }
 
-const std::uint8_t* current_frame() {
-    if (!plat::in_text_mode()) return plat::framebuffer();
-    std::memset(st.text_frame, 0, sizeof st.text_frame);
-    internal::render_text_screen(st.text_frame + text_top * frame_width);
-    return st.text_frame;
-}
 
 // Shows the surface when it changed. Unless forced, at most once per frame; the
 // dirty flag is left alone until then.
@@ -132,7 +122,7 @@ void present(bool force) {
     const double now = emscripten_get_now();
     if (!force && now - st.last_present < frame_interval_ms) return;
     if (!plat::take_dirty()) return;
-    convert_frame(current_frame());
+    convert_frame(internal::shown_frame());
     zefra_js_present();
     ++stats.presents;
     st.last_present = now;
@@ -263,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE double zefra_web_bench_present(int frames) {
     using namespace plat::web;
     const double start = emscripten_get_now();
     for (int i = 0; i < frames; ++i) {
-        convert_frame(current_frame());
+        convert_frame(plat::internal::shown_frame());
         zefra_js_present();
     }
     return emscripten_get_now() - start;
