@@ -512,23 +512,26 @@ TEST_F(Simulation, FramesKeepPaceWithTheClock) {
     struct pace_case {
         unsigned frame_ms;
         float Tunit;
+        const char* wait;
         const char* real;
         const char* model;
         float adapted;   // 0: Tu kept, no warning
     };
     const pace_case cases[] = {
-        {1, 1, "  2.97", "  3.00", 0},     // 1 ms frames, 20 ms steps
-        {20, 1, "  2.97", "  3.02", 0},    // exactly the step: nothing waits
-        {5, 0.5f, "  2.97", "  3.00", 0},
-        {20, 2, "  2.91", "  3.00", 0},
-        {20, 0.5f, "  2.97", "  1.51", 0.9825},   // 10 ms steps cannot be kept
-        {40, 1, "  2.97", "  1.52", 1.9520},
+        {1, 1, "wait:3", "  2.97", "  3.00", 0},     // 1 ms frames, 20 ms steps
+        {20, 1, "wait:3", "  2.97", "  3.02", 0},    // exactly the step: nothing waits
+        {5, 0.5f, "wait:3", "  2.97", "  3.00", 0},
+        {20, 2, "wait:3", "  2.91", "  3.00", 0},
+        {20, 0.5f, "wait:3", "  2.97", "  1.51", 0.9825},   // 10 ms steps cannot be kept
+        {40, 1, "wait:3", "  2.97", "  1.52", 1.9520},
+        // 22 ms frames: the clock 0.089 s ahead of the model, within the tenth.
+        {22, 1, "wait:1.2", "  1.21", "  1.12", 0},
     };
     for (const pace_case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.frame_ms << " ms, Tu " << c.Tunit);
+        SCOPED_TRACE(testing::Message() << c.frame_ms << " ms, Tu " << c.Tunit << ", " << c.wait);
         p = parameter_set{};
         p.Tunit = c.Tunit;
-        start({"Enter", "wait:3", "Esc", "Enter"}, c.frame_ms);
+        start({"Enter", c.wait, "Esc", "Enter"}, c.frame_ms);
         EXPECT_TRUE(run());
         if (c.adapted == 0) {
             EXPECT_EQ(p.Tunit, c.Tunit);

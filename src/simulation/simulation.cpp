@@ -249,13 +249,16 @@ bool wait_for_frame(std::uint64_t start_ms, long k, float dt) {
     }
 }
 
-// The clocks disagree by more than a tenth of a second. The clock was read when the
-// last frame was drawn, at its own start: it is held against that frame's model time
-// (t before its step), since the frame's interval is spent waiting after it. Without a
-// clock tick (tempo 0) or a model time (t 0) there is no ratio, and a ratio that would
-// make Tu 0, negative or not finite is no time unit: then Tu stays and no warning.
+// The clocks disagree by more than a tenth of a second: the clock against t, already
+// advanced past the last frame, and also against that frame's own model time. The
+// clock was read as the frame was drawn, at its start, and the frame's step is spent
+// waiting after it: a run that kept pace ends a step behind t, which with a step of
+// a tenth of a second or more (Tu 5 and up) is no disagreement. Without a clock tick
+// (tempo 0) or a model time (t 0) there is no ratio, and a ratio that would make Tu
+// 0, negative or not finite is no time unit: then Tu stays and no warning is shown.
 bool adaptation_needed(double tempo, float t_drawn, float t, float Tunit) {
-    if (!(std::fabs(tempo - t_drawn) > 0.1) || tempo == 0 || t == 0) return false;
+    if (!(std::fabs(tempo - t) > 0.1) || !(std::fabs(tempo - t_drawn) > 0.1)) return false;
+    if (tempo == 0 || t == 0) return false;
     const float Tu = float((tempo / t) * Tunit);
     return std::isfinite(Tu) && Tu > 0;
 }
