@@ -23,22 +23,8 @@ if ! command -v xprop >/dev/null 2>&1; then
     echo "FAIL: xprop is missing: run scripts/install-deps (x11-utils)"
     exit 1
 fi
-work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-icon-XXXXXX")
-program_pid=
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill -KILL "$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-(cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
-program_pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
-if [ -z "$wid" ]; then
+window_scratch icon
+if ! start_window; then
     echo "FAIL: no window titled 'ZEFRA 1.3' ($(head -c 300 "$work/zefra.err"))"
     exit 1
 fi

@@ -13,16 +13,11 @@
 # Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
-    exit 2
-fi
-zefra=$(readlink -f "$1")
-headless=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=window_lib.sh
 source "$here/window_lib.sh"
+window_programs "$@"
 
 if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
     need_tools window_scaling openbox

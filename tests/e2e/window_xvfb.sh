@@ -18,17 +18,12 @@
 # missing.
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 ZEFRA ZEFRA_HEADLESS" >&2
-    exit 2
-fi
-zefra=$(readlink -f "$1")
-headless=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 
 # shellcheck source=window_lib.sh
 source "$here/window_lib.sh"
+window_programs "$@"
 enter_xvfb window_xvfb "$0" "$@"
 
 # ---- inside ------------------------------------------------------------------------
