@@ -40,6 +40,8 @@ if(TARGET zefra_sdl_backend AND NOT CMAKE_CROSSCOMPILING)
   set_target_properties(make_icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
   set(title_snapshot ${zefra_generated}/icons/title.png)
+  # Make runs the command from its working folder before any step could create it.
+  file(MAKE_DIRECTORY ${zefra_generated}/icons)
   add_custom_command(
     OUTPUT ${title_snapshot}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zefra_generated}/icons
@@ -111,6 +113,7 @@ foreach(program zefra zefra87 zefra-headless zefra-headless87)
 endforeach()
 install(TARGETS ${zefra_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES zefra.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/zefra)
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${zefra_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET zefra)
   # The desktop's entries name the window program; a build without it has no use for them.
@@ -173,11 +176,12 @@ if(TARGET zefra-headless AND TARGET zefra-headless87)
   add_test(NAME install
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install.sh ${CMAKE_BINARY_DIR}
                    ${zefra_install_kind} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND})
-  set_tests_properties(install PROPERTIES TIMEOUT 300)
+  set_tests_properties(install PROPERTIES TIMEOUT 300 LABELS install)
 endif()
 if(TARGET zefra AND TARGET zefra_icons)
   add_test(NAME install_window_icon
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install_window_icon.sh
                    $<TARGET_FILE:zefra> ${zefra_generated}/icons/64x64/${ZEFRA_APP_ID}.png)
-  set_tests_properties(install_window_icon PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(install_window_icon PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                       LABELS "install;window")
 endif()

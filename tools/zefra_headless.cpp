@@ -21,7 +21,7 @@
 namespace {
 
 const char usage[] =
-    "usage: zefra-headless [--frame-ms MS] [--seed N] [--log FILE] [--script FILE] [TOKEN ...]\n"
+    "usage: zefra-headless [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE] [TOKEN ...]\n"
     "tokens: F1..F12 Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png\n"
     "wait: takes 0 to 86400 seconds of virtual time. --script names a regular file of\n"
@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
         bool takes_value = arg == "--frame-ms" || arg == "--seed" || arg == "--log" || arg == "--script";
         if (takes_value) {
             if (i + 1 >= argc) fail(arg + " needs a value");

@@ -42,6 +42,7 @@ expected=(
     share/man/man1/zefra-headless87.1.gz
     share/man/man1/zefra.1.gz
     share/man/man1/zefra87.1.gz
+    share/doc/zefra/copyright
     share/zefra/zefra.hlp
 )
 if [ "$kind" = window ]; then
@@ -74,13 +75,21 @@ for program in zefra-headless zefra-headless87 zefra zefra87; do
     f="$prefix/bin/$program"
     [ -x "$f" ] || fail "$program is not executable"
     file -b "$f" | grep -q '^ELF' || fail "$program is not an ELF program: $(file -b "$f")"
+    # --help: the usage on standard output, status 0, and no window.
+    help_status=0
+    help_text=$(timeout 10 env -u DISPLAY "$f" --help 2>&1 </dev/null) || help_status=$?
+    [ "$help_status" = 0 ] && [[ $help_text == "usage: ${program%87} "* ]] ||
+        fail "$program --help: status $help_status, '${help_text:0:80}'"
 done
 
 # ---- desktop entry, metainfo, manual page ---------------------------------------------
 if [ "$kind" = window ]; then
     echo "== desktop-file-validate"
-    desktop-file-validate "$prefix/share/applications/$app.desktop" || fail "desktop-file-validate"
-    grep -qx 'Categories=Education;Science;Physics;' "$prefix/share/applications/$app.desktop" ||
+    # Not an error, nor a hint either.
+    if ! out=$(desktop-file-validate "$prefix/share/applications/$app.desktop" 2>&1) || [ -n "$out" ]; then
+        fail "desktop-file-validate: $out"
+    fi
+    grep -qx 'Categories=Education;Physics;' "$prefix/share/applications/$app.desktop" ||
         fail "desktop entry categories"
     grep -qx "Icon=$app" "$prefix/share/applications/$app.desktop" || fail "desktop entry icon name"
 

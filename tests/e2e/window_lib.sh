@@ -6,24 +6,101 @@ need_tools() {
     local name=$1
     shift
     local missing=() tool
-    for tool in xvfb-run xdotool import convert compare identify xprop "$@"; do
+    for tool in xvfb-run xdotool xwd xwininfo convert compare identify xprop "$@"; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     if [ ${#missing[@]} -gt 0 ]; then
-        echo "SKIP: $name needs ${missing[*]} (Debian: xvfb xauth xdotool imagemagick x11-utils openbox)"
+        echo "SKIP: $name needs ${missing[*]} (Debian: xvfb xauth xdotool x11-apps imagemagick x11-utils openbox)"
         exit 77
     fi
 }
 
+# ---- every outside program has a bound ---------------------------------------------
+# A tool that does not answer within WINDOW_TOOL_SECONDS (default 20) ends the whole
+# test at once, with status 1 and a line naming the tool and what it was asked: a
+# test never hangs on a screenshot, a window search or a conversion.
+# The line goes to the test's own output, saved here: the call's output may be
+# captured or thrown away.
+window_test_pid=$$
+exec {window_test_out}>&1
+trap 'exit 1' USR1
+bounded() {   # SECONDS TOOL ARGS...
+    bounded_for "" "$@"
+}
+bounded_for() {   # WHAT SECONDS TOOL ARGS...: WHAT says what the call waits for
+    local what=$1 seconds=$2 tool=$3 status=0
+    shift 3
+    timeout -k 2 "$seconds" "$tool" "$@" || status=$?
+    if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+        local line="FAIL: $tool gave no answer within $seconds s (waiting for: ${what:-$tool $*})"
+        echo "$line" >&"$window_test_out"
+        kill -USR1 "$window_test_pid" 2>/dev/null
+        exit 1
+    fi
+    return "$status"
+}
+for _tool in xdotool xwd xwininfo convert compare identify xprop python3; do
+    eval "$_tool() { bounded \"\${WINDOW_TOOL_SECONDS:-20}\" $_tool \"\$@\"; }"
+done
+unset _tool
+# A search that waits for the program's window: the same bound, named by what it
+# waited for.
+window_search() {   # SECONDS XDOTOOL-SEARCH-ARGS...
+    local seconds=$1
+    shift
+    bounded_for "the window of ${zefra:-the program} to appear" "$seconds" xdotool search "$@"
+}
+
 # Outside the X server: checks the tools, then runs the calling script again inside
 # a virtual X server with room for the window at twice 640x480 (or of the size in
-# WINDOW_XVFB_SCREEN, e.g. 1366x768x24). Call as: enter_xvfb NAME "$0" "$@"
+# WINDOW_XVFB_SCREEN, e.g. 1366x768x24). The server must start the script within
+# WINDOW_XVFB_START_SECONDS (20) and the script end within WINDOW_TEST_SECONDS (400).
+# Call as: enter_xvfb NAME "$0" "$@"
 enter_xvfb() {
     local name=$1 script=$2
     shift 2
-    [ "${WINDOW_XVFB_INNER:-}" = 1 ] && return 0
+    if [ "${WINDOW_XVFB_INNER:-}" = 1 ]; then
+        xvfb_started
+        return 0
+    fi
     need_tools "$name"
-    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 ${WINDOW_XVFB_SCREEN:-1600x1200x24}" bash "$script" "$@"
+    run_in_xvfb "${WINDOW_XVFB_SCREEN:-1600x1200x24}" bash "$script" "$@"
+    exit $?
+}
+
+# Inside: tells run_in_xvfb that the server started the script.
+xvfb_started() {
+    if [ -n "${WINDOW_XVFB_STARTED:-}" ]; then : >"$WINDOW_XVFB_STARTED"; fi
+}
+
+# Runs a command inside a new virtual X server of the size given, bounded: the status
+# of the command, or 1 with a line naming xvfb-run when the server never started it.
+run_in_xvfb() {   # SCREEN COMMAND...
+    local screen=$1
+    shift
+    local started xpid status=0 start_s=${WINDOW_XVFB_START_SECONDS:-20}
+    started=$(mktemp -u "${TMPDIR:-/tmp}/zefra-xvfb-started-XXXXXX")
+    WINDOW_XVFB_INNER=1 WINDOW_XVFB_STARTED=$started \
+        timeout -k 5 "${WINDOW_TEST_SECONDS:-400}" xvfb-run -a -s "-screen 0 $screen" "$@" &
+    xpid=$!
+    for _ in $(seq $((start_s * 10))); do
+        [ -e "$started" ] && break
+        kill -0 "$xpid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -e "$started" ] && kill -0 "$xpid" 2>/dev/null; then
+        kill -TERM "$xpid" 2>/dev/null
+        wait "$xpid" 2>/dev/null
+        echo "FAIL: xvfb-run gave no answer within $start_s s (waiting for: the virtual X server to start the test)"
+        return 1
+    fi
+    wait "$xpid" || status=$?
+    rm -f "$started"
+    if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+        echo "FAIL: xvfb-run gave no answer within ${WINDOW_TEST_SECONDS:-400} s (waiting for: the test inside it to end)"
+        return 1
+    fi
+    return "$status"
 }
 
 # Waits for the program's window while the program runs: its id, or nothing when the
@@ -48,13 +125,18 @@ window_title() {
 to_rgb() { convert "$1" -alpha off -depth 8 -define png:color-type=2 "$2"; }
 
 # Photographs the window and scales it back to 640x480: the picture sits centred
-# at an integer factor inside whatever size the window has.
+# at an integer factor inside whatever size the window has. The picture is cut from
+# the whole screen's, which the server gives at once whatever became of the window.
 window_picture() {
-    local wid=$1 out=$2 shot="$work/shot.png"
-    import -window "$wid" "$shot" 2>/dev/null || return 1
-    local size w h
-    size=$(identify -format '%w %h' "$shot") || return 1
-    read -r w h <<<"$size"
+    local wid=$1 out=$2 shot="$work/shot.png" info x y w h
+    info=$(xwininfo -id "$wid" 2>/dev/null) || return 1
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    [[ $x =~ ^-?[0-9]+$ && $y =~ ^-?[0-9]+$ && $w =~ ^[0-9]+$ && $h =~ ^[0-9]+$ ]] || return 1
+    xwd -root -silent >"$work/root.xwd" 2>/dev/null || return 1
+    convert "xwd:$work/root.xwd" -crop "${w}x${h}+${x}+${y}" +repage "$shot" 2>/dev/null || return 1
     local f=$((w / 640))
     [ $((h / 480)) -lt $f ] && f=$((h / 480))
     [ $f -ge 1 ] || return 1
@@ -142,9 +224,9 @@ start_window() {
     (cd "$work" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
         "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
     pid=$!
-    wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
+    wid=$(window_search 15 --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
     [ -n "$wid" ] || return 1
-    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    focus_window "$wid"
 }
 
 # Pixels that differ inside a rectangle (GEOMETRY, e.g. 80x30+340+445) of two pictures.
@@ -165,4 +247,23 @@ wait_for_end() {
     status=0
     wait "$pid" || status=$?
     pid=
+}
+
+# Gives the window the keyboard: waits up to 5 s for the server to say so, then asks
+# once more without waiting (a window manager may have given it already).
+focus_window() {
+    timeout -k 2 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# Starts openbox and waits up to 10 s for it to take the screen; sets $wm. A window
+# manager that never does ends the test with a line naming it.
+start_window_manager() {
+    timeout -k 2 "${WINDOW_TEST_SECONDS:-400}" openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "FAIL: openbox gave no answer within 10 s (waiting for: the window manager to take the screen)"
+    exit 1
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # F3 in the real window against the wall clock, under a virtual X server: for the
 # defaults and for Tu 0.5, three seconds of animation; both panel values must lie
-# within 0.12 s of each other and of the wall time that passed; Esc returns with no
-# time-scale warning; F2 shows Tu unchanged and x(t) afterwards equals zefra-headless's.
+# within 0.12 s of each other and of the wall time that passed (give or take the time
+# the screenshot took); Esc returns with no time-scale warning; F2 shows Tu unchanged
+# and x(t) afterwards equals zefra-headless's.
 # Also reported: the CPU the program used while animating, as a share of one core.
 #
 #   window_realtime.sh ZEFRA ZEFRA_HEADLESS
@@ -64,12 +65,14 @@ for set in a b; do
     t2=$(now)
     read -r real model <<<"$(python3 "$here/panel_values.py" "$work/run-$set.png" "$font")"
     awk -v r="$real" -v m="$model" -v a="$t0" -v b="$t1" -v c="$t2" -v s="$set" 'BEGIN {
+        # The picture was taken between b and c: the wall time is known to half that.
         wall = (b + c) / 2 - a
-        printf "info set %s: wall %.3f s, TEMPO REALE %s, SIMULAZIONE %s\n", s, wall, r, m
+        slack = (c - b) / 2
+        printf "info set %s: wall %.3f s (+-%.3f), TEMPO REALE %s, SIMULAZIONE %s\n", s, wall, slack, r, m
         d1 = r - m; if (d1 < 0) d1 = -d1
         d2 = r - wall; if (d2 < 0) d2 = -d2
         d3 = m - wall; if (d3 < 0) d3 = -d3
-        exit !(r != "" && m != "" && d1 <= 0.12 && d2 <= 0.12 && d3 <= 0.12)
+        exit !(r != "" && m != "" && d1 <= 0.12 && d2 <= 0.12 + slack && d3 <= 0.12 + slack)
     }' && echo "ok   set $set: both clocks keep the wall clock's time" ||
         fail "set $set: the clocks read $real and $model"
     awk -v d=$((c1 - c0)) -v hz="$hz" -v s="$set" \

@@ -23,14 +23,14 @@ if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
     need_tools window_scaling openbox
     status=0
     for display in 1600x1200 1366x768 1024x768; do
-        WINDOW_XVFB_INNER=1 SCALING_DISPLAY=$display \
-            xvfb-run -a -s "-screen 0 ${display}x24" bash "$0" "$@" || status=1
+        SCALING_DISPLAY=$display run_in_xvfb "${display}x24" bash "$0" "$@" || status=1
     done
     [ "$status" = 0 ] && echo "every size shows the picture as it should"
     exit "$status"
 fi
 
 # ---- inside, on one display ------------------------------------------------------
+xvfb_started
 display=$SCALING_DISPLAY
 work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-scaling-XXXXXX")
 pid=
@@ -51,12 +51,7 @@ fail() {
 }
 echo "== display $display"
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager
 
 # The parameter dialog: text, thin frames and hatching, all that scaling can spoil.
 (cd "$work" && "$headless" Space F2 snap:h.png >/dev/null 2>&1 </dev/null)
@@ -71,7 +66,7 @@ read -r bw bh bx by < <(convert "$work/expected.png" -format '%@' info: | tr 'x+
 pid=$!
 wid=$(find_window "$pid")
 [ -n "$wid" ] || { echo "FAIL: [$display] no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
-timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+focus_window "$wid"
 sleep 0.5
 xdotool key --delay 150 space F2
 

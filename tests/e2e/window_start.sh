@@ -62,13 +62,20 @@ start_once() {
     uses_opengl "$pid" && gl=OpenGL
     if [ -z "$renderer" ] && [ "$gl" = OpenGL ]; then
         fail "$what: Mesa's OpenGL is loaded although nothing asked for it"
-    elif [ "$renderer" = opengl ] && [ "$gl" != OpenGL ]; then
+    elif [ "$renderer" = opengl ] && [ "$gl" != OpenGL ] && [ "$must_run" = 1 ]; then
         fail "$what: SDL_RENDER_DRIVER=opengl, yet no OpenGL in the process"
     fi
-    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    focus_window "$wid"
     sleep 0.3
     xdotool key space
     if ! settled_picture "$wid" "$work/w-main.png"; then
+        # At the edge of what starts, the driver may fail after the window came: that
+        # too must be the graphics error.
+        if [ "$must_run" = 0 ] && wait_for_end && [ "$status" = 1 ] &&
+           [[ $(head -1 "$out") == "Graphics error: "* ]]; then
+            echo "ok   $what: a window, then status 1, $(head -1 "$out")"
+            return
+        fi
         fail "$what: the window never held still"
     else
         local n

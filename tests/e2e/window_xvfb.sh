@@ -98,7 +98,7 @@ run_case() {
     echo "   window $wid, $geometry"
 
     # Keys through XTEST to the focused window, as a keyboard types them.
-    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+    focus_window "$wid"
     sleep 0.5
     # shellcheck disable=SC2086
     xdotool key --delay 150 $keys

@@ -29,17 +29,46 @@ const palette = [
 ];
 const colour_of_rgb = new Map(palette.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
 
-// A fresh profile for every browser, removed with it.
+// Every outside program has a bound: one that gives no answer within it fails the
+// test with a message naming it and what it was asked.
+const tool_seconds = Number(process.env.ZEFRA_TOOL_SECONDS ?? 30);
+export function run_tool(tool, args, options = {}, waiting_for = `${tool} ${args.join(' ')}`) {
+  try {
+    return execFileSync(tool, args, { timeout: tool_seconds * 1000, killSignal: 'SIGKILL', ...options });
+  } catch (e) {
+    if (e.code === 'ETIMEDOUT' || e.signal === 'SIGKILL') {
+      throw new Error(`${tool} gave no answer within ${tool_seconds} s (waiting for: ${waiting_for})`);
+    }
+    throw e;
+  }
+}
+
+// A fresh profile for every browser, removed with it. A browser that does not start
+// within ZEFRA_LAUNCH_SECONDS (30) fails the test, named.
 export async function launch(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.ZEFRA_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', ...(options.args ?? [])],
-    viewport: options.viewport ?? { width: 1280, height: 960 },
-    acceptDownloads: true,
-  });
+  const executable = process.env.ZEFRA_CHROMIUM ?? '/usr/bin/chromium';
+  const launch_seconds = Number(process.env.ZEFRA_LAUNCH_SECONDS ?? 30);
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: executable,
+      headless: true,
+      args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+             '--disable-component-update', '--disable-sync', ...(options.args ?? [])],
+      viewport: options.viewport ?? { width: 1280, height: 960 },
+      acceptDownloads: true,
+      timeout: launch_seconds * 1000,
+    });
+  } catch (e) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    if (/Timeout/i.test(e.message)) {
+      throw new Error(`Chromium gave no answer within ${launch_seconds} s (waiting for: ${executable} to start)`);
+    }
+    throw e;
+  }
+  // No step of a test waits longer than this for the page.
+  context.setDefaultTimeout(launch_seconds * 1000);
   const close = async () => {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -171,7 +200,7 @@ export function headless_screens(tokens) {
   try {
     let n = 0;
     const args = tokens.map((t) => (t === 'snap' ? `snap:${path.join(dir, `s${n++}.png`)}` : t));
-    execFileSync(headless_runner, args, { cwd: root, stdio: ['ignore', 'ignore', 'pipe'] });
+    run_tool(headless_runner, args, { cwd: root, stdio: ['ignore', 'ignore', 'pipe'] });
     const screens = [];
     for (let i = 0; i < n; i++) {
       const png = read_png(path.join(dir, `s${i}.png`));
@@ -208,7 +237,7 @@ export async function panel_values(page) {
       at: performance.now(), url: document.getElementById('screen').toDataURL('image/png'),
     }));
     fs.writeFileSync(png, Buffer.from(url.split(',')[1], 'base64'));
-    const out = execFileSync('python3', [path.join(root, 'tests/e2e/panel_values.py'), png, font_8x8]).toString();
+    const out = run_tool('python3', [path.join(root, 'tests/e2e/panel_values.py'), png, font_8x8]).toString();
     const [real, model] = out.trim().split(/\s+/).map(Number);
     return { real, model, at };
   } finally {

@@ -8,17 +8,16 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" node tests/web/shortcuts.mjs
 //
 // Not part of npm test: it needs a window system and takes half a minute.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 import { chromium } from 'playwright-core';
 
-import { page_url } from './lib.mjs';
+import { page_url, run_tool } from './lib.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const key = (k) => execFileSync('xdotool', ['key', '--clearmodifiers', k]);
+const key = (k) => run_tool('xdotool', ['key', '--clearmodifiers', k]);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-headed-'));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: process.env.ZEFRA_CHROMIUM ?? '/usr/bin/chromium',
@@ -33,7 +32,7 @@ async function shortcuts_fired(url, program) {
   await page.goto(url);
   if (program) await page.waitForSelector('body[data-zefra=running]', { state: 'attached' });
   // A click into the page gives it the keyboard, as a user's would.
-  execFileSync('xdotool', ['mousemove', '600', '500', 'click', '1']);
+  run_tool('xdotool', ['mousemove', '600', '500', 'click', '1']);
   await sleep(300);
   if (program) {
     key('space');   // past the title, to the menu

@@ -33,6 +33,21 @@ describe('timing on the page', () => {
   after(async () => { await browser.close(); });
 
   test("the title's 25 steps of 20 ms last 20 ms each", async () => {
+    // What this machine's timers deliver now: 25 waits of 20 ms on an empty page.
+    const blank = await browser.context.newPage();
+    const timer_median = await blank.evaluate(async () => {
+      const gaps = [];
+      let last = performance.now();
+      for (let i = 0; i < 25; ++i) {
+        await new Promise((r) => setTimeout(r, 20));
+        const now = performance.now();
+        gaps.push(now - last);
+        last = now;
+      }
+      gaps.sort((a, b) => a - b);
+      return gaps[gaps.length >> 1];
+    });
+    await blank.close();
     const page = await open_page(browser.context);
     // Each step's picture is shown as its 20 ms wait begins, just after the wait's
     // end was fixed: from one picture to the next is one step. The first picture
@@ -47,8 +62,11 @@ describe('timing on the page', () => {
     // tell whether a wait ended early.
     const total = shown[24] - shown[1];
     assert.ok(total >= 20 * steps.length - 1, `${steps.length} steps took ${total.toFixed(1)} ms: ${list}`);
-    // Late timers would make a step 23 or 24 ms; a busy machine may delay a few.
-    assert.ok(median <= 20.8, `the steps last ${median.toFixed(2)} ms (median): ${list}`);
+    // Late timers would make a step 23 or 24 ms; a busy machine may delay a few, and
+    // delays the empty page's timers as much.
+    const bound = Math.max(20.8, timer_median + 0.8);
+    assert.ok(median <= bound, `the steps last ${median.toFixed(2)} ms (median), the timers ` +
+              `${timer_median.toFixed(2)} ms: ${list}`);
     await page.close();
   });
 
@@ -60,9 +78,19 @@ describe('timing on the page', () => {
     const clocks = await panel_values(page);
     const start = await page.evaluate(() => window.zefra_key_answers.at(-1).at);
     const wall = (clocks.at - start) / 1000;
-    const message = `TEMPO REALE ${clocks.real}, SIMULAZIONE ${clocks.model}, wall ${wall.toFixed(2)} s`;
-    assert.ok(Math.abs(clocks.real - clocks.model) <= 0.12, message);
-    assert.ok(Math.abs(clocks.real - wall) <= 0.12 && Math.abs(clocks.model - wall) <= 0.12, message);
+    // A machine that held a frame back shows it on the clocks: the bound grows by the
+    // longest gap between two pictures of the run beyond one frame's 20 ms.
+    const longest_gap = await page.evaluate((from) => {
+      const shown = window.zefra_presents.filter((t) => t >= from);
+      let gap = 0;
+      for (let i = 1; i < shown.length; ++i) gap = Math.max(gap, shown[i] - shown[i - 1]);
+      return gap;
+    }, start);
+    const bound = 0.12 + Math.max(0, longest_gap - 20) / 1000;
+    const message = `TEMPO REALE ${clocks.real}, SIMULAZIONE ${clocks.model}, wall ${wall.toFixed(2)} s, ` +
+                    `longest gap ${longest_gap.toFixed(1)} ms`;
+    assert.ok(Math.abs(clocks.real - clocks.model) <= bound, message);
+    assert.ok(Math.abs(clocks.real - wall) <= bound && Math.abs(clocks.model - wall) <= bound, message);
     // Esc ends the run at the menu: no time-scale warning, the menu strip as always.
     await page.keyboard.press('Escape');
     await until_state(page, 'waiting');
