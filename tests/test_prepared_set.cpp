@@ -332,6 +332,19 @@ TEST(PreparedStart, BadOptionsEndWithTwoAndAMessageBeforeAnyWindow) {
     }
 }
 
+// A set the commands refuse is taken at the start as F2 takes it; F3 and F4 refuse it.
+TEST(PreparedStart, ARefusedSetStartsAndTheCommandsRefuseIt) {
+    for (const char* command : {"F3", "F4"}) {
+        const image by_option = snap_of(ZEFRA_HEADLESS, {"--param", "m=0", "Space", command, "snap:o.png"},
+                                        "o.png");
+        const image by_keys = snap_of(ZEFRA_HEADLESS,
+                                      {"Space", "F2", "Down", "Down", "Enter", "text:0", "Enter", "Esc",
+                                       command, "snap:k.png"},
+                                      "k.png");
+        EXPECT_EQ(by_option.px, by_keys.px) << command;
+    }
+}
+
 // A picture carries its set: --params shot.png opens the same system.
 TEST(PreparedStart, APictureGivesItsSetBack) {
     for (const std::string& runner : runners) {

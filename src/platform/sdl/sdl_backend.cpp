@@ -208,8 +208,6 @@ void take_snapshot() {
             return;
         }
         report_saved("table", table);
-        show_in_title("salvati " + file + " e " + table);
-        return;
     }
     show_in_title("salvato " + file);
 }
