@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "graphs/graph_samples.h"
+#include "physics/model_class.h"
 #include "physics/parameter_set.h"
+#include "shell/start_options.h"
 #include "support/headless_run.h"
 #include "support/parameter_sets.h"
 #include "ui/field_number.h"
@@ -240,6 +242,31 @@ TEST(PreparedSet, PictureChunksGiveTheSetBackAndOthersAreRefused) {
     EXPECT_FALSE(prepared::read_file_bytes(picture(bad_value), Q, &p));
     EXPECT_EQ(prepared::message("shot.png", p), "shot.png: k1: \"twelve\" is not a number");
     EXPECT_TRUE(prepared::read_file_bytes(broken, Q, &p)) << "only the damaged chunk is lost";
+}
+
+// The lesson of examples/: each file opens, in the regimes its comments promise.
+TEST(PreparedSet, TheLessonsSystemsAreInTheirRegimes) {
+    struct {
+        const char* file;
+        float model_class::*series;     // the regime flag that must be 1
+        float model_class::*parallel;
+    } lesson[] = {
+        {"underdamped.zefra", &model_class::SW1s, &model_class::SW1p},
+        {"critical.zefra", &model_class::SW2s, &model_class::SW1p},
+        {"overdamped.zefra", &model_class::SW3s, &model_class::SW3p},
+    };
+    for (const auto& l : lesson) {
+        std::string bytes, why;
+        ASSERT_TRUE(read_set_file(std::string(ZEFRA_SOURCE_DIR) + "/examples/" + l.file, &bytes, &why))
+            << l.file << ": " << why;
+        parameter_set P;
+        prepared::problem p;
+        ASSERT_TRUE(prepared::read_file_bytes(bytes, P, &p)) << prepared::message(l.file, p);
+        model_class M = compute_model(P);
+        decide_regime(M);
+        EXPECT_EQ(M.*l.series, 1) << l.file;
+        EXPECT_EQ(M.*l.parallel, 1) << l.file;
+    }
 }
 
 // ---- the runners ------------------------------------------------------------------
