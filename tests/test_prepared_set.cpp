@@ -447,6 +447,7 @@ TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
     for (const parameter_set& P : sets) {
         const std::string csv = csv_of(ZEFRA_HEADLESS, set_args(P));
         EXPECT_EQ(csv, graph_samples_csv(P));
+        EXPECT_EQ(csv, csv_of(ZEFRA_HEADLESS87, set_args(P))) << "the x87 build's floats differ";
         const std::vector<std::string> lines = lines_of(csv);
         ASSERT_EQ(lines.size(), 4u + 1400u);
         EXPECT_EQ(lines[0], "ZEFRA 1.3: samples of the graphs (F4)");
