@@ -114,6 +114,9 @@ endforeach()
 install(TARGETS ${zefra_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES zefra.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/zefra)
 install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Lessons prepared in advance: zefra --params .../examples/critical.zefra
+install(FILES examples/critical.zefra examples/overdamped.zefra examples/underdamped.zefra
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${zefra_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET zefra)
   # The desktop's entries name the window program; a build without it has no use for them.

@@ -1,5 +1,6 @@
 // zefra-headless: the program on the scripted backend.
-//   zefra-headless [--frame-ms MS] [--seed N] [--log FILE] [--script FILE] [TOKEN ...]
+//   zefra-headless [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]
+//                  [--param NAME=VALUE]... [--params FILE]... [TOKEN ...]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,14 +17,18 @@
 
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "shell/start_options.h"
 #include "shell/zefra_main.h"
 
 namespace {
 
 const char usage[] =
-    "usage: zefra-headless [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE] [TOKEN ...]\n"
+    "usage: zefra-headless [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]\n"
+    "                      [--param NAME=VALUE]... [--params FILE]... [TOKEN ...]\n"
     "tokens: F1..F12 Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
-    "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png\n"
+    "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
+    "        csv:FILE.csv\n"
+    "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
     "wait: takes 0 to 86400 seconds of virtual time. --script names a regular file of\n"
     "at most 16 MB; its tokens come before those of the command line.\n"
     "In F3 a frame costs --frame-ms of virtual time and then waits, if it must, until\n"
@@ -120,6 +125,7 @@ int main(int argc, char** argv) {
     plat::headless::options opts;
     std::string script_file;
     std::vector<std::string> tokens;
+    parameter_set start;   // the defaults, or as --param and --params prepare it
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -127,11 +133,15 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         }
-        bool takes_value = arg == "--frame-ms" || arg == "--seed" || arg == "--log" || arg == "--script";
+        bool takes_value = arg == "--frame-ms" || arg == "--seed" || arg == "--log" ||
+                           arg == "--script" || arg == "--param" || arg == "--params";
         if (takes_value) {
             if (i + 1 >= argc) fail(arg + " needs a value");
             const char* value = argv[++i];
-            if (arg == "--frame-ms") opts.frame_ms = static_cast<unsigned>(number(arg, value, 1, 60000));
+            std::string message;
+            if (arg == "--param" || arg == "--params") {
+                if (!apply_set_option(arg, value, start, &message)) fail(message);
+            } else if (arg == "--frame-ms") opts.frame_ms = static_cast<unsigned>(number(arg, value, 1, 60000));
             else if (arg == "--seed") opts.seed = static_cast<unsigned>(number(arg, value, 0, 0xFFFFFFFFul));
             else if (arg == "--log") opts.log_file = value;
             else script_file = value;
@@ -170,5 +180,5 @@ int main(int argc, char** argv) {
     }
 
     plat::headless::start(opts, std::move(steps));
-    plat::exit(zefra_main());
+    plat::exit(zefra_main_from(start));
 }

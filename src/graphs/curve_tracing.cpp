@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "drawings/pixel.h"
+#include "graphs/graph_samples.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/menu_bar.h"
@@ -45,11 +46,9 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
     decide_regime(M);
 
     for (int i = 1; i <= f.num_iter; ++i) {
-        const float E = graph_decay(M, f.t);
-        const float Dl1st = series_elongation(M, E, f.t);
-        const float Dlpt = parallel_elongation(M, E, f.t);
-        const float vst = series_velocity(M, E, f.t);
-        const float vpt = parallel_velocity(M, E, f.t);
+        // The same numbers as the table F12 and csv: write (graph_samples.h).
+        const graph_sample s = graph_sample_at(M, f.t);
+        const float Dl1st = s.Dl1st, Dlpt = s.Dlpt, vst = s.vst, vpt = s.vpt;
 
         // Offsets from the zero lines at 40 pixels a display unit; a value beyond
         // 16 bits saturates and so lies out of every bound below.

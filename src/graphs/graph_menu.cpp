@@ -12,6 +12,7 @@
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/picture_notes.h"
 #include "ui/data_rows.h"
 #include "ui/main_windows.h"
 #include "ui/open_win.h"
@@ -87,6 +88,9 @@ bool graphs(parameter_set& p, main_windows& w) {
     case graph_kind::phase_diagram: draw_phase_diagram_frame(f); break;
     case graph_kind::phase_in_time: box = draw_phase_time_frame(f); break;
     }
+    // F12 saves the table of the samples beside the picture while the graph is shown.
+    plat::set_table_on_screen(true);
     trace_curves(M, f, p, *g, box);
+    plat::set_table_on_screen(false);
     return true;
 }

@@ -27,7 +27,7 @@ void on_png_warning(png_structp, png_const_charp) {}
 // No local of this frame changes after setjmp, so each is still valid when libpng
 // jumps back on an error.
 bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int height,
-                  png_failure* failure) {
+                  std::vector<png_text>& chunks, png_failure* failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, on_png_error,
                                               on_png_warning);
     if (png == nullptr) {
@@ -49,6 +49,8 @@ bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int he
     png_color entries[16];
     for (int i = 0; i < 16; ++i) entries[i] = {palette[i].red, palette[i].green, palette[i].blue};
     png_set_PLTE(png, info, entries, 16);
+    // libpng copies the texts into info at once.
+    if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = colours + static_cast<std::size_t>(y) * width;
@@ -63,17 +65,25 @@ bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int he
 }  // namespace
 
 bool write_indexed(std::FILE* out, const std::uint8_t* colours, int width, int height,
-                   std::string* error) {
+                   std::string* error, const notes* texts) {
     png_failure failure;
-    const bool ok = write_stream(out, colours, width, height, &failure);
+    // Made here, outside the frame libpng may jump back into.
+    std::vector<png_text> chunks(texts != nullptr ? texts->size() : 0);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>((*texts)[i].first.c_str());
+        chunks[i].text = const_cast<char*>((*texts)[i].second.c_str());
+        chunks[i].text_length = (*texts)[i].second.size();
+    }
+    const bool ok = write_stream(out, colours, width, height, chunks, &failure);
     if (!ok && error) *error = failure.message;
     return ok;
 }
 
 bool write_and_close(std::FILE* out, const std::string& file, const std::uint8_t* colours,
-                     int width, int height, std::string* error) {
+                     int width, int height, std::string* error, const notes* texts) {
     std::string why;
-    bool ok = write_indexed(out, colours, width, height, &why);
+    bool ok = write_indexed(out, colours, width, height, &why, texts);
     // A full disk may show only when the last buffer goes out.
     if (std::fclose(out) != 0 && ok) {
         ok = false;
@@ -84,13 +94,13 @@ bool write_and_close(std::FILE* out, const std::string& file, const std::uint8_t
 }
 
 bool write_file(const std::string& file, const std::uint8_t* colours, int width, int height,
-                std::string* error) {
+                std::string* error, const notes* texts) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr) {
         if (error) *error = file + ": " + std::strerror(errno);
         return false;
     }
-    return write_and_close(out, file, colours, width, height, error);
+    return write_and_close(out, file, colours, width, height, error, texts);
 }
 
 }  // namespace plat::png

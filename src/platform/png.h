@@ -9,22 +9,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat::png {
+
+// Text chunks (tEXt) written before the pixels: keyword (Latin-1, 1 to 79
+// characters) and text.
+using notes = std::vector<std::pair<std::string, std::string>>;
 
 // Writes width x height colour numbers (their low four bits count) to `out`, which
 // stays open. False with the reason.
 bool write_indexed(std::FILE* out, const std::uint8_t* colours, int width, int height,
-                   std::string* error);
+                   std::string* error, const notes* texts = nullptr);
 
 // Writes to `out`, opened for `file`, and closes it; the reason of a failure reads
 // "FILE: why". What was written stays: only the caller knows whether the file is its
 // own to remove. error may be null.
 bool write_and_close(std::FILE* out, const std::string& file, const std::uint8_t* colours,
-                     int width, int height, std::string* error);
+                     int width, int height, std::string* error, const notes* texts = nullptr);
 
 // Creates or replaces `file` and writes the picture into it, as write_and_close.
 bool write_file(const std::string& file, const std::uint8_t* colours, int width, int height,
-                std::string* error);
+                std::string* error, const notes* texts = nullptr);
 
 }  // namespace plat::png

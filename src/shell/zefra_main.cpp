@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "graphs/graph_samples.h"
 #include "graphs/graphs.h"
 #include "physics/parameter_set.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/picture_notes.h"
 #include "shell/help_file.h"
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
@@ -15,6 +17,7 @@
 #include "ui/main_windows.h"
 #include "ui/menu_bar.h"
 #include "ui/parameter.h"
+#include "ui/prepared_set.h"
 
 namespace {
 
@@ -44,10 +47,23 @@ void help(main_windows& w) {
     w = open_main_windows();
 }
 
+// Installed for the run; gone on every way out of it (a scripted run's end unwinds).
+struct picture_sources {
+    explicit picture_sources(const parameter_set& P) {
+        plat::set_picture_notes([&P] { return prepared::notes(P); });
+        plat::set_table_source([&P] { return graph_samples_csv(P); });
+    }
+    ~picture_sources() { plat::clear_picture_sources(); }
+    picture_sources(const picture_sources&) = delete;
+    picture_sources& operator=(const picture_sources&) = delete;
+};
+
 }  // namespace
 
-int zefra_main() {
-    parameter_set P;         // defaults
+int zefra_main() { return zefra_main_from(parameter_set{}); }
+
+int zefra_main_from(const parameter_set& start) {
+    parameter_set P = start;   // the defaults, or a set prepared before the start
     const scene_layout L;    // fixed scene
     int gdriver = 0;         // automatic detection
     int gmode = 0;
@@ -61,6 +77,10 @@ int zefra_main() {
         plat::terminal_getch();
         plat::exit(1);
     }
+
+    // Every picture written from now on names the set it shows; the runner's csv:
+    // and F12 on a graph take the samples of the set of the moment.
+    const picture_sources sources(P);
 
     title_screen();
 

@@ -6,4 +6,8 @@
 // The whole life of the program; returns its exit status.
 #pragma once
 
+#include "physics/parameter_set.h"
+
 int zefra_main();
+// The same, starting from a prepared parameter set instead of the defaults.
+int zefra_main_from(const parameter_set& start);

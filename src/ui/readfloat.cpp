@@ -8,13 +8,13 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "ui/beep.h"
+#include "ui/field_number.h"
 
 namespace {
 
 // The field holds at most 17 characters: from x 370 in the parameter dialog the
 // last one ends at x 505 and the cursor after it at x 513, inside the prompt
-// row's blanks (x 272..519), so nothing of the echo outlives the edit. With the
-// point and the zero fill the text still fits the 24-character buffer.
+// row's blanks (x 272..519), so nothing of the echo outlives the edit.
 constexpr std::size_t max_chars = 17;
 constexpr std::size_t text_room = 24;
 
@@ -30,8 +30,6 @@ int readfloat(int x_start, int y_start, float* n) {
     char str[3];
     char tmp[text_room + 1];
     std::int16_t new_lung;
-    std::int16_t i;
-    double n1;
 
     x1 = x;
     punto_ok = 0;
@@ -90,14 +88,9 @@ int readfloat(int x_start, int y_start, float* n) {
 
     if (c == plat::key::esc) return 0;   // echo and cursor stay for the caller to remove
 
-    // A point and zeros after it, so that "", "-" and "12." all convert.
-    if (punto_ok == 0) std::strcat(num, ".");
-    for (i = static_cast<std::int16_t>(std::strlen(num)); i < static_cast<std::int16_t>(text_room); i++)
-        std::strcat(num, "0");
-
     // A text that does not begin with a number ("--5", ".-") converts to nothing;
     // the variable then keeps its old value rather than taking an invented 0, and
     // the entry still counts as ended with Return.
-    if (std::sscanf(num, "%lf", &n1) == 1) *n = static_cast<float>(n1);
+    field_number(num, n);
     return 1;
 }

@@ -43,6 +43,9 @@ expected=(
     share/man/man1/zefra.1.gz
     share/man/man1/zefra87.1.gz
     share/doc/zefra/copyright
+    share/doc/zefra/examples/critical.zefra
+    share/doc/zefra/examples/overdamped.zefra
+    share/doc/zefra/examples/underdamped.zefra
     share/zefra/zefra.hlp
 )
 if [ "$kind" = window ]; then

@@ -128,6 +128,7 @@ run_case() {
     if [ "$name" = title-to-main ] || [ -n "${WINDOW_KEYS:-}" ]; then
         window_extras "$name" "$wid" "$dir"
     fi
+    [ "$name" = graph-xt ] && graph_table "$name" "$dir"
 
     # The window's end: SDL turns the termination request into its quit event, the
     # same as the close button.
@@ -138,6 +139,25 @@ run_case() {
     [ "$status" = 0 ] ||
         fail "$name: the program ended with status $status when its window closed ($(tail -c 400 "$dir/zefra.err"))"
     keep_pictures "$name" "$dir"
+}
+
+# F12 on a graph: the table of its samples beside the picture, under the same name,
+# the one the runner's csv: writes for the same set (the defaults).
+graph_table() {
+    local name=$1 dir=$2
+    xdotool key F12
+    sleep 1
+    local snap table
+    snap=$(find "$dir" -maxdepth 1 -name 'zefra-[0-9]*-[0-9]*.png' | head -1)
+    table=${snap%.png}.csv
+    timeout 20 "$headless" Space "csv:$dir/runner.csv" </dev/null >/dev/null 2>&1
+    if [ -n "$snap" ] && cmp -s "$table" "$dir/runner.csv"; then
+        echo "   F12 wrote $(basename "$table") beside the picture, the runner's table"
+        grep -qxF "zefra: table saved in $table" "$dir/zefra.err" ||
+            fail "$name: standard error does not name $table"
+    else
+        fail "$name: F12 on the graph wrote no table equal to the runner's (${table:-no picture})"
+    fi
 }
 
 # F12 and a resized window, against the window's own picture of the screen the
@@ -166,6 +186,10 @@ window_extras() {
             fail "$name: after F12 the title is '$title'"
         grep -qxF "zefra: screen saved in $snap" "$dir/zefra.err" ||
             fail "$name: standard error does not name $snap ($(tail -c 300 "$dir/zefra.err"))"
+        # The picture carries the set it shows (the defaults here): the runner opens it.
+        timeout 20 "$headless" --params "$snap" </dev/null >/dev/null 2>"$dir/params.err" ||
+            fail "$name: --params cannot open the F12 picture ($(head -c 300 "$dir/params.err"))"
+        [ -e "${snap%.png}.csv" ] && fail "$name: F12 off a graph wrote a table"
         local back=
         for _ in $(seq 40); do
             [ "$(window_title "$wid")" = "ZEFRA 1.3" ] && { back=1; break; }

@@ -18,10 +18,10 @@ struct script_step {
     // A key step's code for an extended key: this plus the key's second code.
     static constexpr int extended = 256;
 
-    enum kind_t { key, wait, snap } kind;
+    enum kind_t { key, wait, snap, csv } kind;
     int code = 0;          // key: the key code; extended keys as extended + second code
     double seconds = 0;    // wait
-    std::string file;      // snap
+    std::string file;      // snap, csv
 };
 
 // The longest wait: a day of virtual time. Every virtual second of the animation
@@ -62,7 +62,12 @@ double virtual_seconds();
 // The log lines written so far (also written to the log file when there is one).
 const std::vector<std::string>& log_lines();
 
-// Writes the current screen as a 16-entry palette PNG (640x400 on the text screen).
+// Writes the current screen as a 16-entry palette PNG (640x400 on the text screen),
+// with the program's picture notes (platform/picture_notes.h) as text chunks.
 bool write_png(const std::string& file);
+
+// Writes the program's table of the present set (platform/picture_notes.h) into a
+// new file beside `file` and renames it to `file`: a reader never sees half of it.
+bool write_table(const std::string& file, std::string* error);
 
 }  // namespace plat::headless

@@ -127,7 +127,19 @@ void input_moment() {
     if (run.log_lost) end_run(2);  // the log could not be opened at the start
     for (;;) {
         consume_elapsed_waits();
-        if (run.next >= run.steps.size() || run.steps[run.next].kind != script_step::snap) break;
+        if (run.next >= run.steps.size()) break;
+        if (run.steps[run.next].kind == script_step::csv) {
+            const std::string& file = run.steps[run.next].file;
+            std::string why;
+            if (!write_table(file, &why)) {
+                std::fprintf(stderr, "zefra-headless: cannot write %s\n", why.c_str());
+                end_run(2);
+            }
+            log_line("csv " + file);
+            ++run.next;
+            continue;
+        }
+        if (run.steps[run.next].kind != script_step::snap) break;
         const std::string& file = run.steps[run.next].file;
         if (!write_png(file)) {
             // A picture that was asked for and not written fails the run (status 2,

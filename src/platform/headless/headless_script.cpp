@@ -1,4 +1,4 @@
-// The runner's tokens: key names, single characters, text:, wait:, snap:.
+// The runner's tokens: key names, single characters, text:, wait:, snap:, csv:.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -85,6 +85,13 @@ bool parse_token(const std::string& token, std::vector<script_step>* out) {
     if (starts_with(token, "snap:", &rest)) {
         if (rest.empty()) return false;
         script_step s = make_step(script_step::snap);
+        s.file = rest;
+        out->push_back(s);
+        return true;
+    }
+    if (starts_with(token, "csv:", &rest)) {
+        if (rest.empty()) return false;
+        script_step s = make_step(script_step::csv);
         s.file = rest;
         out->push_back(s);
         return true;

@@ -1,17 +1,20 @@
 // zefra: the program in a window.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/sdl/window_backend.h"
+#include "shell/start_options.h"
 #include "shell/zefra_main.h"
 
 namespace {
 
 const char usage[] =
-    "usage: zefra [--help]\n"
+    "usage: zefra [--help] [--param NAME=VALUE]... [--params FILE]...\n"
     "The damped mass on two springs, in series and in parallel, in a window of its own.\n"
+    "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
     "Keys: F1 help, F2 parameters, F3 simulation, F4 graphs, Esc then s to leave;\n"
     "Alt+Enter full screen, F12 a screenshot (zefra-<date>-<time>.png, current folder).\n"
     "zefra87 is the same program built for the x87 floating-point unit.\n"
@@ -24,6 +27,16 @@ int main(int argc, char** argv) {
         std::fputs(usage, stdout);
         return 0;
     }
+    // A bad prepared set ends the program before any window opens.
+    parameter_set start;
+    std::string message;
+    if (!start_set_from_arguments(argc, argv, &start, &message)) {
+        const std::string name = argc > 0 ? argv[0] : "zefra";
+        std::fprintf(stderr, "%s: %s\nusage: %s [--param NAME=VALUE]... [--params FILE]...\n",
+                     name.substr(name.find_last_of('/') + 1).c_str(), message.c_str(),
+                     name.substr(name.find_last_of('/') + 1).c_str());
+        return 2;
+    }
     plat::install_backend(&plat::sdl::window_backend());
-    plat::exit(zefra_main());
+    plat::exit(zefra_main_from(start));
 }

@@ -23,6 +23,7 @@
 #include "platform/sdl/window_backend.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/picture_notes.h"
 #include "platform/sdl/driver_guard.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keys.h"
@@ -177,20 +178,37 @@ Uint64 sleep_limit(Uint64 now, Uint64 ms) {
     return ms;
 }
 
+// "FOLDER/FILE" for a file of the current folder.
+void report_saved(const char* what, const std::string& file) {
+    char folder[4096];
+    if (::getcwd(folder, sizeof folder) != nullptr && file[0] != '/')
+        std::fprintf(stderr, "zefra: %s saved in %s/%s\n", what, std::strcmp(folder, "/") == 0 ? "" : folder,
+                     file.c_str());
+    else
+        std::fprintf(stderr, "zefra: %s saved in %s\n", what, file.c_str());
+}
+
 void take_snapshot() {
     std::string error;
-    const std::string file = save_snapshot(internal::shown_frame(), frame_width, frame_height, &error);
+    const png::notes notes = picture_notes();
+    const std::string file =
+        save_snapshot(internal::shown_frame(), frame_width, frame_height, &error, &notes);
     if (file.empty()) {
         std::fprintf(stderr, "zefra: screen not saved: %s\n", error.c_str());
         show_in_title("schermata non salvata");
         return;
     }
-    char folder[4096];
-    if (::getcwd(folder, sizeof folder) != nullptr && file[0] != '/')
-        std::fprintf(stderr, "zefra: screen saved in %s/%s\n", std::strcmp(folder, "/") == 0 ? "" : folder,
-                     file.c_str());
-    else
-        std::fprintf(stderr, "zefra: screen saved in %s\n", file.c_str());
+    report_saved("screen", file);
+    // On a graph its samples go beside the picture, under the same name.
+    if (table_on_screen()) {
+        const std::string table = save_table_beside(file, current_table(), &error);
+        if (table.empty()) {
+            std::fprintf(stderr, "zefra: table not saved: %s\n", error.c_str());
+            show_in_title("salvato " + file + ", tabella non salvata");
+            return;
+        }
+        report_saved("table", table);
+    }
     show_in_title("salvato " + file);
 }
 

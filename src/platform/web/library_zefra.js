@@ -1,5 +1,6 @@
 // The page's side of the browser backend (web_backend.cpp): canvas, keys, sleeping,
-// sound, the picture's size, F12, Alt+Enter and the end of the program.
+// sound, the picture's size, F12, Alt+Enter, the end of the program, and the
+// parameter set of the page's address, of its link and of a picture dropped on it.
 //
 // Sleeping: zefra_js_sleep unwinds the program (Asyncify) and rewinds it from a
 // timer, the next animation frame or the key handler. A timer is set a little early
@@ -107,6 +108,9 @@ var LibraryZefra = {
         if (e.key === 'Enter') {
           e.preventDefault();
           if (!e.repeat) ZW.toggleFullScreen();
+        } else if (e.code === 'KeyC') {
+          e.preventDefault();
+          if (!e.repeat) ZW.copyAddress();
         }
         return;
       }
@@ -129,22 +133,157 @@ var LibraryZefra = {
       }
     },
 
-    // F12: the 640x480 screen as a PNG download, named as the window names it.
+    // F12: the 640x480 screen as a PNG download, named as the window names it, with
+    // the parameter set as text chunks after its header; on a graph the table of its
+    // samples goes with it under the same name. Both are taken at the key, from the
+    // screen and the set of that moment.
     saveSnapshot: function() {
       var d = new Date();
       function two(n) { return (n < 10 ? '0' : '') + n; }
-      var name = 'zefra-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
-                 two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + '.png';
+      var stem = 'zefra-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
+                 two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+      var chunks = ZW.pictureChunks();
+      var table = UTF8ToString(_zefra_web_table());
+      if (table) ZW.download(new Blob([table], {type: 'text/csv'}), stem + '.csv');
       ZW.canvas.toBlob(function(blob) {
         if (!blob) return;
-        var a = document.createElement('a');
-        a.href = URL.createObjectURL(blob);
-        a.download = name;
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
+        blob.arrayBuffer().then(function(buffer) {
+          var bytes = new Uint8Array(buffer);
+          // The signature (8 bytes) and IHDR (25) come first in every PNG.
+          var parts = chunks.length && bytes.length > 33
+              ? [bytes.subarray(0, 33), chunks, bytes.subarray(33)] : [bytes];
+          ZW.download(new Blob(parts, {type: 'image/png'}), stem + '.png');
+        });
       }, 'image/png');
+    },
+
+    pictureChunks: function() {
+      var length = _malloc(4);
+      var at = _zefra_web_picture_chunks(length);
+      var chunks = HEAPU8.slice(at, at + HEAP32[length >> 2]);
+      _free(length);
+      return chunks;
+    },
+
+    download: function(blob, name) {
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
+    },
+
+    // The address of the page without its query and fragment.
+    pageBase: function() {
+      return location.href.replace(/[?#].*$/, '');
+    },
+
+    // The link beside the canvas: the address that starts the set of the moment,
+    // put on the clipboard and shown.
+    copyAddress: function(e) {
+      if (e) e.preventDefault();
+      var link = document.getElementById('set-link');
+      link.blur();
+      ZW.showControls(8000);
+      var items = UTF8ToString(_zefra_web_set_address());
+      var address = ZW.pageBase() + (items ? '?' + items : '');
+      link.href = address;
+      var shown = document.getElementById('set-address');
+      shown.textContent = address;
+      shown.hidden = false;
+      function done(ok) {
+        ZW.setNote(ok ? 'Indirizzo copiato negli appunti.' : 'Copiare l\'indirizzo qui sotto:');
+      }
+      try {
+        navigator.clipboard.writeText(address).then(function() { done(true); },
+                                                   function() { done(ZW.copyBySelection(shown)); });
+      } catch (err) {
+        done(ZW.copyBySelection(shown));
+      }
+    },
+
+    copyBySelection: function(element) {
+      try {
+        var range = document.createRange();
+        range.selectNodeContents(element);
+        var selection = window.getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        return document.execCommand('copy');
+      } catch (err) {
+        return false;
+      }
+    },
+
+    setNote: function(text) {
+      var note = document.getElementById('set-note');
+      note.textContent = text;
+      note.hidden = !text;
+    },
+
+    // A picture of the program, dropped on the page or chosen: the page starts again
+    // with the set it carries.
+    openPicture: function(file) {
+      if (!file) return;
+      file.arrayBuffer().then(function(buffer) {
+        var bytes = new Uint8Array(buffer);
+        var at = _malloc(bytes.length + 1), ok = _malloc(4);
+        HEAPU8.set(bytes, at);
+        var answer = UTF8ToString(_zefra_web_address_of_picture(at, bytes.length, ok));
+        var good = HEAP32[ok >> 2] !== 0;
+        _free(at);
+        _free(ok);
+        if (good) location.assign(ZW.pageBase() + '?' + answer);
+        else ZW.setProblem(file.name + ': ' + answer);
+      });
+    },
+
+    setProblem: function(text) {
+      var problem = document.getElementById('set-problem');
+      problem.textContent = text;
+      problem.hidden = !text;
+      ZW.showControls(0);
+    },
+
+    // The controls for ms milliseconds (0: for good, while a problem stands); they
+    // stay hidden otherwise, so that nothing but the picture is on the page.
+    controlsTimer: 0,
+    showControls: function(ms) {
+      var panel = document.getElementById('set');
+      panel.classList.add('shown');
+      if (ZW.controlsTimer) clearTimeout(ZW.controlsTimer);
+      ZW.controlsTimer = 0;
+      if (ms > 0 && document.getElementById('set-problem').hidden) {
+        ZW.controlsTimer = setTimeout(function() {
+          ZW.controlsTimer = 0;
+          panel.classList.remove('shown');
+        }, ms);
+      }
+    },
+
+    listenToTheSetControls: function() {
+      document.getElementById('set-link').addEventListener('click', ZW.copyAddress);
+      var chooser = document.getElementById('set-file');
+      chooser.addEventListener('change', function() {
+        ZW.openPicture(chooser.files[0]);
+        chooser.value = '';
+        chooser.blur();
+      });
+      // Only a mouse that really moves: the browser sends moves of its own after a
+      // change of layout.
+      window.addEventListener('mousemove', function(e) {
+        if (e.movementX || e.movementY) ZW.showControls(3000);
+      });
+      window.addEventListener('dragover', function(e) {
+        e.preventDefault();
+        ZW.showControls(3000);
+      });
+      window.addEventListener('drop', function(e) {
+        e.preventDefault();
+        if (e.dataTransfer && e.dataTransfer.files.length) ZW.openPicture(e.dataTransfer.files[0]);
+      });
     },
 
     // Sound needs a context the page made after a key (browsers keep a page quiet
@@ -216,6 +355,21 @@ var LibraryZefra = {
       style.display = 'block';
       hidden.style.display = 'none';
       if (factor) ZW.drawScaled();
+      ZW.placeControls(Math.floor((w - pw) / 2) / ratio, Math.floor((h - ph) / 2) / ratio, ph / ratio);
+    },
+
+    // The set's controls in the black beside the picture where there is room: left of
+    // it, else below it; over its top left corner only in a window of its shape.
+    placeControls: function(left, top, height) {
+      var panel = document.getElementById('set');
+      if (!panel) return;
+      var style = panel.style;
+      style.left = style.top = style.maxWidth = '';
+      if (left >= 90) {
+        style.maxWidth = (left - 20) + 'px';
+      } else if (top >= 60) {
+        style.top = (top + height + 4) + 'px';
+      }
     },
 
     drawScaled: function() {
@@ -244,6 +398,19 @@ var LibraryZefra = {
     }
   },
 
+  zefra_js_address__deps: ['$ZW'],
+  zefra_js_address: function(text, size) {
+    var query = location.search.replace(/^\?/, ''), fragment = location.hash.replace(/^#/, '');
+    var address = query && fragment ? query + '&' + fragment : query + fragment;
+    stringToUTF8(address, text, size);
+    return lengthBytesUTF8(address);
+  },
+
+  zefra_js_set_problem__deps: ['$ZW'],
+  zefra_js_set_problem: function(message) {
+    ZW.setProblem('Parametri dell\'indirizzo non usati: ' + UTF8ToString(message));
+  },
+
   zefra_js_open__deps: ['$ZW'],
   zefra_js_open: function(ring, capacity, head, tail, rgba, width, height) {
     var canvas = document.getElementById('screen');
@@ -267,6 +434,7 @@ var LibraryZefra = {
       document.getElementById('restart').addEventListener('click', function() {
         location.reload();
       });
+      ZW.listenToTheSetControls();
     }
     ZW.layout();
     ZW.setState('running');

@@ -1,0 +1,19 @@
+// The options that prepare the parameter set before the start, common to every
+// program: --param NAME=VALUE (as often as wanted) and --params FILE (lines of
+// NAME = VALUE, or a picture the program wrote). They apply in their order.
+#pragma once
+
+#include <string>
+
+#include "physics/parameter_set.h"
+
+// The bytes of a set file: a regular file of at most 64 KB. False with the reason.
+bool read_set_file(const std::string& file, std::string* bytes, std::string* why);
+
+// Applies "--param" or "--params" with its value to P. False with the message.
+bool apply_set_option(const std::string& option, const std::string& value, parameter_set& P,
+                      std::string* message);
+
+// The window's and the page's arguments: only these two options are looked at;
+// false with the message for a bad one or one without its value.
+bool start_set_from_arguments(int argc, char** argv, parameter_set* P, std::string* message);

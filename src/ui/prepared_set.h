@@ -1,0 +1,71 @@
+// A parameter set prepared outside the program: "NAME = VALUE" lines of a file, the
+// options --param NAME=VALUE, the page's address (?k1=12&mu=0,4) and the text notes
+// every picture of the program carries. Pure: text in, set or problem out; the
+// callers read the files and print the messages.
+//
+// Each value is stored as if typed into the F2 dialog: the number field's own
+// conversion (ui/field_number.h), which also takes the decimal comma.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "physics/parameter_set.h"
+
+namespace prepared {
+
+// The lines of the F2 dialog, in its order: the name a set uses, the unit the line
+// shows, the parameter.
+struct field {
+    const char* name;
+    const char* unit;
+    float parameter_set::*value;
+};
+extern const field fields[9];
+
+// A file of a set holds at most this many bytes: a lesson is a few lines, and a
+// picture of the program some kilobytes.
+constexpr std::size_t longest_file = 64 * 1024;
+
+// What was wrong: line 1 and on in a text file, 0 elsewhere; the name it concerns
+// (empty when there is none yet); the reason.
+struct problem {
+    int line = 0;
+    std::string name;
+    std::string why;
+};
+
+// "WHERE:LINE: NAME: why", the parts that are known.
+std::string message(const std::string& where, const problem& p);
+
+// One NAME=VALUE, blanks allowed around both. Names: k1 k2 m Xs0 Xp0 Xu Vu Tu mu,
+// also X0s, X0p and the letter mu (UTF-8, Latin-1 or code page 437). Values: a sign,
+// digits with at most one point or comma; nothing else.
+bool assign(std::string_view text, parameter_set& P, problem* p);
+
+// The bytes of a set file: a picture the program wrote (PNG with its notes), else
+// lines of NAME = VALUE, '#' to the end of a line a comment, blank lines skipped.
+// On failure P may hold the values before the bad line: callers drop it.
+bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p);
+
+// The page's address after '?' or '#': NAME=VALUE items joined by '&' (or ';'),
+// percent-encoded or not. "lang" belongs to the page and is passed over.
+bool read_address(std::string_view query, parameter_set& P, problem* p);
+
+// Text notes of a picture: one per name with its value, then "Software".
+using note = std::pair<std::string, std::string>;
+std::vector<note> notes(const parameter_set& P);
+// "k1=10&k2=20&m=1&Xs0=0&Xp0=0&Xu=0.6&Vu=2&Tu=1&mu=0": the address of the set.
+std::string address(const parameter_set& P);
+
+// The shortest plain decimal (no exponent) that the number field turns back into
+// exactly v: "0.6" for 0.6f, "1e-5" written out as "0.00001".
+std::string exact_decimal(float v);
+
+// The notes as PNG tEXt chunks (length, type, data, CRC each), to go after IHDR.
+std::string text_chunks(const std::vector<note>& notes);
+
+}  // namespace prepared

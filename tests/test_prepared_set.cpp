@@ -1,0 +1,523 @@
+// A parameter set prepared before the start: the NAME=VALUE texts of --param, set
+// files, the page's address and the pictures' text chunks; the runners' options;
+// the graphs' samples as CSV against the model and against the plotted dots.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphs/graph_samples.h"
+#include "physics/model_class.h"
+#include "physics/parameter_set.h"
+#include "shell/start_options.h"
+#include "support/headless_run.h"
+#include "support/parameter_sets.h"
+#include "ui/field_number.h"
+#include "ui/prepared_set.h"
+
+using namespace test_support;
+
+namespace {
+
+bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool same_set(const parameter_set& a, const parameter_set& b) {
+    for (const prepared::field& f : prepared::fields)
+        if (!same_float(a.*f.value, b.*f.value)) return false;
+    return true;
+}
+
+// What typing `typed` into the F2 field stores.
+float typed_value(const char* typed) {
+    float v = -12345;
+    EXPECT_EQ(field_number(typed, &v), field_conversion::stored) << typed;
+    return v;
+}
+
+std::string write_file(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+bool exists(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::vector<double> numbers_of(const std::string& row) {
+    std::vector<double> out;
+    std::istringstream in(row);
+    for (std::string cell; std::getline(in, cell, ',');) out.push_back(std::strtod(cell.c_str(), nullptr));
+    return out;
+}
+
+}  // namespace
+
+// ---- texts -----------------------------------------------------------------------
+
+TEST(PreparedSet, GoodAssignmentsStoreWhatTheFieldStores) {
+    struct {
+        const char* text;
+        float parameter_set::*member;
+        const char* typed;   // the same value as keys of the number field
+    } cases[] = {
+        {"k1=12", &parameter_set::k1, "12"},
+        {"k2 = 0,5", &parameter_set::k2, "0.5"},
+        {"m=-1.25", &parameter_set::m, "-1.25"},
+        {"Xs0=+0.3", &parameter_set::Dl0s, "0.3"},
+        {"X0s=.3", &parameter_set::Dl0s, ".3"},
+        {"Xp0=-0,1", &parameter_set::Dl0p, "-0.1"},
+        {"X0p=7.", &parameter_set::Dl0p, "7."},
+        {"Xu=0.6", &parameter_set::Xunit, "0.6"},
+        {"Vu=\t3 ", &parameter_set::Vunit, "3"},
+        {"Tu=0.123456789012345678901234", &parameter_set::Tunit, "0.12345678901234567"},
+        {"mu=0,4", &parameter_set::mu, "0.4"},
+        {"\xC2\xB5=1", &parameter_set::mu, "1"},   // UTF-8 micro sign
+        {"\xCE\xBC=2", &parameter_set::mu, "2"},   // Greek mu
+        {"\xE6=3", &parameter_set::mu, "3"},       // code page 437
+        {"m=-0", &parameter_set::m, "-0"},
+        {"k1=99999999999999999", &parameter_set::k1, "99999999999999999"},
+    };
+    for (const auto& c : cases) {
+        parameter_set P;
+        prepared::problem p;
+        ASSERT_TRUE(prepared::assign(c.text, P, &p)) << c.text << ": " << p.why;
+        parameter_set expected;
+        expected.*c.member = typed_value(c.typed);
+        EXPECT_TRUE(same_set(P, expected)) << c.text;
+    }
+}
+
+TEST(PreparedSet, BadAssignmentsNameTheNameAndChangeNothing) {
+    struct {
+        const char* text;
+        const char* name;   // in the message
+        const char* why;    // part of it
+    } cases[] = {
+        {"kk=1", "kk", "unknown name"},
+        {"K1=1", "K1", "unknown name"},
+        {"=1", "", "without a name"},
+        {"k1", "", "is not NAME=VALUE"},
+        {"k1=", "k1", "is not a number"},
+        {"k1=abc", "k1", "\"abc\" is not a number"},
+        {"k1=1e3", "k1", "is not a number"},
+        {"k1=1.2.3", "k1", "is not a number"},
+        {"k1=1,2,3", "k1", "is not a number"},
+        {"k1=--5", "k1", "is not a number"},
+        {"k1=-", "k1", "is not a number"},
+        {"k1=inf", "k1", "is not a number"},
+        {"k1=nan", "k1", "is not a number"},
+        {"k1=0x10", "k1", "is not a number"},
+        {"k1=1 2", "k1", "is not a number"},
+        {"m=340282356779733661637539395458142568448", "m", "not a finite number"},
+        {"mu=-1000000000000000000000000000000000000000", "mu", "not a finite number"},
+    };
+    for (const auto& c : cases) {
+        parameter_set P;
+        prepared::problem p;
+        EXPECT_FALSE(prepared::assign(c.text, P, &p)) << c.text;
+        EXPECT_EQ(p.name, c.name) << c.text;
+        EXPECT_NE(p.why.find(c.why), std::string::npos) << c.text << ": " << p.why;
+        EXPECT_TRUE(same_set(P, parameter_set{})) << c.text;
+    }
+    // A value written out to the largest float is still one.
+    parameter_set P;
+    EXPECT_TRUE(prepared::assign("m=340282346638528859811704183484516925440", P, nullptr));
+    EXPECT_EQ(P.m, FLT_MAX);
+}
+
+TEST(PreparedSet, FileLinesCommentsAndTheLineOfAFault) {
+    const std::string lesson =
+        "\xEF\xBB\xBF# underdamped\r\n"
+        "k1 = 12   # N/m\r\n"
+        "\n"
+        "   \t\n"
+        "mu = 0,4\n"
+        "Xs0=0.5";   // no line end after the last
+    parameter_set P;
+    prepared::problem p;
+    ASSERT_TRUE(prepared::read_file_bytes(lesson, P, &p)) << p.why;
+    parameter_set expected;
+    expected.k1 = 12;
+    expected.mu = typed_value("0.4");
+    expected.Dl0s = typed_value("0.5");
+    EXPECT_TRUE(same_set(P, expected));
+
+    struct {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"k1=1\n# fine\nk2 = x\n", "lesson.txt:3: k2: \"x\" is not a number"},
+        {"k1=1\nmass = 2\n", "lesson.txt:2: mass: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)"},
+        {"\n\nk1 2\n", "lesson.txt:3: \"k1 2\" is not NAME = VALUE"},
+        {"k1=1\x01\n", "lesson.txt:1: k1: \"1\\x01\" is not a number"},
+    };
+    for (const auto& b : bad) {
+        parameter_set Q;
+        EXPECT_FALSE(prepared::read_file_bytes(b.text, Q, &p));
+        EXPECT_EQ(prepared::message("lesson.txt", p), b.message);
+    }
+    parameter_set Q;
+    EXPECT_FALSE(prepared::read_file_bytes(std::string(prepared::longest_file + 1, '\n'), Q, &p));
+    EXPECT_EQ(p.why, "larger than 64 KB");
+}
+
+TEST(PreparedSet, AddressItemsPercentCodesAndTheLanguage) {
+    parameter_set P;
+    prepared::problem p;
+    ASSERT_TRUE(prepared::read_address("?k1=12&mu=0,4&lang=en;%C2%B5=0%2C5&&Xs0=-1", P, &p)) << p.why;
+    EXPECT_EQ(P.k1, 12);
+    EXPECT_TRUE(same_float(P.mu, typed_value("0.5")));
+    EXPECT_EQ(P.Dl0s, -1);
+    EXPECT_FALSE(prepared::read_address("#k1=12&zz=3", P, &p));
+    EXPECT_EQ(prepared::message("", p), "zz: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)");
+
+    // The address of a set gives that set back.
+    parameter_set odd = underdamped();
+    odd.Xunit = 1e-7f;
+    odd.Tunit = 123456.789f;
+    parameter_set back;
+    ASSERT_TRUE(prepared::read_address(prepared::address(odd), back, &p)) << p.why;
+    EXPECT_TRUE(same_set(back, odd)) << prepared::address(odd);
+    EXPECT_EQ(prepared::address(parameter_set{}), "k1=10&k2=20&m=1&Xs0=0&Xp0=0&Xu=0.6&Vu=2&Tu=1&mu=0");
+}
+
+TEST(PreparedSet, ExactDecimalsComeBackBitForBit) {
+    const float values[] = {0.6f, -0.0f, 1e-7f, 123456.789f, FLT_MAX, -FLT_MAX, FLT_MIN,
+                            FLT_TRUE_MIN, 16777217.0f, 0.1f + 0.2f, std::nextafter(1.0f, 2.0f)};
+    for (float v : values) {
+        const std::string text = prepared::exact_decimal(v);
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        float back = 0;
+        ASSERT_EQ(field_number(text.c_str(), &back), field_conversion::stored) << text;
+        EXPECT_TRUE(same_float(back, v)) << text;
+    }
+    EXPECT_EQ(prepared::exact_decimal(0.6f), "0.6");
+    EXPECT_EQ(prepared::exact_decimal(1e-5f), "0.00001");
+}
+
+TEST(PreparedSet, PictureChunksGiveTheSetBackAndOthersAreRefused) {
+    const std::string signature("\x89PNG\r\n\x1A\n", 8);
+    // Signature, a chunk before (standing for IHDR), the notes, IEND: what a reader
+    // walks through.
+    const auto picture = [&](const std::vector<prepared::note>& notes) {
+        return signature + prepared::text_chunks({{"Comment", "IHDR stands here"}}) +
+               prepared::text_chunks(notes) + std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    };
+    parameter_set odd = series_critical();
+    odd.Xunit = 0.123456f;
+    parameter_set P;
+    prepared::problem p;
+    ASSERT_TRUE(prepared::read_file_bytes(picture(prepared::notes(odd)), P, &p)) << p.why;
+    EXPECT_TRUE(same_set(P, odd));
+
+    std::vector<prepared::note> not_ours = prepared::notes(odd);
+    not_ours.pop_back();   // no "Software"
+    std::vector<prepared::note> no_set = {{"Software", "ZEFRA 1.3"}};
+    std::string broken = picture(prepared::notes(odd));
+    broken[signature.size() + 40] ^= 1;   // a checksum no longer holds: that chunk is skipped
+    std::vector<prepared::note> bad_value = prepared::notes(odd);
+    bad_value[0].second = "twelve";
+    for (const std::string& bytes : {picture(not_ours), picture(no_set), signature,
+                                     signature + std::string("\0\0\xFF\xFFtEXt", 8)}) {
+        parameter_set Q;
+        EXPECT_FALSE(prepared::read_file_bytes(bytes, Q, &p));
+        EXPECT_EQ(p.why, "a picture without a parameter set of ZEFRA");
+    }
+    parameter_set Q;
+    EXPECT_FALSE(prepared::read_file_bytes(picture(bad_value), Q, &p));
+    EXPECT_EQ(prepared::message("shot.png", p), "shot.png: k1: \"twelve\" is not a number");
+    EXPECT_TRUE(prepared::read_file_bytes(broken, Q, &p)) << "only the damaged chunk is lost";
+}
+
+// The lesson of examples/: each file opens, in the regimes its comments promise.
+TEST(PreparedSet, TheLessonsSystemsAreInTheirRegimes) {
+    struct {
+        const char* file;
+        float model_class::*series;     // the regime flag that must be 1
+        float model_class::*parallel;
+    } lesson[] = {
+        {"underdamped.zefra", &model_class::SW1s, &model_class::SW1p},
+        {"critical.zefra", &model_class::SW2s, &model_class::SW1p},
+        {"overdamped.zefra", &model_class::SW3s, &model_class::SW3p},
+    };
+    for (const auto& l : lesson) {
+        std::string bytes, why;
+        ASSERT_TRUE(read_set_file(std::string(ZEFRA_SOURCE_DIR) + "/examples/" + l.file, &bytes, &why))
+            << l.file << ": " << why;
+        parameter_set P;
+        prepared::problem p;
+        ASSERT_TRUE(prepared::read_file_bytes(bytes, P, &p)) << prepared::message(l.file, p);
+        model_class M = compute_model(P);
+        decide_regime(M);
+        EXPECT_EQ(M.*l.series, 1) << l.file;
+        EXPECT_EQ(M.*l.parallel, 1) << l.file;
+    }
+}
+
+// ---- the runners ------------------------------------------------------------------
+
+namespace {
+
+const std::string runners[] = {ZEFRA_HEADLESS, ZEFRA_HEADLESS87};
+
+std::string folder() {
+    static const std::string dir = temp_folder("prepared");
+    return dir;
+}
+
+image snap_of(const std::string& runner, const std::vector<std::string>& args,
+              const std::string& picture) {
+    run_result r = run_headless(runner, folder(), args);
+    EXPECT_EQ(r.status, 0) << read_text(folder() + "/stderr.txt");
+    image img;
+    EXPECT_TRUE(read_png(folder() + "/" + picture, &img)) << picture;
+    return img;
+}
+
+}  // namespace
+
+// All nine lines of F2 through the options: the dialog shows what typing them shows.
+TEST(PreparedStart, OptionsShowInF2AsTypedValues) {
+    const std::string file = write_file(folder() + "/lesson.txt",
+                                        "# two of the nine from a file\nXu = 0,25\nVu=4 # m/s\n");
+    const std::vector<std::string> options = {
+        "--param", "k1=12,5", "--param", "k2 = 7", "--param", "m=-2",
+        "--param", "X0s=0,3", "--param", "Xp0=-0.125", "--params", file,
+        "--param", "Tu=1.5", "--param", "\xC2\xB5=0,4"};
+    // The same values typed line by line, Down to the next line after each.
+    const std::vector<std::string> typed = {
+        "Enter", "text:12,5", "Enter", "Down", "Enter", "text:7", "Enter", "Down",
+        "Enter", "text:-2", "Enter", "Down", "Enter", "text:0,3", "Enter", "Down",
+        "Enter", "text:-0.125", "Enter", "Down", "Enter", "text:0.25", "Enter", "Down",
+        "Enter", "text:4", "Enter", "Down", "Enter", "text:1.5", "Enter", "Down",
+        "Enter", "text:0.4", "Enter", "Esc"};
+    for (const std::string& runner : runners) {
+        std::vector<std::string> a = options;
+        for (const char* t : {"Space", "F2", "snap:options.png"}) a.push_back(t);
+        std::vector<std::string> b = {"Space", "F2"};
+        b.insert(b.end(), typed.begin(), typed.end());
+        for (const char* t : {"F2", "snap:typed.png"}) b.push_back(t);
+        const image by_options = snap_of(runner, a, "options.png");
+        const image by_keys = snap_of(runner, b, "typed.png");
+        EXPECT_EQ(by_options.px, by_keys.px) << runner;
+    }
+}
+
+TEST(PreparedStart, BadOptionsEndWithTwoAndAMessageBeforeAnyWindow) {
+    write_file(folder() + "/bad.txt", "k1 = 3\n\nmu = tanto\n");
+    write_file(folder() + "/plain.png", "\x89PNG\r\n\x1A\n");
+    write_file(folder() + "/big.txt", std::string(prepared::longest_file + 1, '#'));
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--param", "kk=1"}, "--param kk=1: kk: unknown name"},
+        {{"--param", "k1=abc"}, "--param k1=abc: k1: \"abc\" is not a number"},
+        {{"--param", "Tu=1" + std::string(400, '0')}, "Tu: \"1000"},
+        {{"--param"}, "--param needs a value"},
+        {{"--params", "bad.txt"}, "bad.txt:3: mu: \"tanto\" is not a number"},
+        {{"--params", "missing.txt"}, "cannot read the parameter file missing.txt: No such file"},
+        {{"--params", "."}, "cannot read the parameter file .: it is a directory"},
+        {{"--params", "big.txt"}, "cannot read the parameter file big.txt: larger than 64 KB"},
+        {{"--params", "plain.png"}, "plain.png: a picture without a parameter set of ZEFRA"},
+    };
+    std::vector<std::string> programs(std::begin(runners), std::end(runners));
+#ifdef ZEFRA_WINDOW
+    programs.push_back(ZEFRA_WINDOW);
+    programs.push_back(ZEFRA_WINDOW87);
+#endif
+    for (const std::string& program : programs) {
+        for (const auto& c : cases) {
+            // No display for the window: a program that got as far as a window would
+            // end with its own graphics error (status 1), not with 2.
+            std::string cmd = "cd " + quote(folder()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 " +
+                              quote(program) + " Space snap:never.png";
+            for (const std::string& a : c.args) cmd += " " + quote(a);
+            cmd += " </dev/null >out.txt 2>err.txt";
+            const int st = std::system(cmd.c_str());
+            EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 2) << program << " " << c.message;
+            const std::string err = read_text(folder() + "/err.txt");
+            EXPECT_NE(err.find(c.message), std::string::npos) << program << "\n" << err;
+            EXPECT_FALSE(exists(folder() + "/never.png")) << program;
+        }
+    }
+}
+
+// A set the commands refuse is taken at the start as F2 takes it; F3 and F4 refuse it.
+TEST(PreparedStart, ARefusedSetStartsAndTheCommandsRefuseIt) {
+    for (const char* command : {"F3", "F4"}) {
+        const image by_option = snap_of(ZEFRA_HEADLESS, {"--param", "m=0", "Space", command, "snap:o.png"},
+                                        "o.png");
+        const image by_keys = snap_of(ZEFRA_HEADLESS,
+                                      {"Space", "F2", "Down", "Down", "Enter", "text:0", "Enter", "Esc",
+                                       command, "snap:k.png"},
+                                      "k.png");
+        EXPECT_EQ(by_option.px, by_keys.px) << command;
+    }
+}
+
+// A picture carries its set: --params shot.png opens the same system.
+TEST(PreparedStart, APictureGivesItsSetBack) {
+    for (const std::string& runner : runners) {
+        const std::vector<std::string> set = {"--param", "k1=3,7", "--param", "mu=0.05",
+                                              "--param", "Xp0=-0,2", "--param", "Tu=0.7"};
+        std::vector<std::string> first = set;
+        for (const char* t : {"Space", "F4", "3", "snap:shot.png", "Space", "F2", "snap:f2-a.png"})
+            first.push_back(t);
+        const image f2_a = snap_of(runner, first, "f2-a.png");
+        const image f2_b = snap_of(runner, {"--params", "shot.png", "Space", "F2", "snap:f2-b.png"},
+                                   "f2-b.png");
+        EXPECT_EQ(f2_a.px, f2_b.px) << runner;
+        // The snapshot's pixels are those of a run without the notes' source.
+        const image shot = snap_of(runner, {"--params", "shot.png", "Space", "F4", "3", "snap:again.png"},
+                                   "again.png");
+        image first_shot;
+        ASSERT_TRUE(read_png(folder() + "/shot.png", &first_shot));
+        EXPECT_EQ(shot.px, first_shot.px) << runner;
+    }
+}
+
+// ---- the graphs' table --------------------------------------------------------------
+
+namespace {
+
+// The motion in closed form, in double from the parameters: x'' m + mu x' + k x = m g,
+// from rest at elongation x0. Elongation [m] and velocity [m/s] at t.
+struct motion {
+    double x, v;
+};
+
+motion closed_form(double k, double m, double mu, double x0, double t) {
+    const double A = m * 9.8 / k;   // rest elongation
+    const double d = x0 - A;
+    const double eps = mu / (2 * m), w2 = k / m;
+    const double e = std::exp(-eps * t);
+    if (eps * eps < w2) {
+        const double a = std::sqrt(w2 - eps * eps);
+        return {A + d * e * (std::cos(a * t) + eps / a * std::sin(a * t)), -d * w2 / a * e * std::sin(a * t)};
+    }
+    if (eps * eps == w2) return {A + d * e * (1 + eps * t), -d * w2 * t * e};
+    const double a = std::sqrt(eps * eps - w2);
+    return {A + d * e * (std::cosh(a * t) + eps / a * std::sinh(a * t)), -d * w2 / a * e * std::sinh(a * t)};
+}
+
+std::string csv_of(const std::string& runner, const std::vector<std::string>& args) {
+    std::vector<std::string> a = args;
+    for (const char* t : {"Space", "csv:samples.csv"}) a.push_back(t);
+    run_result r = run_headless(runner, folder(), a);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.log.at(r.log.size() - 2).substr(r.log.at(r.log.size() - 2).find(' ') + 1),
+              "csv samples.csv");
+    return read_text(folder() + "/samples.csv");
+}
+
+std::vector<std::string> set_args(const parameter_set& P) {
+    std::vector<std::string> a;
+    for (const prepared::field& f : prepared::fields) {
+        a.push_back("--param");
+        a.push_back(std::string(f.name) + "=" + prepared::exact_decimal(P.*f.value));
+    }
+    return a;
+}
+
+}  // namespace
+
+TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
+    parameter_set mildly_overdamped;   // series eps 3 above ws 2.58; parallel under
+    mildly_overdamped.mu = 6;
+    mildly_overdamped.Dl0s = 0.8f;
+    mildly_overdamped.Dl0p = -0.3f;
+    const parameter_set sets[] = {underdamped(), series_critical(), mildly_overdamped};
+    for (const parameter_set& P : sets) {
+        const std::string csv = csv_of(ZEFRA_HEADLESS, set_args(P));
+        EXPECT_EQ(csv, graph_samples_csv(P));
+        EXPECT_EQ(csv, csv_of(ZEFRA_HEADLESS87, set_args(P))) << "the x87 build's floats differ";
+        const std::vector<std::string> lines = lines_of(csv);
+        ASSERT_EQ(lines.size(), 4u + 1400u);
+        EXPECT_EQ(lines[0], "ZEFRA 1.3: samples of the graphs (F4)");
+        EXPECT_EQ(lines[1], "k1 [N/m],k2 [N/m],m [kg],Xs0 [m],Xp0 [m],Xu [m],Vu [m/s],Tu [s],mu [N*s/m]");
+        EXPECT_EQ(lines[3], "t [s],xs [m],vs [m/s],xp [m],vp [m/s]");
+        const std::vector<double> set = numbers_of(lines[2]);
+        ASSERT_EQ(set.size(), 9u);
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<float>(set[i]), P.*prepared::fields[i].value);
+
+        const double ks = double(P.k1) * P.k2 / (double(P.k1) + P.k2), kp = double(P.k1) + P.k2;
+        const float dt = static_cast<float>(static_cast<double>(P.Tunit) / 100);
+        float t = 0;
+        // Within the float rounding of the graph: some units of the seventh digit of
+        // the swing.
+        const double tol_s = 1e-5 * (std::fabs(P.Dl0s) + P.m * 9.8 / ks);
+        const double tol_p = 1e-5 * (std::fabs(P.Dl0p) + P.m * 9.8 / kp);
+        for (std::size_t i = 4; i < lines.size(); ++i) {
+            const std::vector<double> r = numbers_of(lines[i]);
+            ASSERT_EQ(r.size(), 5u) << lines[i];
+            ASSERT_EQ(static_cast<float>(r[0]), t) << i;   // the plots' own float steps
+            const motion s = closed_form(ks, P.m, P.mu, P.Dl0s, t);
+            const motion p = closed_form(kp, P.m, P.mu, P.Dl0p, t);
+            const double ws = std::sqrt(ks / P.m), wp = std::sqrt(kp / P.m);
+            EXPECT_NEAR(r[1], s.x, tol_s) << lines[i];
+            EXPECT_NEAR(r[2], s.v, tol_s * ws * 4) << lines[i];
+            EXPECT_NEAR(r[3], p.x, tol_p) << lines[i];
+            EXPECT_NEAR(r[4], p.v, tol_p * wp * 4) << lines[i];
+            t = static_cast<float>(static_cast<double>(t) + dt);
+        }
+    }
+}
+
+// Every row in the plot's bounds is a dot of graphs 1 and 2 (red series, green
+// parallel; a later dot may cover an earlier one in the other colour).
+TEST(GraphTable, RowsAreThePlottedDots) {
+    const parameter_set P = underdamped();
+    const std::vector<std::string> set = set_args(P);
+    const std::vector<std::string> rows = lines_of(csv_of(ZEFRA_HEADLESS, set));
+    for (int graph : {1, 2}) {
+        std::vector<std::string> a = set;
+        for (const std::string& t : {std::string("Space"), std::string("F4"), std::to_string(graph),
+                                     std::string("snap:graph.png")})
+            a.push_back(t);
+        const image g = snap_of(ZEFRA_HEADLESS, a, "graph.png");
+        const double unit = graph == 1 ? P.Xunit : P.Vunit;
+        int checked = 0;
+        for (std::size_t i = 4; i < rows.size(); ++i) {
+            const std::vector<double> r = numbers_of(rows[i]);
+            const int x = 40 + static_cast<int>(std::trunc(static_cast<float>(r[0]) / (14.0f * P.Tunit) * 560.0));
+            for (int col : {graph == 1 ? 1 : 2, graph == 1 ? 3 : 4}) {
+                const double offset = std::trunc(static_cast<double>(static_cast<float>(r[col])) / unit * 40);
+                if (std::fabs(offset) > 200) continue;
+                const int y = 270 + static_cast<int>(offset);
+                if (x >= 400 && x <= 630 && y >= 50 && y <= 130) continue;   // the legend
+                const int c = g.at(x, y);
+                EXPECT_TRUE(c == 4 || c == 2) << "graph " << graph << " row " << rows[i] << " at (" << x
+                                              << "," << y << ") colour " << c;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 2000) << "graph " << graph;
+    }
+}
+
+TEST(GraphTable, ARefusedSetGivesTheHeaderAloneAndAnUnwritableFileFails) {
+    parameter_set P;
+    P.Vunit = 0;   // F4 refuses it
+    const std::vector<std::string> lines = lines_of(csv_of(ZEFRA_HEADLESS, set_args(P)));
+    EXPECT_EQ(lines.size(), 4u);
+    run_result r = run_headless(ZEFRA_HEADLESS, folder(), {"Space", "csv:no-such-folder/x.csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(read_text(folder() + "/stderr.txt").find("cannot write no-such-folder/x.csv"), std::string::npos);
+}
