@@ -683,6 +683,29 @@ TEST_F(Simulation, EverySpeedRunsTheModelClockAtItsRate) {
     }
 }
 
+TEST_F(Simulation, SnapshotsInAFramesWaitShowTheirMomentAndTheRunGoesOn) {
+    // 1 ms frames for 20 ms steps: every frame waits, and each snapshot falls in a
+    // wait. It shows its own second, and the run goes on to the Esc at 3 s.
+    const scratch_folder scratch("waits");
+    std::vector<std::string> tokens = {"Enter"};
+    for (int i = 1; i <= 3; ++i) {
+        tokens.push_back("wait:1");
+        tokens.push_back("snap:" + scratch.dir + "/s" + std::to_string(i) + ".png");
+    }
+    tokens.push_back("Esc");
+    start(tokens, 1);
+    ASSERT_TRUE(run());
+    EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 3.0);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        test_support::image im;
+        ASSERT_TRUE(test_support::read_png(scratch.dir + "/s" + std::to_string(i) + ".png", &im));
+        const screen_t s(im.px.begin(), im.px.end());
+        EXPECT_NEAR(model_clock(s), i, 0.021);
+        EXPECT_NEAR(real_clock(s), i, 0.02 + tick);
+    }
+}
+
 TEST_F(Simulation, PauseStandsTheModelClockStill) {
     // A second running, five paused, one running again: the real clock counts all
     // seven, the model clock two, and the time unit stays. While paused the strip says

@@ -364,7 +364,8 @@ private:
     }
 
     // Waits until the next frame is due, answering the keys that come meanwhile; true
-    // when one of them ends the run.
+    // when one of them ends the run. A wait may also end for what is no key (the
+    // runner's snapshot is taken at the next poll): only a key that waits is read.
     bool wait_for_frame() {
         constexpr double longest_wait = 1 << 30;   // ms a single wait may ask for
         for (;;) {
@@ -373,7 +374,7 @@ private:
             const double left = due - double(plat::clock_ms());
             if (!(left > 0.5)) return false;
             const auto ms = static_cast<unsigned>(std::ceil(std::min(left - 0.5, longest_wait)));
-            if (plat::wait_key(ms) && answer(plat::getch())) return true;
+            if (plat::wait_key(ms) && plat::kbhit() && answer(plat::getch())) return true;
         }
     }
 
