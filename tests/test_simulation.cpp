@@ -579,6 +579,263 @@ TEST_F(Simulation, NoRatioWithAStillModelClock) {
     EXPECT_TRUE(shows_text(340, 445, "  1.98", plat::YELLOW));
 }
 
+// ---- keys in the animation -----------------------------------------------------------------
+
+// The number a panel row shows ("%6.2f" in yellow from x 340), read back glyph by glyph;
+// NaN when a cell holds anything but a glyph of a number.
+double panel_value(const screen_t& s, int y) {
+    static std::map<char, std::uint64_t> glyphs;   // 8x8 bits of each character
+    if (glyphs.empty()) {
+        for (char c : std::string(" 0123456789.-")) {
+            const char text[2] = {c, 0};
+            std::uint64_t bits = 0;
+            for (auto [i, j] : glyph_pixels(0, 0, text)) bits |= 1ull << (j * 8 + i);
+            glyphs[c] = bits;
+        }
+    }
+    std::string text;
+    for (int cell = 0; cell < 12; ++cell) {
+        std::uint64_t bits = 0;
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i)
+                if (s[(y + j) * 640 + 340 + cell * 8 + i] == plat::YELLOW) bits |= 1ull << (j * 8 + i);
+        char found = 0;
+        for (const auto& [c, g] : glyphs)
+            if (g == bits) found = c;
+        if (found == 0) return std::nan("");
+        text += found;
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+double real_clock(const screen_t& s) { return panel_value(s, 445); }
+double model_clock(const screen_t& s) { return panel_value(s, 466); }
+
+constexpr double tick = 1 / 18.2;   // the real clock's resolution [s]
+
+bool warning_shown() { return !(bounds_of(plat::RED, 100, 100, 140, 115) == box{}); }
+
+// The menu strip, rows 0 to 16.
+screen_t strip_of(const screen_t& s) { return screen_t(s.begin(), s.begin() + 17 * 640); }
+
+// Where two screens differ below the menu strip, leaving out the two panel values:
+// the scene with its drawings, the panel's frame and labels, the data window.
+std::string scene_difference(const screen_t& a, const screen_t& b) {
+    for (int y = 17; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            if (x >= 340 && x < 420 && y >= 445 && y <= 473) continue;
+            const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+            if (a[i] != b[i])
+                return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a[i]) +
+                       " instead of " + std::to_string(b[i]);
+        }
+    return "";
+}
+
+std::vector<std::string> tokens_of(std::vector<std::string> first, const std::vector<std::string>& keys,
+                                   const std::vector<std::string>& last) {
+    first.insert(first.end(), keys.begin(), keys.end());
+    first.insert(first.end(), last.begin(), last.end());
+    return first;
+}
+
+TEST_F(Simulation, EverySpeedRunsTheModelClockAtItsRate) {
+    // Four virtual seconds at each speed, on a machine that draws a frame in 1 ms. The
+    // model clock reads s times 4 s (it shows the next frame's t: up to a step more),
+    // the real clock 4 s (the last frame's reading on its ticks: up to a frame's real
+    // duration and a tick less), the strip names the speed, and Esc shows no warning.
+    struct speed_case {
+        std::vector<std::string> keys;
+        double s;
+        const char* label;   // right of "[ESC] per smettere..."; null: the plain strip
+    };
+    const speed_case cases[] = {
+        {{"-", "-", "-", "-", "-"}, 1.0 / 16, "x1/16"},   // no slower than a sixteenth
+        {{"-", "-", "-"}, 1.0 / 8, "x1/8"},
+        {{"-", "-"}, 0.25, "x1/4"},
+        {{"-"}, 0.5, "x1/2"},
+        {{"-", "Right", "a", "+"}, 1, nullptr},   // back at 1; other keys do nothing
+        {{"+"}, 2, "x2"},
+        {{"+", "+"}, 4, "x4"},
+        {{"+", "+", "+", "F1", "+"}, 8, "x8"},    // no faster than eight
+    };
+    start({"Enter", "wait:4", "Esc"}, 1);
+    ASSERT_TRUE(run());
+    const screen_t plain_strip = strip_of(screen());
+    for (const speed_case& c : cases) {
+        SCOPED_TRACE(c.s);
+        p = parameter_set{};
+        start(tokens_of({"Enter"}, c.keys, {"wait:4", "Esc"}), 1);
+        ASSERT_TRUE(run());
+        const screen_t s = screen();
+        const double dt = 0.02;
+        EXPECT_GE(model_clock(s), 4 * c.s - 0.005);
+        EXPECT_LE(model_clock(s), 4 * c.s + dt + 0.005);
+        EXPECT_GE(real_clock(s), 4 - dt / c.s - tick - 0.005);
+        EXPECT_LE(real_clock(s), 4.005);
+        EXPECT_EQ(p.Tunit, 1.0f);   // what F2 shows next
+        EXPECT_FALSE(warning_shown());
+        EXPECT_TRUE(shows_text(s, 10, 5, "[ESC] per smettere...", plat::WHITE));
+        if (c.label) {
+            EXPECT_TRUE(shows_text(s, 194, 5, c.label, plat::YELLOW));
+        } else {
+            EXPECT_EQ(strip_of(s), plain_strip);
+        }
+    }
+}
+
+TEST_F(Simulation, SnapshotsInAFramesWaitShowTheirMomentAndTheRunGoesOn) {
+    // 1 ms frames for 20 ms steps: every frame waits, and each snapshot falls in a
+    // wait. It shows its own second, and the run goes on to the Esc at 3 s.
+    const scratch_folder scratch("waits");
+    std::vector<std::string> tokens = {"Enter"};
+    for (int i = 1; i <= 3; ++i) {
+        tokens.push_back("wait:1");
+        tokens.push_back("snap:" + scratch.dir + "/s" + std::to_string(i) + ".png");
+    }
+    tokens.push_back("Esc");
+    start(tokens, 1);
+    ASSERT_TRUE(run());
+    EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 3.0);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        test_support::image im;
+        ASSERT_TRUE(test_support::read_png(scratch.dir + "/s" + std::to_string(i) + ".png", &im));
+        const screen_t s(im.px.begin(), im.px.end());
+        EXPECT_NEAR(model_clock(s), i, 0.021);
+        EXPECT_NEAR(real_clock(s), i, 0.02 + tick);
+    }
+}
+
+TEST_F(Simulation, PauseStandsTheModelClockStill) {
+    // A second running, five paused, one running again: the real clock counts all
+    // seven, the model clock two, and the time unit stays. While paused the strip says
+    // so and every key but Space, Right and Esc does nothing; afterwards it is plain.
+    const scratch_folder scratch("pause");
+    const std::string paused = scratch.dir + "/paused.png";
+    start({"Enter", "wait:1", "Esc"});
+    ASSERT_TRUE(run());
+    const screen_t plain_strip = strip_of(screen());
+    start({"Enter", "wait:1", "Space", "a", "Left", "F1", "Up", "wait:5", "snap:" + paused, "Space",
+           "wait:1", "Esc"});
+    ASSERT_TRUE(run());
+    const screen_t s = screen();
+    EXPECT_NEAR(real_clock(s), 7, tick + 0.005);
+    EXPECT_NEAR(model_clock(s), 2.02, 0.021);
+    EXPECT_EQ(p.Tunit, 1.0f);
+    EXPECT_FALSE(warning_shown());
+    EXPECT_EQ(strip_of(s), plain_strip);
+
+    test_support::image im;
+    ASSERT_TRUE(test_support::read_png(paused, &im));
+    const screen_t at_pause(im.px.begin(), im.px.end());
+    EXPECT_TRUE(shows_text(at_pause, 194, 5, "PAUSA", plat::YELLOW));
+    EXPECT_TRUE(shows_text(at_pause, 10, 5, "[ESC] per smettere...", plat::WHITE));
+    EXPECT_DOUBLE_EQ(model_clock(at_pause), 1.02);   // the frame of second 1, then the pause
+    EXPECT_NEAR(real_clock(at_pause), 1, tick);      // the panel as the last frame left it
+
+    // Esc while paused ends the run at once, with the speed still shown.
+    start({"Enter", "-", "wait:1", "Space", "wait:2", "Esc"});
+    ASSERT_TRUE(run());
+    EXPECT_DOUBLE_EQ(plat::headless::virtual_seconds(), 3.0);
+    EXPECT_TRUE(shows_text(194, 5, "PAUSA  x1/2", plat::YELLOW));
+    EXPECT_EQ(p.Tunit, 1.0f);
+    EXPECT_FALSE(warning_shown());
+}
+
+TEST_F(Simulation, TheScreenAtAModelTimeIsTheSameAtAnySpeed) {
+    // Every frame is drawn at its own t, at any speed and when stepped: the screen at
+    // model time t, the panel's values and the strip aside, is the normal run's at t.
+    // Paused after a second, Right three times draws three more frames, and the real
+    // clock stays where the pause left it.
+    struct way {
+        const char* what;
+        std::vector<std::string> keys;
+        unsigned frame_ms;
+        double model;   // what the panel shows at the end
+        double real;    // and beside TEMPO REALE, where it is checked
+    };
+    const way ways[] = {
+        {"paused", {"wait:1", "Space", "Esc"}, 20, 1.02, 0.99},
+        {"three steps", {"wait:1", "Space", "Right", "Right", "Right", "Esc"}, 20, 1.08, 0.99},
+        {"x1/4", {"-", "-", "wait:2", "Esc"}, 1, 0.50, -1},
+        {"x2", {"+", "wait:1", "Esc"}, 1, 2.00, -1},
+    };
+    struct set {
+        const char* what;
+        float k1, k2, m, mu, X0s, X0p;
+    };
+    const set sets[] = {{"defaults", 10, 20, 1, 0, 0, 0},
+                        {"stiff and damped", 200, 200, 0.1f, 0.3f, 1.0f, 0.5f}};
+    for (const set& ps : sets) {
+        for (const way& w : ways) {
+            SCOPED_TRACE(testing::Message() << ps.what << ", " << w.what);
+            const auto use_set = [&] {
+                p = parameter_set{};
+                p.k1 = ps.k1;
+                p.k2 = ps.k2;
+                p.m = ps.m;
+                p.mu = ps.mu;
+                p.Dl0s = ps.X0s;
+                p.Dl0p = ps.X0p;
+            };
+            use_set();
+            start(tokens_of({"Enter"}, w.keys, {}), w.frame_ms);
+            ASSERT_TRUE(run());
+            const screen_t s = screen();
+            const double shown = model_clock(s);
+            EXPECT_DOUBLE_EQ(shown, w.model);
+            // The normal run up to the same frame: 20 ms frames, frame k drawn at k/50 s.
+            const long last_frame = std::lround(shown / 0.02) - 1;
+            use_set();
+            start({"Enter", "wait:" + std::to_string(0.02 * double(last_frame)), "Esc"});
+            ASSERT_TRUE(run());
+            const screen_t normal = screen();
+            EXPECT_DOUBLE_EQ(model_clock(normal), shown);
+            EXPECT_EQ(scene_difference(s, normal), "");
+            if (w.real >= 0) {
+                EXPECT_DOUBLE_EQ(real_clock(s), w.real);   // 18 ticks: the steps took no time
+            }
+        }
+    }
+}
+
+TEST_F(Simulation, TheAdaptationJudgesTheScheduleTheMachineWasGiven) {
+    // Four virtual seconds, the keys at the first frame. A machine that keeps pace at
+    // its speed keeps Tu and shows no warning. One too slow for the speed chosen adapts
+    // Tu to what it delivered: the real time over the model time of the run, as the
+    // panel shows them, whatever the speed; the 40 ms machine gets about the Tu it gets
+    // at speed 1. (The frame that reads a key costs no virtual time: a frame more.)
+    struct judged_case {
+        unsigned frame_ms;
+        std::vector<std::string> keys;
+        double adapted;   // about; 0: Tu kept, no warning
+    };
+    const judged_case cases[] = {
+        {40, {}, 1.9585},              // too slow at speed 1, as always
+        {40, {"+"}, 1.9585},           // too slow at x2: Tu for speed 1 all the same
+        {40, {"+", "-"}, 1.9585},      // back to speed 1 at once
+        {40, {"-"}, 0},                // 40 ms frames for 40 ms at x1/2
+        {15, {}, 0},                   // 15 ms frames for 20 ms steps at speed 1
+        {15, {"+"}, 0.75},             // but not for 10 ms at x2
+        {1, {"+", "+", "+"}, 0},       // 2.5 ms at x8 on a 1 ms machine
+        {5, {"+", "+", "+"}, 0.25},    // and on a 5 ms one
+    };
+    for (const judged_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame_ms << " ms, " << c.keys.size() << " keys");
+        p = parameter_set{};
+        start(tokens_of({"Enter"}, c.keys, {"wait:4", "Esc", "Enter"}), c.frame_ms);
+        ASSERT_TRUE(run());
+        if (c.adapted == 0) {
+            EXPECT_EQ(p.Tunit, 1.0f);
+            EXPECT_FALSE(warning_shown());
+        } else {
+            const screen_t s = screen();
+            EXPECT_NEAR(p.Tunit, real_clock(s) / model_clock(s), 0.005 * p.Tunit);
+            EXPECT_NEAR(p.Tunit, c.adapted, 0.02 * c.adapted);
+        }
+    }
+}
+
 // ---- a heap that gives out -----------------------------------------------------------------
 
 // A slow run at defaults with the n-th allocation of the command failing; ends the
@@ -662,6 +919,31 @@ TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
     EXPECT_EQ(plat::getpixel(70, 190), plat::WHITE);
     EXPECT_EQ(plat::getpixel(70, 191), plat::BLACK);
     EXPECT_EQ(plat::getpixel(70, 192), plat::WHITE);
+}
+
+TEST_F(Simulation, LongRunsKeepBothClocksTogether) {
+    // Frames of 1 ms for steps of Tu/50: after hours the model clock, the sum of the
+    // steps in single precision, still stands within a step (and the real clock's tick)
+    // of the real one, and Esc shows no warning: every frame was due at its own t.
+    struct long_case {
+        float Tunit;
+        const char* wait;
+        double seconds;
+    };
+    for (const long_case& c : {long_case{1, "wait:3600", 3600}, long_case{0.37f, "wait:21600", 21600}}) {
+        SCOPED_TRACE(c.wait);
+        p = parameter_set{};
+        p.Tunit = c.Tunit;
+        start({"Enter", c.wait, "Esc", "Enter"}, 1);
+        ASSERT_TRUE(run());
+        const screen_t s = screen();
+        const double dt = c.Tunit / 50.0;
+        EXPECT_NEAR(real_clock(s), c.seconds, tick + 0.005);
+        EXPECT_NEAR(model_clock(s), c.seconds, dt + 0.005);
+        EXPECT_LE(std::fabs(model_clock(s) - real_clock(s)), dt + tick + 0.01);
+        EXPECT_EQ(p.Tunit, c.Tunit);
+        EXPECT_FALSE(warning_shown());
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "simulation/animation.h"
 #include "ui/data_rows.h"
 #include "ui/menu_bar.h"
@@ -194,13 +195,13 @@ struct warning_hold {
     }
 };
 
-// The clocks disagree: Tunit becomes (tempo / t) Tunit, so that at the same frame rate
-// the model clock keeps pace with the real one, and the new value is shown over the
-// scene, which comes back afterwards.
-void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, double tempo,
-                     float t) {
+// The machine did not keep pace: Tunit becomes (real / span) Tunit, so that at the same
+// frame rate the model clock keeps pace with the real one at speed 1, and the new
+// value is shown over the scene, which comes back afterwards.
+void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, double real,
+                     double span) {
     const int tmp = plat::imagesize(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1);
-    p.Tunit = float((tempo / t) * p.Tunit);   // kept even when no window can be shown
+    p.Tunit = float((real / span) * p.Tunit);   // kept even when no window can be shown
     if (tmp == -1) return;
     const auto size = static_cast<std::uint16_t>(tmp);
 
@@ -235,33 +236,232 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     h.prev_image = nullptr;
 }
 
-// Frame k starts no earlier than k dt after the start, so that the model clock keeps
-// pace with the real one; a frame that is late starts at once, none is skipped. Keys
-// are taken while waiting, so Esc ends the run within the frame: true then.
-bool wait_for_frame(std::uint64_t start_ms, long k, float dt) {
-    const double due = double(start_ms) + double(k) * (double(dt) * 1000.0);
-    constexpr double longest_wait = 1 << 30;   // ms a single wait may ask for
-    for (;;) {
-        const double left = due - double(plat::clock_ms());
-        if (!(left > 0)) return false;
-        const auto ms = static_cast<unsigned>(std::ceil(std::min(left, longest_wait)));
-        if (plat::wait_key(ms) && plat::getch() == 27) return true;
-    }
+// Speeds of the animation: 2^speed_exp seconds of model time per real second, from a
+// sixteenth to eight times real time; - halves it, + doubles it.
+constexpr int slowest = -4;
+constexpr int fastest = 3;
+
+// The menu strip right of "[ESC] per smettere..." (x 10 to 177) names the state of
+// the animation while it is not plain real time: "PAUSA", the speed ("x1/4", "x2"),
+// or both. At speed 1 and running the strip is blue there, as it always was.
+constexpr int state_x = 194;
+
+void show_animation_state(bool paused, int speed_exp) {
+    plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
+    plat::bar(state_x - 8, 1, 640, 16);
+    char text[24] = "";
+    char speed[8] = "";
+    if (speed_exp > 0) std::snprintf(speed, sizeof speed, "x%d", 1 << speed_exp);
+    if (speed_exp < 0) std::snprintf(speed, sizeof speed, "x1/%d", 1 << -speed_exp);
+    std::snprintf(text, sizeof text, "%s%s%s", paused ? "PAUSA" : "", paused && speed[0] ? "  " : "",
+                  speed);
+    plat::setcolor(plat::YELLOW);
+    plat::outtextxy(state_x, 5, text);
 }
 
-// The clocks disagree by more than a tenth of a second: the clock against t, already
-// advanced past the last frame, and also against that frame's own model time. The
-// clock was read as the frame was drawn, at its start, and the frame's step is spent
-// waiting after it: a run that kept pace ends a step behind t, which with a step of
-// a tenth of a second or more (Tu 5 and up) is no disagreement. Without a clock tick
-// (tempo 0) or a model time (t 0) there is no ratio, and a ratio that would make Tu
-// 0, negative or not finite is no time unit: then Tu stays and no warning is shown.
-bool adaptation_needed(double tempo, float t_drawn, float t, float Tunit) {
-    if (!(std::fabs(tempo - t) > 0.1) || !(std::fabs(tempo - t_drawn) > 0.1)) return false;
-    if (tempo == 0 || t == 0) return false;
-    const float Tu = float((tempo / t) * Tunit);
+// How well the frames of one stretch kept their schedule, read at a frame drawn
+// while running: the real time since the stretch began (on the tick clock, as the
+// panel reads it) and the model time the schedule gave for it, up to this frame's
+// own instant and up to the next one's.
+struct pace_reading {
+    double real = 0;          // s, since the stretch began
+    double span_drawn = 0;    // model s from the stretch's start to this frame
+    double span_next = 0;     // and to the frame after it (t, as the panel shows it)
+    double speed = 1;
+};
+
+// The time-scale adaptation judges only whether the machine kept pace with the
+// schedule it was given. A stretch is the run from the start, or from the last key
+// that resumed it or changed its speed, to the last frame drawn while it ran (frames
+// stepped during a pause have no schedule and are not judged). Its schedule gives
+// span / speed real seconds for span seconds of model time. The machine kept pace
+// when the real time agrees within a tenth of a second with the schedule's, up to the
+// last frame's own model time or up to the next frame's: then Tu stays and no warning
+// is shown, at any speed and through any pause. Otherwise it was too slow for the
+// speed chosen, and Tu becomes (real / span) Tu: one frame's step then takes what the
+// machine delivered, so that at speed 1 the next run keeps pace. Without a clock tick
+// (real 0) or a model time (span 0) there is no ratio, and a ratio that would make Tu
+// 0, negative or not finite is no time unit: then too Tu stays and no warning is
+// shown. At speed 1 with no pause the stretch is the whole run, real is the panel's
+// clock time and span its model time.
+bool kept_pace(const pace_reading& r) {
+    return !(std::fabs(r.real - r.span_next / r.speed) > 0.1) ||
+           !(std::fabs(r.real - r.span_drawn / r.speed) > 0.1);
+}
+
+bool adaptation_needed(const pace_reading& r, float Tunit) {
+    if (kept_pace(r)) return false;
+    if (r.real == 0 || r.span_next == 0) return false;
+    const float Tu = float((r.real / r.span_next) * Tunit);
     return std::isfinite(Tu) && Tu > 0;
 }
+
+// One F3 run from its first frame to Esc: the frames, their schedule and the keys.
+//
+// Frame by frame the model time t is the single-precision sum of the steps dt, and a
+// frame is due when the scaled clock reaches that frame's own t. The scaled clock
+// advances 2^speed_exp seconds per real second from where its schedule last began and
+// stands still during a pause; a frame stepped in a pause sets it to that frame's t.
+// A frame that is late starts at once, none is skipped. The real clock is read in
+// whole milliseconds: a frame is due from half a millisecond before its instant.
+class animation_run {
+public:
+    animation_run(const model_class& M, const parameter_set& p, const scene_layout& L,
+                  const moving_drawings& d, float dt)
+        : M_(M), p_(p), L_(L), d_(d), dt_(dt) {}
+
+    // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
+    pace_reading run() {
+        start_ticks_ = plat::clock();
+        anchor_ms_ = plat::clock_ms();
+        stretch_ticks_ = start_ticks_;
+        for (;;) {
+            draw_frame();
+            read_pace();
+            // Keys come one code a frame, as they are polled; more while waiting.
+            if (plat::kbhit() && answer(plat::getch())) break;
+            if (wait_for_frame()) break;
+        }
+        return last_;
+    }
+
+private:
+    double speed() const { return std::ldexp(1.0, speed_exp_); }
+
+    // The scaled clock at real time now_ms, in model seconds.
+    double scaled_clock(std::uint64_t now_ms) const {
+        if (paused_) return anchor_model_;
+        return anchor_model_ + double(now_ms - anchor_ms_) / 1000.0 * speed();
+    }
+
+    void draw_frame() {
+        redraw_mechanisms(d_, L_, frame_elongations(M_, t_, p_.Xunit));
+        t_drawn_ = t_;
+        t_ = float(double(dt_) + t_);
+        panel_.erase();
+        panel_.show_model_time(t_);
+        tempo_ = double(plat::clock() - start_ticks_) / ticks_per_second;
+        panel_.show_real_time(tempo_);
+    }
+
+    void read_pace() {
+        last_.real = double(plat::clock() - stretch_ticks_) / ticks_per_second;
+        last_.span_drawn = double(t_drawn_) - stretch_model_;
+        last_.span_next = double(t_) - stretch_model_;
+        last_.speed = speed();
+    }
+
+    // The schedule begins again now, at the scaled clock's reading, but never ahead of
+    // the next frame: a late machine is judged afresh at its new speed.
+    void restart_schedule() {
+        const std::uint64_t now = plat::clock_ms();
+        const double at = std::min(scaled_clock(now), double(t_));
+        paused_ = false;
+        anchor_ms_ = now;
+        anchor_model_ = at;
+        stretch_ticks_ = plat::clock();
+        stretch_model_ = at;
+    }
+
+    // Waits until the next frame is due, answering the keys that come meanwhile; true
+    // when one of them ends the run. A wait may also end for what is no key (the
+    // runner's snapshot is taken at the next poll): only a key that waits is read.
+    bool wait_for_frame() {
+        constexpr double longest_wait = 1 << 30;   // ms a single wait may ask for
+        for (;;) {
+            const double due =
+                double(anchor_ms_) + (double(t_) - anchor_model_) * 1000.0 / speed();
+            const double left = due - double(plat::clock_ms());
+            if (!(left > 0.5)) return false;
+            const auto ms = static_cast<unsigned>(std::ceil(std::min(left - 0.5, longest_wait)));
+            if (plat::wait_key(ms) && plat::kbhit() && answer(plat::getch())) return true;
+        }
+    }
+
+    // One key code while running: Esc ends the run (true), Space pauses, - and +
+    // change the speed; every other code, both halves of an extended key included,
+    // is dropped.
+    bool answer(int code) {
+        if (second_code_) {
+            second_code_ = false;
+            return false;
+        }
+        switch (code) {
+        case plat::key::extended:
+            second_code_ = true;
+            return false;
+        case plat::key::esc:
+            return true;
+        case ' ':
+            return pause();
+        case '-':
+        case '+':
+            if (!change_speed(code == '+' ? 1 : -1)) return false;
+            restart_schedule();
+            show_animation_state(false, speed_exp_);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool change_speed(int by) {
+        const int e = std::clamp(speed_exp_ + by, slowest, fastest);
+        if (e == speed_exp_) return false;
+        speed_exp_ = e;
+        return true;
+    }
+
+    // Paused: the scaled clock stands still and the program waits for a key, costing
+    // nothing. Right draws the next frame, Space goes on, - and + set the speed the
+    // run goes on with; true when Esc ends the run.
+    bool pause() {
+        anchor_model_ = std::min(scaled_clock(plat::clock_ms()), double(t_));
+        paused_ = true;
+        show_animation_state(true, speed_exp_);
+        for (;;) {
+            const int code = plat::getch();
+            if (code == plat::key::extended) {
+                if (plat::getch() == plat::ext::right) {
+                    draw_frame();
+                    anchor_model_ = t_drawn_;
+                }
+            } else if (code == plat::key::esc) {
+                return true;
+            } else if (code == ' ') {
+                restart_schedule();
+                show_animation_state(false, speed_exp_);
+                return false;
+            } else if (code == '-' || code == '+') {
+                if (change_speed(code == '+' ? 1 : -1)) show_animation_state(true, speed_exp_);
+            }
+        }
+    }
+
+    const model_class& M_;
+    const parameter_set& p_;
+    const scene_layout& L_;
+    const moving_drawings& d_;
+    const float dt_;             // model time per frame [s]
+
+    float t_ = 0;                // model time of the next frame
+    float t_drawn_ = 0;          // model time of the last frame drawn
+    time_panel panel_;
+    long start_ticks_ = 0;
+    double tempo_ = 0;           // real time since the start, pauses included [s]
+
+    bool paused_ = false;
+    int speed_exp_ = 0;
+    bool second_code_ = false;   // the next code is an extended key's second
+
+    // The schedule: at real time anchor_ms_ the scaled clock read anchor_model_.
+    std::uint64_t anchor_ms_ = 0;
+    double anchor_model_ = 0;
+    // The stretch the adaptation judges: its start on the tick clock and its model time.
+    long stretch_ticks_ = 0;
+    double stretch_model_ = 0;
+    pace_reading last_;
+};
 
 }  // namespace
 
@@ -280,7 +480,6 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
 
     model_class M = compute_model(p);
     const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
-    float t = 0;
     const scene_scale s = scale_of(M, p, L);
 
     write_data_window(data_win, p, derived_values_of(M, p));
@@ -303,26 +502,9 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     clear_menu_bar();
     plat::outtextxy(10, 5, "[ESC] per smettere...");
     decide_regime(M);
-    const long start = plat::clock();
-    const std::uint64_t start_ms = plat::clock_ms();
-    time_panel panel;
 
-    double tempo = 0;
-    float t_drawn = 0;   // the model time of the last frame drawn
-    for (long k = 1;; ++k) {   // k: the frame that comes next
-        redraw_mechanisms(d, L, frame_elongations(M, t, p.Xunit));
-        t_drawn = t;
-        t = float(double(dt) + t);
-        panel.erase();
-        panel.show_model_time(t);
-        tempo = double(plat::clock() - start) / ticks_per_second;
-        panel.show_real_time(tempo);
-        // Every other code (both halves of an extended key) is dropped.
-        if (plat::kbhit() && plat::getch() == 27) break;
-        if (wait_for_frame(start_ms, k, dt)) break;
-    }
-
-    if (adaptation_needed(tempo, t_drawn, t, p.Tunit)) adapt_time_unit(p, d, simul_win, tempo, t);
+    const pace_reading pace = animation_run(M, p, L, d, dt).run();
+    if (adaptation_needed(pace, p.Tunit)) adapt_time_unit(p, d, simul_win, pace.real, pace.span_next);
 
     d.delete_all();
 }

@@ -3,8 +3,10 @@
 # defaults and for Tu 0.5, three seconds of animation; both panel values must lie
 # within 0.12 s of each other and of the wall time that passed (give or take the time
 # the screenshot took); Esc returns with no time-scale warning; F2 shows Tu unchanged
-# and x(t) afterwards equals zefra-headless's.
-# Also reported: the CPU the program used while animating, as a share of one core.
+# and x(t) afterwards equals zefra-headless's. Then at a quarter of real time the model
+# clock runs at a quarter of the real one, and paused the picture stands still at next
+# to no CPU. Also reported: the CPU the program used while animating, as a share of
+# one core.
 #
 #   window_realtime.sh ZEFRA ZEFRA_HEADLESS
 #
@@ -92,6 +94,48 @@ for set in a b; do
     keys space
     sleep 0.3
 done
+
+# A quarter of real time: between two pictures 2 s apart the model clock advances a
+# quarter of what the real one does (within a frame and the clocks' resolutions).
+# Then a pause: the picture stands still, the program waits for a key at next to no
+# CPU, and after Space and Esc no warning comes.
+keys F3
+sleep 0.5
+keys space minus minus
+sleep 0.5
+window_picture "$wid" "$work/quarter-1.png"
+sleep 2
+window_picture "$wid" "$work/quarter-2.png"
+read -r r1 m1 <<<"$(python3 "$here/panel_values.py" "$work/quarter-1.png" "$font")"
+read -r r2 m2 <<<"$(python3 "$here/panel_values.py" "$work/quarter-2.png" "$font")"
+awk -v r1="$r1" -v m1="$m1" -v r2="$r2" -v m2="$m2" 'BEGIN {
+    printf "info x1/4: TEMPO REALE %s -> %s, SIMULAZIONE %s -> %s\n", r1, r2, m1, m2
+    d = (m2 - m1) - (r2 - r1) / 4; if (d < 0) d = -d
+    exit !(r1 != "" && r2 != "" && m1 != "" && m2 != "" && r2 - r1 > 1.5 && d <= 0.06)
+}' && echo "ok   x1/4: the model clock runs at a quarter of the real one" ||
+    fail "x1/4: the clocks read $r1, $m1 and then $r2, $m2"
+keys space
+sleep 0.5
+window_picture "$wid" "$work/paused-1.png"
+c0=$(cpu_ticks "$pid")
+sleep 2
+c1=$(cpu_ticks "$pid")
+window_picture "$wid" "$work/paused-2.png"
+n=$(pixels_differing "$work/paused-1.png" "$work/paused-2.png" "$work/paused-diff.png")
+[ "$n" = 0 ] && echo "ok   paused: the picture stands still" || fail "paused: $n pixels changed"
+awk -v d=$((c1 - c0)) -v hz="$hz" 'BEGIN {
+    printf "info paused: CPU %.1f%% of one core\n", 100 * d / (2 * hz)
+    exit !(d / (2 * hz) <= 0.02)
+}' && echo "ok   paused: the program waits at next to no CPU" ||
+    fail "paused: the program kept the CPU busy"
+keys space Escape
+sleep 0.5
+window_picture "$wid" "$work/after-quarter.png"
+red=$(convert "$work/after-quarter.png" -crop 500x16+100+100 +repage -fill black +opaque '#aa0000' \
+      -fill white -opaque '#aa0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$red" = 0 ] && echo "ok   x1/4: Esc returns to the menu with no warning" ||
+    fail "x1/4: a time-scale warning after a run that kept pace"
+
 keys Escape s
 
 if ! wait_for_end; then

@@ -1,6 +1,7 @@
 // Time on the page as in the window: the title's steps last what they say, F3 keeps
-// the wall clock's time, a key is answered on the canvas within the task that
-// delivers it, and a menu waiting for a key costs no more than an empty page.
+// the wall clock's time and at a quarter speed a quarter of it, a pause rests, a key is
+// answered on the canvas within the task that delivers it, and a menu waiting for a
+// key costs no more than an empty page.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
@@ -100,6 +101,42 @@ describe('timing on the page', () => {
     await page.close();
   });
 
+  test('at a quarter of real time the model clock runs at a quarter; a pause stands still at rest', async () => {
+    const page = await open_page(browser.context);
+    await type(page, ['Space', 'F3']);
+    await page.keyboard.press('Space');
+    await page.keyboard.press('-');
+    await page.keyboard.press('-');
+    await page.waitForTimeout(500);
+    const a = await panel_values(page);
+    await page.waitForTimeout(2000);
+    const b = await panel_values(page);
+    const message = `TEMPO REALE ${a.real} -> ${b.real}, SIMULAZIONE ${a.model} -> ${b.model}`;
+    assert.ok(b.real - a.real > 1.5, message);
+    assert.ok(Math.abs((b.model - a.model) - (b.real - a.real) / 4) <= 0.06, message);
+    // Paused the program waits for a key: the canvas stands still and the page runs
+    // no more than an empty page does.
+    await page.keyboard.press('Space');
+    await until_state(page, 'waiting');
+    const still = await canvas_colours(page);
+    const empty = await browser.context.newPage();
+    await empty.goto('about:blank');
+    const empty_s = await busy(empty);
+    await empty.close();
+    const paused_s = await busy(page);
+    assert.ok(paused_s - empty_s < 0.015,
+              `the page ran ${(paused_s * 1000).toFixed(1)} ms in 3 s paused, an empty page ${(empty_s * 1000).toFixed(1)} ms`);
+    assert.deepEqual(await canvas_colours(page), still);
+    // Space goes on, Esc ends at the menu with no time-scale warning.
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Escape');
+    await until_state(page, 'waiting');
+    const [menu] = headless_screens(['Space', 'snap']);
+    const strip = 640 * 17;
+    assert.deepEqual((await canvas_colours(page)).subarray(0, strip), menu.subarray(0, strip));
+    await page.close();
+  });
+
   test('a key is on the canvas before the page paints again', async () => {
     const page = await open_page(browser.context);
     await page.waitForTimeout(700);                       // the title twinkles
@@ -122,16 +159,18 @@ describe('timing on the page', () => {
     await page.close();
   });
 
+  // Seconds the page's tasks ran during the next three seconds.
+  const busy = async (page) => {
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const task = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const t0 = await task();
+    await page.waitForTimeout(3000);
+    return (await task()) - t0;
+  };
+
   test('a menu waiting for a key costs no more than an empty page', async () => {
-    const busy = async (page) => {
-      const cdp = await browser.context.newCDPSession(page);
-      await cdp.send('Performance.enable');
-      const task = async () => (await cdp.send('Performance.getMetrics')).metrics
-        .find((m) => m.name === 'TaskDuration').value;
-      const t0 = await task();
-      await page.waitForTimeout(3000);
-      return (await task()) - t0;
-    };
     const empty = await browser.context.newPage();
     await empty.goto('about:blank');
     const empty_s = await busy(empty);

@@ -133,6 +133,20 @@ var LibraryZefra = {
       }
     },
 
+    // Esc is the program's key in every screen (it stops F3, closes the dialog, keeps
+    // the number field's old value, answers the exit question): in full screen the
+    // browser would take it to leave. Where the browser can lock keys, the page keeps
+    // Esc while in full screen; holding it down still leaves full screen, as browsers
+    // let a locked Esc do.
+    fullScreenChanged: function() {
+      var keyboard = navigator.keyboard;
+      if (keyboard && keyboard.lock) {
+        if (document.fullscreenElement) keyboard.lock(['Escape']).catch(function() {});
+        else keyboard.unlock();
+      }
+      ZW.layout();
+    },
+
     // F12: the 640x480 screen as a PNG download, named as the window names it, with
     // the parameter set as text chunks after its header; on a graph the table of its
     // samples goes with it under the same name. Both are taken at the key, from the
@@ -430,7 +444,7 @@ var LibraryZefra = {
       ZW.listening = true;
       window.addEventListener('keydown', ZW.onKeyDown, true);
       window.addEventListener('resize', ZW.layout);
-      document.addEventListener('fullscreenchange', ZW.layout);
+      document.addEventListener('fullscreenchange', ZW.fullScreenChanged);
       document.getElementById('restart').addEventListener('click', function() {
         location.reload();
       });
