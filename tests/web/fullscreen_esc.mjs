@@ -10,17 +10,16 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" node tests/web/fullscreen_esc.mjs
 //
 // Not part of npm test: it needs a window system.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 import { chromium } from 'playwright-core';
 
-import { canvas_colours, headless_screens, page_url } from './lib.mjs';
+import { canvas_colours, headless_screens, page_url, run_tool } from './lib.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const key = (...k) => execFileSync('xdotool', ['key', '--clearmodifiers', '--delay', '150', ...k]);
+const key = (...k) => run_tool('xdotool', ['key', '--clearmodifiers', '--delay', '150', ...k]);
 const strip = 640 * 17;
 
 async function session(locked) {
@@ -37,7 +36,7 @@ async function session(locked) {
     const page = context.pages()[0];
     await page.goto(page_url);
     await page.waitForSelector('body[data-zefra=running]', { state: 'attached' });
-    execFileSync('xdotool', ['mousemove', '600', '500', 'click', '1']);
+    run_tool('xdotool', ['mousemove', '600', '500', 'click', '1']);
     await sleep(300);
     key('space');
     await sleep(300);

@@ -3,7 +3,6 @@
 // graph beside the picture. Each against the scripted runner started with the same
 // --param options.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   canvas_colours, difference, headless_runner, headless_screens, launch, open_page, page_url,
-  root, type, until_state,
+  root, run_tool, type, until_state,
 } from './lib.mjs';
 
 // Tokens with the screens to compare, a snap written as [ 'snap', name ].
@@ -126,7 +125,7 @@ describe('a parameter set on the page', () => {
     const files = await f12(page, dir, 2);
     assert.match(path.basename(files['.png']), /^zefra-\d{8}-\d{6}\.png$/);
     assert.equal(path.basename(files['.csv']), path.basename(files['.png']).replace(/png$/, 'csv'));
-    execFileSync(headless_runner, [...set, 'Space', 'csv:' + path.join(dir, 'runner.csv')],
+    run_tool(headless_runner, [...set, 'Space', 'csv:' + path.join(dir, 'runner.csv')],
                  { cwd: root, stdio: ['ignore', 'ignore', 'pipe'] });
     assert.ok(fs.readFileSync(files['.csv']).equals(fs.readFileSync(path.join(dir, 'runner.csv'))),
               'the page\'s table is byte for byte the runner\'s');
@@ -150,7 +149,7 @@ describe('a parameter set on the page', () => {
   test('a picture dropped on the page or chosen starts its set', async (t) => {
     const dir = scratch();
     const shot = path.join(dir, 'shot.png');
-    execFileSync(headless_runner, [...set, 'Space', 'F4', '3', 'snap:' + shot],
+    run_tool(headless_runner, [...set, 'Space', 'F4', '3', 'snap:' + shot],
                  { cwd: root, stdio: ['ignore', 'ignore', 'pipe'] });
     const bytes = [...fs.readFileSync(shot)];
     for (const how of ['dropped', 'chosen']) {
