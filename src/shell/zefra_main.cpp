@@ -15,6 +15,7 @@
 #include "ui/main_windows.h"
 #include "ui/menu_bar.h"
 #include "ui/parameter.h"
+#include "ui/regime_card.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ int zefra_main() {
                 w = new_main_windows();
             }
             clear_and_park(w);
+            break;
+        case plat::ext::f5:
+            regime_card(P);
             break;
         }
     } while (no_exit != 0);
