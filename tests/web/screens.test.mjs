@@ -29,6 +29,14 @@ const journeys = [
     'F2', 'Enter', 'text:0', 'Enter', 'Esc', 'F3', ['snap', 'F3 refusing k1 = 0'], 'Space',
     'F4', ['snap', 'F4 refusing k1 = 0'],
   ] },
+  { name: 'the regime card', tokens: [
+    'Space', 'F5', ['snap', 'regime card, defaults'],
+    'Space', ['snap', 'the screen back after the card'],
+    'F2', ...Array(8).fill('Down'), 'Enter', 'text:20', 'Enter', 'Esc', 'F5', ['snap', 'regime card, mu 20'],
+    'Space',
+    'F2', 'Down', 'Down', 'Enter', 'text:0', 'Enter', 'Esc', 'F5', ['snap', 'regime card refusing m = 0'],
+    'Space', ['snap', 'the screen back after the refusal'],
+  ] },
   { name: 'the help paged', tokens: [
     'Space', 'F1', ['snap', 'help, first page'],
     'Space', ['snap', 'help, Space: the next page'],
