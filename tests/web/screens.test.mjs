@@ -2,13 +2,20 @@
 // to zefra-headless and to zefra.html (from a file:// URL), and at every `snap` the
 // canvas, read back as colour numbers, must equal the runner's snapshot.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { canvas_colours, difference, headless_screens, launch, open_page, type } from './lib.mjs';
+import { canvas_colours, difference, headless_screens, launch, open_page, root, type } from './lib.mjs';
 
 const other_set = ['F2', 'Down', 'Down', 'Down', 'Enter', 'text:1.5', 'Enter', 'Down', 'Enter',
                    'text:-0.4', 'Enter', 'Down', 'Down', 'Down', 'Down', 'Enter', 'text:1.1', 'Enter', 'Esc'];
 const graphs = (tag) => [1, 2, 3, 4].flatMap((g) => ['F4', `${g}`, ['snap', `graph ${g}, ${tag}`], 'Space']);
+
+// The Spaces that page the help to its end with `shown` of its lines on the screen so
+// far: the pager shows 24 more for each.
+const help_lines = fs.readFileSync(path.join(root, 'zefra.hlp'), 'utf8').replace(/\n$/, '').split('\n').length;
+const to_the_end_after = (shown) => Array(Math.max(1, Math.ceil((help_lines - shown) / 24))).fill('Space');
 
 // Each journey: the tokens of one session, a snap written as [ 'snap', name ].
 const journeys = [
@@ -42,7 +49,7 @@ const journeys = [
     'Space', ['snap', 'help, Space: the next page'],
     'Enter', 'Enter', ['snap', 'help, Return twice: two more lines'],
     'x', 'Esc', ['snap', 'help, other keys: nothing'],
-    'Space', 'Space', 'Space', 'Space', ['snap', 'help, at its end: the pager has ended'],
+    ...to_the_end_after(24 + 24 + 2), ['snap', 'help, at its end: the pager has ended'],
     'Space', ['snap', 'after the help: the windows again'],
     'F1', 'Space', 'q', ['snap', 'help, q: the prompt blanked'],
     'Enter', ['snap', 'after q: the windows again'],
