@@ -57,4 +57,4 @@ TEST_P(BuildsAlike, SameScreens) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BuildsAlike,
                          ::testing::Values("main", "f3_defaults", "f3_overdamped", "graphs",
-                                           "f2_edits"));
+                                           "f2_edits", "regime_card", "strong_damping"));
