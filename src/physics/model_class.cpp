@@ -56,11 +56,13 @@ double parallel_offset(const model_class& M) {
 // Strong overdamping, where the product E exp(alfa t) has lost the overdamped term:
 // E, or an exponential of alfa t, has left the range it is held in (0 for a double,
 // below the normal floats for the graphs' float E) while the mass is still far from
-// rest, since the slow exponent alfa - eps is about ws^2 / (2 eps). Each weight then
+// rest, since the slow rate eps - alfa is only about ws^2 / (2 eps). Each weight then
 // takes its own combined exponent, exp((alfa - eps) t) and exp(-(alfa + eps) t), both
 // within 0..1: this is the same motion without the product that left the range.
-// This departs from the written evaluation (which puts the mass at rest there, with a
-// visible jump of the curve) and is used only where that one has lost the term.
+// A deliberate departure from evaluating E times exp(+-alfa t), which there puts the
+// mass at rest (the curve jumps to the rest position, the animated mass snaps to it);
+// it is taken only where that product has lost the term, so every other sample and
+// frame keeps the same floats and pixels.
 struct combined_exponentials {
     double slow, fast;   // exp((alfa - eps) t), exp(-(alfa + eps) t)
 };

@@ -8,8 +8,8 @@
 
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
-#include "platform/graphics.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/out_of_memory.h"
@@ -33,6 +33,12 @@ struct column {
     double k, w0, alfa, Td, tau1, tau2, muc;
 };
 
+// a / b, or NaN (shown as dashes) where b is 0: alfa at critical damping, or a
+// frequency or critical damping that underflowed with springs of about 1e-45 N/m.
+double ratio(double a, double b) {
+    return b != 0 ? a / b : std::nan("");
+}
+
 // Seven digits tell a float apart from its neighbours; a value that is no finite
 // number, or belongs to another regime, shows as dashes.
 void value_text(char (&out)[32], double v, bool applies = true) {
@@ -46,12 +52,12 @@ column column_of(float SW1, float SW2, float k, float w, float alfa, float eps, 
     c.k = k;
     c.w0 = w;
     c.alfa = alfa;
-    c.Td = two_pi / alfa;
+    c.Td = ratio(two_pi, alfa);
     // The exponents of the motion are -(eps - alfa) and -(eps + alfa); eps - alfa is
     // written w^2 / (eps + alfa), which keeps its digits when alfa is close to eps
     // (strong damping). At critical damping both are 1 / eps.
-    c.tau1 = (double(eps) + alfa) / (double(w) * w);
-    c.tau2 = 1 / (double(eps) + alfa);
+    c.tau1 = ratio(double(eps) + alfa, double(w) * w);
+    c.tau2 = ratio(1, double(eps) + alfa);
     // eps = mu / 2m meets w = sqrt(k / m) at mu = 2 sqrt(k m).
     c.muc = 2 * std::sqrt(double(k) * m);
     return c;
@@ -107,7 +113,7 @@ void draw_card(open_win& card, const parameter_set& P) {
     print_row(card, 8, "\xE6" "c = 2\xFB(k*m)", "[N*s/m]", a, b);
     value_text(a, double(P.mu) - s.muc), value_text(b, double(P.mu) - p.muc);
     print_row(card, 9, "\xE6 - \xE6" "c", "[N*s/m]", a, b);
-    value_text(a, double(P.mu) / s.muc), value_text(b, double(P.mu) / p.muc);
+    value_text(a, ratio(P.mu, s.muc)), value_text(b, ratio(P.mu, p.muc));
     print_row(card, 10, "\xE6 / \xE6" "c", "", a, b);
 
     plat::setcolor(plat::LIGHTGRAY);
