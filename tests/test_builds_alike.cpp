@@ -57,4 +57,5 @@ TEST_P(BuildsAlike, SameScreens) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BuildsAlike,
                          ::testing::Values("main", "f3_defaults", "f3_overdamped", "graphs",
-                                           "f2_edits", "f3_keys"));
+                                           "f2_edits", "f3_keys", "regime_card",
+                                           "strong_damping"));

@@ -626,35 +626,37 @@ TEST_F(GraphsTest, DefaultPhaseDiagramInTime) {
     EXPECT_GT(grey({200, 372, 380, 416}, -1), 300) << "floor";
 }
 
-TEST_F(GraphsTest, StrongDampingJumpsToRestWhenTheDecayUnderflows) {
-    // eps = 200/s: both masses creep from the natural length towards rest (the series
-    // one about 20 px in 14 s), but the float exp(-eps t) runs out near t = 0.52 s
-    // (x 60) and the response with it: each curve jumps to its rest position,
-    // series 1.47 m (97 px), parallel 0.327 m (21 px). Only just before, where the
-    // factor is a denormal of few digits (x 57..61), may a dot stray.
+TEST_F(GraphsTest, StrongDampingCreepsTowardsRestWithoutAJump) {
+    // eps = 200/s: both masses creep from the natural length towards rest, at first at
+    // the same speed m g / mu; in 14 s the series one moves 20 px (slow exponent
+    // 0.017 1/s), the parallel one 14 px (0.075 1/s). The float exp(-eps t) runs out
+    // near t = 0.52 s (x 60): the curves go on from there as before, with no jump to
+    // the rest positions (series 97 px, parallel 21 px below the zero line).
     parameter_set p;
     p.mu = 400;
     ASSERT_TRUE(run_graph(p, '1'));
-    for (int x = 40; x <= 56; ++x) EXPECT_EQ(getpixel(x, 270), GREEN) << x;
-    const extent red = colour_extent(RED);
-    EXPECT_EQ(red.ymax, 368);
-    EXPECT_GE(red.xmin, 56);
-    for (int y = legend_box.y1 + 1; y < 366; ++y)
-        for (int x = 40; x <= 600; ++x) {
-            if (x < 56 || x > 62) {
-                ASSERT_NE(getpixel(x, y), RED) << x << ", " << y;
-            }
+    EXPECT_EQ(getpixel(40, 270), GREEN);
+    const extent red = colour_extent(RED), green = colour_extent(GREEN);
+    EXPECT_EQ(red.ymax, 270 + 20 + 1);
+    EXPECT_EQ(green.ymax, 270 + 14 + 1);
+    EXPECT_GE(red.ymin, 269);
+    EXPECT_GE(green.ymin, 269);
+    // Where the two have parted (the green covers the red until about x 200), the
+    // lowest red row of each column steps down by at most one pixel from the column
+    // before.
+    int last = -1;
+    for (int x = 250; x <= 599; ++x) {
+        int lowest = -1;
+        for (int y = 269; y <= 292; ++y)
+            if (getpixel(x, y) == RED) lowest = y;
+        ASSERT_GE(lowest, 0) << "no red at x " << x;
+        if (last >= 0) {
+            ASSERT_GE(lowest, last) << x;
+            ASSERT_LE(lowest, last + 1) << x;
         }
-    for (int x = 64; x <= 599; ++x) {
-        ASSERT_TRUE(column_has(x, RED, 366, 368)) << x;
-        ASSERT_TRUE(column_has(x, GREEN, 290, 292)) << x;
+        last = lowest;
     }
-    for (int y = 273; y < 290; ++y)
-        for (int x = 40; x <= 600; ++x) {
-            if (x < 56 || x > 62) {
-                ASSERT_NE(getpixel(x, y), GREEN) << x << ", " << y;
-            }
-        }
+    for (int x = 41; x <= 599; ++x) ASSERT_TRUE(column_has(x, GREEN, 269, 286)) << x;
 }
 
 TEST_F(GraphsTest, CurveLeavingThePlotShowsGaps) {

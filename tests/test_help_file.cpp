@@ -3,6 +3,8 @@
 // it was started in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,4 +131,83 @@ TEST_F(HelpFile, FolderNameWithQuoteAndSemicolonChangesNothingThatRuns) {
         for (const std::string& f : {odd, here, root})
             EXPECT_FALSE(fs::exists(f + "/pwned")) << "a command ran in " << f;
     }
+}
+
+// ---- what the help says -------------------------------------------------------------------
+
+namespace {
+
+// The help's lines as the pager shows them, one a row (none is wider than the screen).
+std::vector<std::string> rows_of(const std::string& text) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return rows;
+}
+
+// Characters, not bytes: the file is UTF-8.
+std::size_t columns(const std::string& row) {
+    std::size_t n = 0;
+    for (unsigned char c : row) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Rows first..last (text rows of 16 pixels) of a 640x400 text screen.
+std::vector<std::uint8_t> text_rows(const image& img, int first, int last) {
+    return std::vector<std::uint8_t>(img.px.begin() + first * 16 * 640,
+                                     img.px.begin() + (last + 1) * 16 * 640);
+}
+
+}  // namespace
+
+TEST_F(HelpFile, FirstPageListsEverySectionAndTheLastLineNamesTheKeyBack) {
+    const std::string text = read_text(std::string(ZEFRA_SOURCE_DIR) + "/zefra.hlp");
+    const std::vector<std::string> rows = rows_of(text);
+    ASSERT_GT(rows.size(), 48u);
+    constexpr std::size_t page = 24;   // rows before the pager's prompt
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_LE(columns(rows[i]), 78u) << "line " << i + 1;
+
+    // A section is a heading underlined with dashes; the first page names each one.
+    std::vector<std::string> headings;
+    for (std::size_t i = page; i + 1 < rows.size(); ++i) {
+        const std::string& h = rows[i];
+        if (h.empty() || rows[i + 1] != std::string(h.size(), '-')) continue;
+        headings.push_back(h);
+        bool listed = false;
+        for (std::size_t j = 0; j < page; ++j) listed = listed || rows[j].find("  " + h + "  ") == 0;
+        EXPECT_TRUE(listed) << "\"" << h << "\" is not in the contents";
+    }
+    for (const char* h : {"IL MENU PRINCIPALE", "F5 - REGIME DEI SISTEMI", "LA FINESTRA DEL PROGRAMMA",
+                          "QUESTA GUIDA"})
+        EXPECT_NE(std::find(headings.begin(), headings.end(), h), headings.end()) << h;
+
+    // Through the runner: the first page is the file's first 24 lines; paged to its
+    // end, its last line stands on the last row above the cursor, and one key goes
+    // back to the main screen.
+    std::string first;
+    for (std::size_t j = 0; j < page; ++j) first += rows[j] + "\n";
+    const image contents = page_of(first);
+    const image last_line = page_of(rows.back() + "\n");
+    EXPECT_NE(rows.back().find("Premere un tasto qualsiasi per tornare al programma"),
+              std::string::npos);
+
+    const std::string here = folder("whole");
+    std::vector<std::string> tokens = {"Space", "snap:main.png", "F1", "snap:first.png"};
+    for (std::size_t shown = page; shown < rows.size(); shown += page) tokens.push_back("Space");
+    tokens.insert(tokens.end(), {"snap:end.png", "Space", "snap:back.png"});
+    const run_result r = run_headless(ZEFRA_HEADLESS, here, tokens);
+    ASSERT_EQ(r.status, 0);
+    image shown, end, main, back;
+    ASSERT_TRUE(read_png(here + "/first.png", &shown));
+    ASSERT_TRUE(read_png(here + "/end.png", &end));
+    ASSERT_TRUE(read_png(here + "/main.png", &main));
+    ASSERT_TRUE(read_png(here + "/back.png", &back));
+    EXPECT_EQ(text_rows(shown, 0, 23), text_rows(contents, 0, 23));
+    EXPECT_EQ(text_rows(end, 23, 23), text_rows(last_line, 0, 0));
+    EXPECT_EQ(text_rows(end, 24, 24), std::vector<std::uint8_t>(16 * 640, 0));
+    EXPECT_EQ(back.px, main.px);
 }

@@ -451,9 +451,11 @@ TEST(Motion, ReleasedAtRestStaysAtRest) {
     }
 }
 
-TEST(Motion, GraphDecayUnderflowsAndPutsTheCurveAtRest) {
+TEST(Motion, GraphDecayUnderflowsButTheCurveFollowsTheMotion) {
     // eps 1000, ws 2.58: the slow exponent is about ws^2 / (2 eps) = 0.0033 1/s, so the
-    // true motion has hardly started when the single-precision E becomes 0.
+    // true motion has hardly started when the single-precision E becomes 0. The graph
+    // forms then take the combined exponents and agree with the simulation form, which
+    // still holds E in double there.
     parameter_set p;
     p.mu = 2000;
     p.Dl0s = 3;
@@ -465,30 +467,27 @@ TEST(Motion, GraphDecayUnderflowsAndPutsTheCurveAtRest) {
     for (int n = 0; n <= 2000; ++n) {
         const float t = 0.1f + n * 1e-5f;
         const double et = double(M.eps) * t;
-        const float E = graph_decay(M, t);
+        const sample x = sample_at(M, t);
         if (et < threshold - 1e-3) {
-            EXPECT_GT(E, 0.0f) << t;
+            EXPECT_GT(graph_decay(M, t), 0.0f) << t;
             ++checked_before;
         } else if (et > threshold + 1e-3) {
             ++checked_after;
-            EXPECT_EQ(E, 0.0f) << t;
-            EXPECT_EQ(series_elongation(M, E, t), float(double(M.A1) + M.A2)) << t;
-            EXPECT_EQ(parallel_elongation(M, E, t), M.Ap) << t;
-            EXPECT_EQ(series_velocity(M, E, t), 0.0f) << t;
-            EXPECT_EQ(parallel_velocity(M, E, t), 0.0f) << t;
-            // The simulation keeps E in double: still near the start.
-            const frame_exponentials x = frame_exponentials_at(M, t);
-            const series_springs s = series_spring_elongations(M, x, t);
-            EXPECT_GT(double(s.Dl1st) + s.Dl2st - M.As, 1.0) << t;
+            EXPECT_EQ(graph_decay(M, t), 0.0f) << t;
+            EXPECT_NEAR(x.pair_s, double(x.sim_s1) + x.sim_s2, 1e-6 * p.Dl0s) << t;
+            EXPECT_NEAR(x.pair_p, x.sim_p, 1e-6 * p.Dl0p) << t;
+            EXPECT_GT(double(x.pair_s) - M.As, 1.0) << t;   // still near the start
         }
     }
     EXPECT_GT(checked_before, 100);
     EXPECT_GT(checked_after, 100);
 }
 
-TEST(Motion, OverflowingWeightTimesSettledDecayIsRestNotNaN) {
+TEST(Motion, OverflowingWeightTimesSettledDecayIsTheMotionNotNaN) {
     // eps 100, alfa about 99.97: where alfa t lies between ln(DBL_MAX / C1) and the
-    // exponential's upper limit, C1 exp(alfa t) is infinite while E is already 0.
+    // exponential's upper limit, C1 exp(alfa t) is infinite while E is already 0. The
+    // slow exponent is only 0.033 1/s: at t = 7.1 s the offset from rest is still
+    // e^-0.24 = 0.79 of the initial one, in both forms.
     parameter_set p;
     p.mu = 200;
     p.Dl0s = 3;
@@ -501,14 +500,129 @@ TEST(Motion, OverflowingWeightTimesSettledDecayIsRestNotNaN) {
         ASSERT_GT(at, std::log(DBL_MAX / 2.0));
         ASSERT_LT(at, 709.78);
         const sample x = sample_at(M, t);
-        EXPECT_EQ(x.sim_s1, M.A1);
-        EXPECT_EQ(x.sim_s2, M.A2);
-        EXPECT_EQ(x.sim_p, M.Ap);
-        EXPECT_EQ(x.pair_s, float(double(M.A1) + M.A2));
-        EXPECT_EQ(x.pair_p, M.Ap);
-        EXPECT_EQ(x.vs, 0.0f);
-        EXPECT_EQ(x.vp, 0.0f);
+        for (float v : {x.sim_s1, x.sim_s2, x.sim_p, x.pair_s, x.pair_p, x.vs, x.vp})
+            ASSERT_TRUE(std::isfinite(v)) << v;
+        EXPECT_NEAR(x.pair_s, double(x.sim_s1) + x.sim_s2, 1e-6 * p.Dl0s);
+        EXPECT_NEAR(x.pair_p, x.sim_p, 1e-6 * p.Dl0p);
+        EXPECT_GT((double(x.pair_s) - M.As) / (p.Dl0s - double(M.As)), 0.5);
+        EXPECT_LT(x.vs, 0.0f);   // creeping up towards rest
     }
+}
+
+// ---- strong overdamping against the exact motion --------------------------------------
+
+// One overdamped system in long double from the parameters themselves: exponents
+// r1 = -eps + alfa (slow) and r2 = -eps - alfa (fast), released from rest.
+struct exact_overdamped {
+    long double r1, r2;
+    exact_overdamped(long double k, long double m, long double mu) {
+        const long double w2 = k / m, eps = mu / (2 * m);
+        const long double alfa = std::sqrt(eps * eps - w2);
+        r1 = -w2 / (eps + alfa);   // eps - alfa without the cancellation
+        r2 = -eps - alfa;
+    }
+    long double factor(long double t) const {
+        return (r1 * std::exp(r2 * t) - r2 * std::exp(r1 * t)) / (r1 - r2);
+    }
+    long double velocity_factor(long double t) const {
+        return r1 * r2 * (std::exp(r2 * t) - std::exp(r1 * t)) / (r1 - r2);
+    }
+};
+
+// A value in pixels as the screens truncate it.
+long pixels(double value, double unit, double per_unit) {
+    return long(std::trunc(value / unit * per_unit));
+}
+
+// Within a pixel of the reference, in the same truncation.
+::testing::AssertionResult within_a_pixel(const char* what, float t, double value,
+                                          long double exact, double unit, double per_unit) {
+    const long a = pixels(value, unit, per_unit);
+    const long b = pixels(double(exact), unit, per_unit);
+    if (std::labs(a - b) <= 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " at t " << t << ": " << a << " px, exact "
+                                         << b << " px (" << value << " m, exact "
+                                         << double(exact) << ")";
+}
+
+TEST(StrongOverdamping, EverySampleAndFrameWithinAPixelOfTheExactMotion) {
+    const float mus[] = {20, 50, 200, 2000};
+    const struct {
+        float X0s, X0p;
+    } starts[] = {{0, 0}, {0.5f, 0.1f}, {8, 3}, {-2, -1}};
+    constexpr double g = 9.8;
+    for (float mu : mus)
+        for (const auto& x0 : starts) {
+            parameter_set p;
+            p.mu = mu;
+            p.Dl0s = x0.X0s;
+            p.Dl0p = x0.X0p;
+            SCOPED_TRACE("mu " + std::to_string(mu) + " X0s " + std::to_string(x0.X0s) +
+                         " X0p " + std::to_string(x0.X0p));
+            const model_class M = decided(p);
+            ASSERT_EQ(regimes(M), "oo");
+            const long double k1 = p.k1, k2 = p.k2, m = p.m;
+            const long double ks = k1 * k2 / (k1 + k2), kp = k1 + k2;
+            const exact_overdamped series(ks, m, mu), parallel(kp, m, mu);
+            const long double As = m * g / ks, Ap = m * g / kp;
+            const long double A1 = m * g / k1, A2 = m * g / k2;
+            const long double D10 = k2 / kp * x0.X0s, D20 = k1 / kp * x0.X0s;
+
+            // The graphs: 14 units of time at Tu 1 and 10, t accumulated as they do,
+            // 40 pixels a unit (Xu 0.6 m, Vu 2 m/s).
+            for (float Tu : {1.0f, 10.0f}) {
+                const float dt = float(double(Tu) / 100);
+                bool lost = false;
+                float t = 0;
+                for (int i = 1; i <= 1400; ++i, t = t + dt) {
+                    const float E = graph_decay(M, t);
+                    lost = lost || !(E >= FLT_MIN);
+                    const long double fs = series.factor(t), fp = parallel.factor(t);
+                    ASSERT_TRUE(within_a_pixel("graph x series", t, series_elongation(M, E, t),
+                                               As + (x0.X0s - As) * fs, p.Xunit, 40));
+                    ASSERT_TRUE(within_a_pixel("graph x parallel", t, parallel_elongation(M, E, t),
+                                               Ap + (x0.X0p - Ap) * fp, p.Xunit, 40));
+                    ASSERT_TRUE(within_a_pixel("graph v series", t, series_velocity(M, E, t),
+                                               (x0.X0s - As) * series.velocity_factor(t),
+                                               p.Vunit, 40));
+                    ASSERT_TRUE(within_a_pixel("graph v parallel", t, parallel_velocity(M, E, t),
+                                               (x0.X0p - Ap) * parallel.velocity_factor(t),
+                                               p.Vunit, 40));
+                    if (E >= FLT_MIN) {
+                        // Where E is a normal float the sample is the written formula's.
+                        const double at = double(M.alfas) * t;
+                        const double f = (double(M.C1s) * std::exp(at) + double(M.C2s) * std::exp(-at)) *
+                                         ((double(M.SW3s) * 0.5f) * E);
+                        const double off = ((double(M.Dl10st) + M.Dl20st) - M.A1) - M.A2;
+                        ASSERT_EQ(series_elongation(M, E, t), float(f * off + (double(M.A1) + M.A2)))
+                            << t;
+                    }
+                }
+                EXPECT_TRUE(lost) << "Tu " << Tu << ": the float decay stays normal";
+            }
+
+            // The animation: frames of Tu / 50 at Tu 1, 20 pixels a unit, until well past
+            // the double range of exp(-eps t).
+            const float dt = float(double(p.Tunit) / 50);
+            const float t_end = 2 * 710 / M.eps + 5;
+            bool lost = false;
+            for (float t = 0; t < t_end; t = float(double(dt) + t)) {
+                const frame_exponentials x = frame_exponentials_at(M, t);
+                lost = lost || x.E == 0;
+                const series_springs s = series_spring_elongations(M, x, t);
+                const long double fs = series.factor(t);
+                ASSERT_TRUE(within_a_pixel("spring 1", t, s.Dl1st, A1 + (D10 - A1) * fs, p.Xunit, 20));
+                ASSERT_TRUE(within_a_pixel("spring 2", t, s.Dl2st, A2 + (D20 - A2) * fs, p.Xunit, 20));
+                ASSERT_TRUE(within_a_pixel("parallel", t, parallel_elongation(M, x, t),
+                                           Ap + (x0.X0p - Ap) * parallel.factor(t), p.Xunit, 20));
+                if (x.E != 0) {
+                    const double f = (double(M.C1s) * x.E1s + double(M.C2s) * x.E2s) *
+                                     ((double(M.SW3s) * 0.5f) * x.E);
+                    ASSERT_EQ(s.Dl1st, float(f * (double(M.Dl10st) - M.A1) + M.A1)) << t;
+                }
+            }
+            EXPECT_TRUE(lost) << "the animation's exp(-eps t) stays in the double range";
+        }
 }
 
 TEST(Motion, GrowingFactorDropsToRestPastTheExponentialLimit) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "shell/help_file.h"
@@ -183,4 +185,146 @@ TEST_F(Shell, TitleFrameStaysStillWhileTheRestTwinkles) {
                 ASSERT_NE(a.at(x, y), 15) << x << "," << y;
             }
         }
+}
+
+// ---- F5: the regime card ----------------------------------------------------------------
+
+namespace {
+
+// True when `text` stands at (x, y) in colour c on the background colour (black, or
+// the menu bar's blue): each pixel of its 8-pixel rows is one or the other, exactly.
+::testing::AssertionResult shows(const image& img, int x, int y, const std::string& text, int c,
+                                 int background = 0) {
+    const screen_t mask = text_mask(x, y, text.c_str());
+    for (int yy = y; yy < y + 8; ++yy)
+        for (int xx = x; xx < x + 8 * static_cast<int>(text.size()) && xx < 640; ++xx) {
+            const int want = mask[yy * 640 + xx] != 0 ? c : background;
+            if (img.at(xx, yy) != want)
+                return ::testing::AssertionFailure()
+                       << "\"" << text << "\" not at (" << x << ", " << y << "): pixel " << xx
+                       << "," << yy << " is " << img.at(xx, yy) << ", not " << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// F2 edits of the lines (0 k1, 1 k2, 2 m, ..., 8 mu), each in a dialog of its own.
+std::vector<std::string> edits(const std::vector<std::pair<int, std::string>>& lines) {
+    std::vector<std::string> keys;
+    for (const auto& l : lines) {
+        keys.push_back("F2");
+        keys.insert(keys.end(), static_cast<std::size_t>(l.first), "Down");
+        keys.insert(keys.end(), {"Enter", "text:" + l.second, "Enter", "Esc"});
+    }
+    return keys;
+}
+
+// The card's window is (40,100)-(600,380); its rows of values start at y 159, 16 apart,
+// the series column at x 280 and the parallel one at x 440.
+constexpr int card_row_y(int row) { return 100 + 15 + 44 + 16 * row; }
+
+}  // namespace
+
+TEST_F(Shell, RegimeCardForEachRegimeAndTheScreenBack) {
+    enum { regime, k, w0, eps, alfa, Td, tau1, tau2, muc, mu_minus_muc, mu_over_muc };
+    struct value_row {
+        int row;
+        const char* series;
+        const char* parallel;
+    };
+    struct card_case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> set;
+        const char* masses;   // the line above the table
+        std::vector<value_row> rows;
+    };
+    const std::pair<int, std::string> k1_2{0, "2"}, k2_2{1, "2"};
+    const card_case cases[] = {
+        {"defaults, undamped", {}, "m = 1 [kg]      \xE6 = 0 [N*s/m]",
+         {{regime, "sottosmorzato", "sottosmorzato"}, {k, "6.666667", "30"},
+          {w0, "2.581989", "5.477226"}, {eps, "0", "0"}, {alfa, "2.581989", "5.477226"},
+          {Td, "2.433467", "1.147147"}, {tau1, "---", "---"}, {tau2, "---", "---"},
+          {muc, "5.163978", "10.95445"}, {mu_minus_muc, "-5.163978", "-10.95445"},
+          {mu_over_muc, "0", "0"}}},
+        {"mu 20, both overdamped", {{3, "0.5"}, {4, "0.1"}, {8, "20"}},
+         "m = 1 [kg]      \xE6 = 20 [N*s/m]",
+         {{regime, "sovrasmorzato", "sovrasmorzato"}, {eps, "10", "10"},
+          {alfa, "9.660918", "8.3666"}, {Td, "---", "---"}, {tau1, "2.949138", "0.61222"},
+          {tau2, "0.05086232", "0.05444666"}, {mu_minus_muc, "14.83602", "9.045549"},
+          {mu_over_muc, "3.872983", "1.825742"}}},
+        {"k1 = k2 = 2, m = 1, mu = 2: the series system exactly critical", {k1_2, k2_2, {8, "2"}},
+         "m = 1 [kg]      \xE6 = 2 [N*s/m]",
+         {{regime, "critico", "sottosmorzato"}, {k, "1", "4"}, {w0, "1", "2"}, {eps, "1", "1"},
+          {alfa, "0", "1.732051"}, {Td, "---", "3.627599"}, {tau1, "1", "---"},
+          {tau2, "1", "---"}, {muc, "2", "4"}, {mu_minus_muc, "0", "-2"},
+          {mu_over_muc, "1", "0.5"}}},
+        {"mu = 4: the parallel system critical, the series one overdamped", {k1_2, k2_2, {8, "4"}},
+         "m = 1 [kg]      \xE6 = 4 [N*s/m]",
+         {{regime, "sovrasmorzato", "critico"}, {alfa, "1.732051", "0"}, {Td, "---", "---"},
+          {tau1, "3.732051", "0.5"}, {tau2, "0.2679492", "0.5"}, {mu_minus_muc, "2", "0"}}},
+        {"mu typed as the critical value to seven digits: one float above it",
+         {k1_2, k2_2, {8, "2.000001"}}, "m = 1 [kg]      \xE6 = 2.000001 [N*s/m]",
+         {{regime, "sovrasmorzato", "sottosmorzato"}, {mu_minus_muc, "9.536743e-07", "-1.999999"}}},
+        {"Xu and Tu 0: F3 refuses them, the regime does not depend on them",
+         {{5, "0"}, {7, "0"}}, "m = 1 [kg]      \xE6 = 0 [N*s/m]",
+         {{regime, "sottosmorzato", "sottosmorzato"}}},
+    };
+    test_support::start_surface();
+    for (const card_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> tokens = {"Space"};
+        for (const std::string& key : edits(c.set)) tokens.push_back(key);
+        tokens.insert(tokens.end(), {"snap:before.png", "F5", "snap:card.png", "Space",
+                                     "snap:after.png"});
+        ASSERT_EQ(run(tokens).status, 0);
+        const image card = snap("card.png");
+        EXPECT_TRUE(shows(card, 10, 5, "Premere un tasto qualsiasi per continuare...", 15, 1));
+        EXPECT_TRUE(shows(card, 56, 123, c.masses, 15));
+        EXPECT_TRUE(shows(card, 280, 143, "SERIE", 4));
+        EXPECT_TRUE(shows(card, 440, 143, "PARALLELO", 2));
+        for (const value_row& r : c.rows) {
+            const int colour = r.row == regime ? 14 : 15;
+            EXPECT_TRUE(shows(card, 280, card_row_y(r.row), r.series, colour)) << "row " << r.row;
+            EXPECT_TRUE(shows(card, 440, card_row_y(r.row), r.parallel, colour)) << "row " << r.row;
+        }
+        EXPECT_TRUE(same_pixels(snap("before.png"), snap("after.png")));
+    }
+}
+
+TEST_F(Shell, RegimeCardRefusesWhatF3Refuses) {
+    struct refused_case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> set;
+        const char* line1;
+        const char* line2;
+    };
+    const refused_case cases[] = {
+        {"no mass", {{2, "0"}}, "PARAMETRO NON VALIDO: m", "VALORI AMMESSI: m > 0"},
+        {"a negative spring", {{1, "-5"}}, "PARAMETRO NON VALIDO: k2", "VALORI AMMESSI: k2 > 0"},
+        {"damping below -2 sqrt(ks m)", {{0, "2"}, {1, "2"}, {8, "-2"}},
+         "PARAMETRO NON VALIDO: \xE6", "VALORI AMMESSI: \xE6 > -2"},
+    };
+    test_support::start_surface();
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> tokens = {"Space"};
+        for (const std::string& key : edits(c.set)) tokens.push_back(key);
+        tokens.insert(tokens.end(), {"snap:before.png", "F5", "snap:card.png", "Space",
+                                     "snap:after.png", "F3", "snap:f3.png"});
+        ASSERT_EQ(run(tokens).status, 0);
+        const image card = snap("card.png"), f3 = snap("f3.png");
+        // The lines of F3's refusal, at the same points of the card's window.
+        for (const auto& [x0, y0, img] : {std::tuple{40, 100, &card}, std::tuple{1, 17, &f3}}) {
+            EXPECT_TRUE(shows(*img, x0 + 60, y0 + 15 + 70, c.line1, 14));
+            EXPECT_TRUE(shows(*img, x0 + 60, y0 + 15 + 90, c.line2, 14));
+            EXPECT_TRUE(shows(*img, x0 + 60, y0 + 15 + 150,
+                              "Utilizzare [F2] per eventuali modifiche...", 14));
+            EXPECT_TRUE(shows(*img, 10, 5, "Premere un tasto qualsiasi per continuare...", 15, 1));
+        }
+        // Nothing of the table: inside the frame only the yellow lines on black.
+        for (int y = 118; y <= 377; ++y)
+            for (int x = 43; x <= 597; ++x) {
+                ASSERT_TRUE(card.at(x, y) == 0 || card.at(x, y) == 14) << x << "," << y;
+            }
+        EXPECT_TRUE(same_pixels(snap("before.png"), snap("after.png")));
+    }
 }

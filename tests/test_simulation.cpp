@@ -884,7 +884,7 @@ TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
         bool adapts;              // 10 s frames for 10 s steps keep pace
     };
     // Strong overdamping: E leaves the double range within a fifth of a second of
-    // model time and the masses jump to rest. Negative damping above its limit: the
+    // model time; the masses go on creeping (slow exponent 0.00067 1/s). Negative damping above its limit: the
     // swing grows past the 16-bit range for some 2800 s of model time, until
     // exp(-eps t) overflows to 0 and the springs snap back to rest. The overdamped run's
     // frames take 10 s for 20 ms of model time: the warning takes the last key.
@@ -910,15 +910,24 @@ TEST_F(Simulation, VirtualHourStaysOnTheScreen) {
         const double adapted = c.adapts ? 3600 / (361 * (c.Tunit / 50.0)) * c.Tunit : c.Tunit;
         EXPECT_NEAR(p.Tunit, adapted, 1e-3 * adapted);
     }
-    // After the overdamped run the upper series spring rests at 132 pixels: drawn
-    // 130 long (60 to 190), the lower one from 192.
+    // After the overdamped run the series springs have moved 0.005 m of the 0.98 m to
+    // their rest, under a pixel: both springs and the mass stand where the scene drew
+    // them. Were the motion lost with the decay, the upper spring would rest at 132
+    // pixels, drawn 130 long (60 to 190), the lower one from 192.
     p.mu = 1e4f;
     p.Tunit = 1;
+    start({});
+    EXPECT_FALSE(run());
+    const screen_t scene = screen();
     start({"Enter", "wait:3600", "Esc", "Enter"}, 10000);
     EXPECT_TRUE(run());
-    EXPECT_EQ(plat::getpixel(70, 190), plat::WHITE);
-    EXPECT_EQ(plat::getpixel(70, 191), plat::BLACK);
-    EXPECT_EQ(plat::getpixel(70, 192), plat::WHITE);
+    const screen_t after = screen();
+    // Row 260 left out: the mass's top edge, which its moves repaint.
+    for (int y = 59; y < 437; ++y)
+        for (int x = 40; x <= 100; ++x)
+            if (y != 260) {
+                ASSERT_EQ(after[y * 640 + x], scene[y * 640 + x]) << x << "," << y;
+            }
 }
 
 TEST_F(Simulation, LongRunsKeepBothClocksTogether) {

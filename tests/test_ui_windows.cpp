@@ -297,7 +297,7 @@ TEST(Command, EscReturnsWithTheLabelsInPlace) {
 }
 
 TEST(Command, FunctionKeysBlankTheBarAndReturnTheirCode) {
-    for (int f : {plat::ext::f1, plat::ext::f2, plat::ext::f3, plat::ext::f4}) {
+    for (int f : {plat::ext::f1, plat::ext::f2, plat::ext::f3, plat::ext::f4, plat::ext::f5}) {
         start_surface({ext(f)});
         EXPECT_EQ(command(), f);
         EXPECT_EQ(difference(screen(), blank_strip()), "") << "F" << f - plat::ext::f1 + 1;
@@ -308,13 +308,14 @@ TEST(Command, FunctionKeysBlankTheBarAndReturnTheirCode) {
 
 // Keys that are not menu keys do nothing at all: no sound, no redraw.
 const std::vector<script_step> ignored_keys = {
-    ext(plat::ext::f5), ext(plat::ext::f10), ext(plat::ext::f11), ext(plat::ext::up),
+    ext(plat::ext::f6), ext(plat::ext::f10), ext(plat::ext::f11), ext(plat::ext::up),
     ext(plat::ext::down), ext(plat::ext::left), ext(plat::ext::right), ext(plat::ext::home),
     ext(plat::ext::del),
     ext(plat::key::esc),                         // an extended key with Esc's code second
     key('a'), key('5'), key(plat::key::enter), key(plat::key::backspace), key(plat::key::tab),
     key(' '),
-    key(';'), key('<'), key('='), key('>'),      // F1..F4's second codes, unprefixed
+    key(';'), key('<'), key('='), key('>'),      // F1..F5's second codes, unprefixed
+    key('?'),
 };
 
 TEST(Command, OtherKeysAreIgnoredSilently) {

@@ -53,10 +53,48 @@ double parallel_offset(const model_class& M) {
     return double(M.Dl0p) - M.Ap;
 }
 
+// Strong overdamping, where the product E exp(alfa t) has lost the overdamped term:
+// E, or an exponential of alfa t, has left the range it is held in (0 for a double,
+// below the normal floats for the graphs' float E) while the mass is still far from
+// rest, since the slow rate eps - alfa is only about ws^2 / (2 eps). Each weight then
+// takes its own combined exponent, exp((alfa - eps) t) and exp(-(alfa + eps) t), both
+// within 0..1: this is the same motion without the product that left the range.
+// A deliberate departure from evaluating E times exp(+-alfa t), which there puts the
+// mass at rest (the curve jumps to the rest position, the animated mass snaps to it);
+// it is taken only where that product has lost the term, so every other sample and
+// frame keeps the same floats and pixels.
+struct combined_exponentials {
+    double slow, fast;   // exp((alfa - eps) t), exp(-(alfa + eps) t)
+};
+
+combined_exponentials combined_at(const model_class& M, const system_view& v, float t) {
+    // alfa and eps are floats: their sum and difference are exact in double.
+    return {range_exp((double(v.alfa) - M.eps) * t), range_exp(-((double(v.alfa) + M.eps) * t))};
+}
+
+double combined_response(const model_class& M, const system_view& v, float t) {
+    const combined_exponentials c = combined_at(M, v, t);
+    return (double(v.C1) * c.slow + double(v.C2) * c.fast) * (double(v.SW3) * half);
+}
+
+double combined_velocity(const model_class& M, const system_view& v, float t) {
+    const combined_exponentials c = combined_at(M, v, t);
+    return (c.slow * ((double(v.alfa) - M.eps) * v.C1) -
+            c.fast * ((double(v.alfa) + M.eps) * v.C2)) *
+           (double(v.SW3) * half);
+}
+
+// The graphs' E is a float: below the normal range it has lost digits, and below
+// half the least denormal it is 0 (eps t past about 87.34 and 103.97).
+bool graph_decay_lost(float E) {
+    return E < std::numeric_limits<float>::min();
+}
+
 // The graph form evaluates the exponentials of alfa inside the formula; only the
 // overdamped term uses them, so they are not computed for the other regimes.
 double graph_response(const model_class& M, spring_system s, float E, float t) {
     const system_view v = view_of(M, s);
+    if (v.SW3 != 0 && graph_decay_lost(E)) return combined_response(M, v, t);
     double e_plus = 0, e_minus = 0;
     if (v.SW3 != 0) {
         e_plus = range_exp(double(v.alfa) * t);
@@ -65,14 +103,16 @@ double graph_response(const model_class& M, spring_system s, float E, float t) {
     return response_factor(M, s, E, e_plus, e_minus, t);
 }
 
-// Velocity factor: d/dt of the response factor, the velocity per metre of initial
-// offset from rest [1/s].
-double velocity_factor(const model_class& M, spring_system s, double E, float t) {
+// Velocity factor (graphs only, E their float decay): d/dt of the response factor,
+// the velocity per metre of initial offset from rest [1/s].
+double velocity_factor(const model_class& M, spring_system s, float E, float t) {
     const system_view v = view_of(M, s);
     double over = 0, under = 0, critical = 0;
-    // As in the response factor: once E is 0, C1 exp(alfa t) may have overflowed to
-    // infinity, and infinity times 0 would put a NaN where the motion has settled.
-    if (v.SW3 != 0 && E != 0) {
+    // Where the float E has lost the overdamped term, the combined exponents; they
+    // also keep C1 exp(alfa t), infinite past the double range, from meeting E = 0.
+    if (v.SW3 != 0 && graph_decay_lost(E)) {
+        over = combined_velocity(M, v, t);
+    } else if (v.SW3 != 0) {
         const double at = double(v.alfa) * t;
         over = (range_exp(at) * ((double(v.alfa) - M.eps) * v.C1) -
                 range_exp(-at) * ((double(v.alfa) + M.eps) * v.C2)) *
@@ -155,10 +195,11 @@ double response_factor(const model_class& M, spring_system s, double E, double e
     if (v.SW1 != 0) return std::cos(double(v.alfa) * t - v.fase) * ((double(v.SW1) * E) * v.C);
     if (v.SW2 != 0) return (double(v.SW2) * E) * (double(M.eps) * t + one);
     if (v.SW3 != 0) {
-        // E = 0 settles the motion. C1 exp(alfa t) can pass the double range while
-        // exp(alfa t) itself is still in it (alfa t between about 709.08 and 709.78),
-        // and infinity times that 0 would be NaN.
-        if (E == 0) return 0;
+        // A factor outside the double range (0 from range_exp) has lost the term; so
+        // would C1 exp(alfa t) once it passes the range while exp(alfa t) is still in
+        // it (alfa t between about 709.08 and 709.78): infinity times E = 0 is NaN.
+        // The combined exponents give the motion there (see combined_at).
+        if (E == 0 || e_plus == 0 || e_minus == 0) return combined_response(M, v, t);
         return (double(v.C1) * e_plus + double(v.C2) * e_minus) * ((double(v.SW3) * half) * E);
     }
     return 0;

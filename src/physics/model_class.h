@@ -33,7 +33,10 @@ void decide_regime(model_class& M);
 enum class spring_system { series, parallel };
 
 // f(t), with the instant's decay factor E = exp(-eps t) and the exponentials
-// exp(alfa t), exp(-alfa t) of that system.
+// exp(alfa t), exp(-alfa t) of that system. Overdamped, where one of the three is 0
+// (outside the double range) the factor comes from the combined exponents
+// exp((alfa - eps) t) and exp(-(alfa + eps) t) instead; the graph forms do the same
+// where their float E is below the normal range.
 double response_factor(const model_class& M, spring_system s, double E, double e_plus,
                        double e_minus, float t);
 

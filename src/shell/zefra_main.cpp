@@ -18,6 +18,7 @@
 #include "ui/menu_bar.h"
 #include "ui/parameter.h"
 #include "ui/prepared_set.h"
+#include "ui/regime_card.h"
 
 namespace {
 
@@ -110,6 +111,9 @@ int zefra_main_from(const parameter_set& start) {
                 w = new_main_windows();
             }
             clear_and_park(w);
+            break;
+        case plat::ext::f5:
+            regime_card(P);
             break;
         }
     } while (no_exit != 0);

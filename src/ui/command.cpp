@@ -40,8 +40,9 @@ int command() {
         a1 = static_cast<std::int16_t>(plat::getch());
         if (a1 == plat::key::extended) {
             a2 = static_cast<std::int16_t>(plat::getch());
-            if (a2 >= plat::ext::f1 && a2 <= plat::ext::f4) {
-                // F1..F4: the command writes its own prompt into the bare strip.
+            // F1..F4, and F5 (the regime card, not named on the bar): the command
+            // writes its own prompt into the bare strip.
+            if (a2 >= plat::ext::f1 && a2 <= plat::ext::f5) {
                 clear_menu_bar();
                 return a2;
             }

@@ -1,5 +1,5 @@
-// The main menu bar: draws it and returns key::esc, or the second code of F1 to F4
-// (ext::f1 to ext::f4).
+// The main menu bar: draws it and returns key::esc, or the second code of F1 to F5
+// (ext::f1 to ext::f5; F5 is not named on the bar).
 #pragma once
 
 int command();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One whole session in the real window under a virtual X server, typed with xdotool:
-# title, menu, an F2 edit, the four graphs, the F3 scene, a few seconds of animation,
+# title, menu, an F2 edit, the regime card (F5), the four graphs, the F3 scene, a few
+# seconds of animation,
 # Esc, Esc s. The screens that do not depend on timing must
 # equal zefra-headless's for the same keys; during the animation the clocks and the
 # masses must move; the program must end with status 0. Also reported: the idle CPU
@@ -23,10 +24,10 @@ cleanup_more() { [ -n "${JOURNEY_ERR:-}" ] && cp "$work/zefra.err" "$JOURNEY_ERR
 
 # The checkpoints: what zefra-headless shows after the same keys.
 (cd "$work" && "$headless" Space snap:h-main.png \
-    F2 Down Up Enter 2 5 . 5 Enter snap:h-f2.png Esc \
+    F2 Down Up Enter 2 5 . 5 Enter snap:h-f2.png Esc F5 snap:h-card.png Space \
     F4 1 snap:h-g1.png Space F4 2 snap:h-g2.png Space F4 3 snap:h-g3.png Space \
     F4 4 snap:h-g4.png Space F3 snap:h-scene.png >/dev/null 2>&1 </dev/null)
-for n in main f2 g1 g2 g3 g4 scene; do
+for n in main f2 card g1 g2 g3 g4 scene; do
     [ -f "$work/h-$n.png" ] || { echo "FAIL: zefra-headless wrote no h-$n.png"; exit 1; }
     expected_picture "$work/h-$n.png" "$work/e-$n.png"
 done
@@ -64,6 +65,9 @@ awk -v d=$((t1 - t0)) -v hz="$hz" \
 keys F2 Down Up Return 2 5 period 5 Return
 checkpoint f2
 keys Escape
+keys F5
+checkpoint card
+keys space
 
 for g in 1 2 3 4; do
     keys F4 "$g"

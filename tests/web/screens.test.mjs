@@ -2,13 +2,20 @@
 // to zefra-headless and to zefra.html (from a file:// URL), and at every `snap` the
 // canvas, read back as colour numbers, must equal the runner's snapshot.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { canvas_colours, difference, headless_screens, launch, open_page, type } from './lib.mjs';
+import { canvas_colours, difference, headless_screens, launch, open_page, root, type } from './lib.mjs';
 
 const other_set = ['F2', 'Down', 'Down', 'Down', 'Enter', 'text:1.5', 'Enter', 'Down', 'Enter',
                    'text:-0.4', 'Enter', 'Down', 'Down', 'Down', 'Down', 'Enter', 'text:1.1', 'Enter', 'Esc'];
 const graphs = (tag) => [1, 2, 3, 4].flatMap((g) => ['F4', `${g}`, ['snap', `graph ${g}, ${tag}`], 'Space']);
+
+// The Spaces that page the help to its end with `shown` of its lines on the screen so
+// far: the pager shows 24 more for each.
+const help_lines = fs.readFileSync(path.join(root, 'zefra.hlp'), 'utf8').replace(/\n$/, '').split('\n').length;
+const to_the_end_after = (shown) => Array(Math.max(1, Math.ceil((help_lines - shown) / 24))).fill('Space');
 
 // Each journey: the tokens of one session, a snap written as [ 'snap', name ].
 const journeys = [
@@ -29,12 +36,20 @@ const journeys = [
     'F2', 'Enter', 'text:0', 'Enter', 'Esc', 'F3', ['snap', 'F3 refusing k1 = 0'], 'Space',
     'F4', ['snap', 'F4 refusing k1 = 0'],
   ] },
+  { name: 'the regime card', tokens: [
+    'Space', 'F5', ['snap', 'regime card, defaults'],
+    'Space', ['snap', 'the screen back after the card'],
+    'F2', ...Array(8).fill('Down'), 'Enter', 'text:20', 'Enter', 'Esc', 'F5', ['snap', 'regime card, mu 20'],
+    'Space',
+    'F2', 'Down', 'Down', 'Enter', 'text:0', 'Enter', 'Esc', 'F5', ['snap', 'regime card refusing m = 0'],
+    'Space', ['snap', 'the screen back after the refusal'],
+  ] },
   { name: 'the help paged', tokens: [
     'Space', 'F1', ['snap', 'help, first page'],
     'Space', ['snap', 'help, Space: the next page'],
     'Enter', 'Enter', ['snap', 'help, Return twice: two more lines'],
     'x', 'Esc', ['snap', 'help, other keys: nothing'],
-    'Space', 'Space', 'Space', 'Space', ['snap', 'help, at its end: the pager has ended'],
+    ...to_the_end_after(24 + 24 + 2), ['snap', 'help, at its end: the pager has ended'],
     'Space', ['snap', 'after the help: the windows again'],
     'F1', 'Space', 'q', ['snap', 'help, q: the prompt blanked'],
     'Enter', ['snap', 'after q: the windows again'],

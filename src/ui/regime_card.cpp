@@ -1,0 +1,156 @@
+#include "ui/regime_card.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "physics/model_class.h"
+#include "physics/refused_parameters.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "ui/menu_bar.h"
+#include "ui/open_win.h"
+#include "ui/out_of_memory.h"
+#include "ui/refusal.h"
+#include "ui/screen_class.h"
+
+namespace {
+
+constexpr double two_pi = 6.283185307179586;
+
+// Window points (textxy adds the title bar): labels from x 16, their units from x 176,
+// the series values from x 240 and the parallel ones from x 400. A "%.7g" value is at
+// most 14 characters (112 pixels), so each stays in its column and the last inside
+// the frame (x 598).
+constexpr int label_x = 16, unit_x = 176, series_x = 240, parallel_x = 400;
+constexpr int first_row_y = 44, row_step = 16;
+
+// The numbers of one system, as the card prints them.
+struct column {
+    const char* regime;
+    double k, w0, alfa, Td, tau1, tau2, muc;
+};
+
+// a / b, or NaN (shown as dashes) where b is 0: alfa at critical damping, or a
+// frequency or critical damping that underflowed with springs of about 1e-45 N/m.
+double ratio(double a, double b) {
+    return b != 0 ? a / b : std::nan("");
+}
+
+// Seven digits tell a float apart from its neighbours; a value that is no finite
+// number, or belongs to another regime, shows as dashes.
+void value_text(char (&out)[32], double v, bool applies = true) {
+    if (applies && std::isfinite(v)) std::snprintf(out, sizeof out, "%.7g", v);
+    else std::snprintf(out, sizeof out, "---");
+}
+
+column column_of(float SW1, float SW2, float k, float w, float alfa, float eps, float m) {
+    column c;
+    c.regime = SW1 != 0 ? "sottosmorzato" : SW2 != 0 ? "critico" : "sovrasmorzato";
+    c.k = k;
+    c.w0 = w;
+    c.alfa = alfa;
+    c.Td = ratio(two_pi, alfa);
+    // The exponents of the motion are -(eps - alfa) and -(eps + alfa); eps - alfa is
+    // written w^2 / (eps + alfa), which keeps its digits when alfa is close to eps
+    // (strong damping). At critical damping both are 1 / eps.
+    c.tau1 = ratio(double(eps) + alfa, double(w) * w);
+    c.tau2 = ratio(1, double(eps) + alfa);
+    // eps = mu / 2m meets w = sqrt(k / m) at mu = 2 sqrt(k m).
+    c.muc = 2 * std::sqrt(double(k) * m);
+    return c;
+}
+
+void print_row(open_win& card, int row, const char* label, const char* unit,
+               const char* series, const char* parallel, int value_colour = plat::WHITE) {
+    const int y = first_row_y + row * row_step;
+    plat::setcolor(plat::LIGHTGRAY);
+    card.textxy(label_x, y, label);
+    card.textxy(unit_x, y, unit);
+    plat::setcolor(value_colour);
+    card.textxy(series_x, y, series);
+    card.textxy(parallel_x, y, parallel);
+}
+
+void draw_card(open_win& card, const parameter_set& P) {
+    model_class M = compute_model(P);
+    decide_regime(M);
+    const column s = column_of(M.SW1s, M.SW2s, M.ks, M.ws, M.alfas, M.eps, P.m);
+    const column p = column_of(M.SW1p, M.SW2p, M.kp, M.wp, M.alfap, M.eps, P.m);
+    const bool s_under = M.SW1s != 0, p_under = M.SW1p != 0;
+
+    char line[96];   // two "%.7g" values of 14 characters and the words
+    std::snprintf(line, sizeof line, "m = %.7g [kg]      \xE6 = %.7g [N*s/m]", double(P.m),
+                  double(P.mu));
+    plat::setcolor(plat::WHITE);
+    card.textxy(label_x, 8, line);
+    plat::setcolor(plat::RED);
+    card.textxy(series_x, 28, "SERIE");
+    plat::setcolor(plat::GREEN);
+    card.textxy(parallel_x, 28, "PARALLELO");
+
+    char a[32], b[32];
+    print_row(card, 0, "regime", "", s.regime, p.regime, plat::YELLOW);
+    value_text(a, s.k), value_text(b, p.k);
+    print_row(card, 1, "k", "[N/m]", a, b);
+    value_text(a, s.w0), value_text(b, p.w0);
+    print_row(card, 2, "w0 = \xFB(k/m)", "[rad/s]", a, b);
+    value_text(a, M.eps), value_text(b, M.eps);
+    print_row(card, 3, "eps = \xE6/(2m)", "[1/s]", a, b);
+    value_text(a, s.alfa), value_text(b, p.alfa);
+    print_row(card, 4, "alfa", "[1/s]", a, b);
+    // The damped period only where the system oscillates, the time constants only
+    // where it does not.
+    value_text(a, s.Td, s_under), value_text(b, p.Td, p_under);
+    print_row(card, 5, "Td = 2*pi/alfa", "[s]", a, b);
+    value_text(a, s.tau1, !s_under), value_text(b, p.tau1, !p_under);
+    print_row(card, 6, "tau1 = 1/(eps-alfa)", "[s]", a, b);
+    value_text(a, s.tau2, !s_under), value_text(b, p.tau2, !p_under);
+    print_row(card, 7, "tau2 = 1/(eps+alfa)", "[s]", a, b);
+    value_text(a, s.muc), value_text(b, p.muc);
+    print_row(card, 8, "\xE6" "c = 2\xFB(k*m)", "[N*s/m]", a, b);
+    value_text(a, double(P.mu) - s.muc), value_text(b, double(P.mu) - p.muc);
+    print_row(card, 9, "\xE6 - \xE6" "c", "[N*s/m]", a, b);
+    value_text(a, ratio(P.mu, s.muc)), value_text(b, ratio(P.mu, p.muc));
+    print_row(card, 10, "\xE6 / \xE6" "c", "", a, b);
+
+    plat::setcolor(plat::LIGHTGRAY);
+    card.textxy(label_x, 236, "CRITICO solo se eps e w0 coincidono in singola precisione:");
+    card.textxy(label_x, 252, "un \xE6 appena diverso da \xE6" "c d\x85 un altro regime.");
+}
+
+// The parameters the regime depends on (k1, k2, m, mu); the initial elongations and
+// the display units play no part in it.
+std::optional<refusal> refused_for_the_card(const parameter_set& P) {
+    parameter_set model_only;
+    model_only.k1 = P.k1;
+    model_only.k2 = P.k2;
+    model_only.m = P.m;
+    model_only.mu = P.mu;
+    return refused_parameters(model_only, command_kind::simulation);
+}
+
+}  // namespace
+
+void regime_card(const parameter_set& P) {
+    screen_class screen;
+    screen.save();
+
+    std::unique_ptr<open_win> w(new (std::nothrow) open_win(
+        regime_card_x0, regime_card_y0, regime_card_x1, regime_card_y1, "REGIME DEI DUE SISTEMI"));
+    if (w == nullptr) out_of_memory("the regime card");
+
+    if (const std::optional<refusal> r = refused_for_the_card(P)) {
+        // As F3 and F4 say it: the parameter, the values allowed, the way to F2, a key.
+        show_refusal(*w, *r);
+    } else {
+        draw_card(*w, P);
+        menu_prompt("Premere un tasto qualsiasi per continuare...");
+        plat::getch();
+    }
+
+    w.reset();
+    screen.restore();
+}
