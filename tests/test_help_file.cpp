@@ -130,3 +130,26 @@ TEST_F(HelpFile, FolderNameWithQuoteAndSemicolonChangesNothingThatRuns) {
             EXPECT_FALSE(fs::exists(f + "/pwned")) << "a command ran in " << f;
     }
 }
+
+// The pager's shell escape (`!`, and `:!` the same way) finds nothing to run, nor
+// does its editor key (which does nothing on a pipe anyway); the pager pages on.
+TEST_F(HelpFile, PagerShellEscapeRunsNothing) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "riga " + std::to_string(i) + " della guida\n";
+    const std::string bin = folder("bin");
+    const std::string here = folder("cwd");
+    write(bin + "/zefra.hlp", text);
+    const std::string marker = root + "/ran";
+    run_result r = run_headless(copy_runner(bin), here,
+                                {"Space", "F1", "!", "text:touch " + marker, "Enter", "Space",
+                                 "snap:next.png", "q", "Space", "snap:back.png"});
+    EXPECT_EQ(r.status, 0) << read_text(here + "/stderr.txt");
+    EXPECT_FALSE(fs::exists(marker)) << "the pager ran a command";
+    // Space still went on through the text, q still ended the pager.
+    image next, back;
+    ASSERT_TRUE(read_png(here + "/next.png", &next));
+    EXPECT_EQ(next.height, 400);
+    EXPECT_GT(lit(next), 2000);
+    ASSERT_TRUE(read_png(here + "/back.png", &back));
+    EXPECT_EQ(back.height, 480);
+}
