@@ -349,6 +349,14 @@ void stop_command() {
     close_master();
 }
 
+void stop_command_from_signal() {
+    const pid_t pid = running_pid;
+    if (pid > 0) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
+}
+
 }  // namespace internal
 
 int system(const char* command) { return system(command, nullptr); }

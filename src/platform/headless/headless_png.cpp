@@ -10,14 +10,14 @@
 
 namespace plat::headless {
 
-bool write_png(const std::string& file) {
+bool write_png(const std::string& file, std::string* error) {
     if (in_text_mode()) {
         constexpr int w = internal::text_cols * 8, h = internal::text_rows * 16;
         std::vector<std::uint8_t> text(static_cast<std::size_t>(w) * h);
         internal::render_text_screen(text.data());
-        return png::write_file(file, text.data(), w, h, nullptr);
+        return png::write_file(file, text.data(), w, h, error);
     }
-    return png::write_file(file, framebuffer(), screen_width, screen_height, nullptr);
+    return png::write_file(file, framebuffer(), screen_width, screen_height, error);
 }
 
 }  // namespace plat::headless
