@@ -2,8 +2,14 @@
 // and the end of a run; and the zefra-headless runner itself.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 
 #include <chrono>
 #include <cstdio>
@@ -271,6 +277,23 @@ TEST(IndexedPng, FailuresNameTheFileAndTheReason) {
     EXPECT_FALSE(plat::png::write_file("/dev/full", colours, 2, 2, &error));
     EXPECT_EQ(error, "/dev/full: No space left on device");
     EXPECT_EQ(::access("/dev/full", F_OK), 0);
+}
+
+// A picture larger than the stream's buffer fails inside the writer, not at the close:
+// the reason is still the system's, not the writer's bare "Write Error".
+TEST(IndexedPng, AWriteThatFailsMidwayGivesTheSystemsReason) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    std::vector<std::uint8_t> noise(640 * 480);
+    std::uint32_t x = 12345;
+    for (auto& c : noise) c = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 27);
+    std::string error;
+    std::FILE* out = std::fopen("/dev/full", "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(plat::png::write_and_close(out, "/dev/full", noise.data(), 640, 480, &error));
+    EXPECT_EQ(error, "/dev/full: No space left on device");
+    error.clear();
+    EXPECT_FALSE(plat::png::write_file("/dev/full", noise.data(), 640, 480, &error));
+    EXPECT_EQ(error, "/dev/full: No space left on device");
 }
 
 TEST(HeadlessSnap, TextScreenIs640x400OfTheTextCells) {
@@ -632,5 +655,173 @@ TEST(HeadlessRunner, BadFilesAndLongWaits) {
             EXPECT_TRUE(r.log.empty()) << r.log.front();   // refused before the run
         }
         EXPECT_LT(r.wall_seconds, 10.0);
+    }
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+struct limited_result {
+    int status = -1;             // the exit status, or 128 + the signal that ended it
+    long peak_kb = 0;            // the child's largest resident size
+    std::string err;
+};
+
+// Runs the runner in cwd with limits of its own: address space (0: none), largest
+// file it may write (0: none), and a SIGTERM after kill_after_ms (0: never). Bounded
+// by a minute whatever happens.
+limited_result run_limited(const std::string& cwd, const std::vector<std::string>& args,
+                           std::size_t address_space, std::size_t file_size, int kill_after_ms) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(cwd.c_str()) != 0) ::_exit(120);
+        std::FILE* out = std::freopen("stdout.txt", "w", stdout);
+        std::FILE* err = std::freopen("stderr.txt", "w", stderr);
+        std::FILE* in = std::freopen("/dev/null", "r", stdin);
+        if (out == nullptr || err == nullptr || in == nullptr) ::_exit(121);
+        if (address_space != 0) {
+            rlimit r{address_space, address_space};
+            ::setrlimit(RLIMIT_AS, &r);
+        }
+        if (file_size != 0) {
+            rlimit r{file_size, file_size};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            std::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails with EFBIG
+        }
+        std::vector<char*> argv = {const_cast<char*>(ZEFRA_HEADLESS)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(ZEFRA_HEADLESS, argv.data());
+        ::_exit(127);
+    }
+    limited_result r;
+    int st = 0;
+    rusage usage{};
+    const auto start = std::chrono::steady_clock::now();
+    bool termed = false;
+    for (;;) {
+        pid_t w = ::wait4(pid, &st, WNOHANG, &usage);
+        if (w == pid) break;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start).count();
+        if (kill_after_ms > 0 && !termed && ms >= kill_after_ms) {
+            ::kill(pid, SIGTERM);
+            termed = true;
+        }
+        if (ms > 60000) ::kill(pid, SIGKILL);
+        ::usleep(10000);
+    }
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.peak_kb = usage.ru_maxrss;
+    r.err = read_text(cwd + "/stderr.txt");
+    return r;
+}
+
+// Every name in folder, the hidden ones (a temporary left behind) included.
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// What the runner writes is whole or absent, never written through a link, named
+// plainly; its tokens say what is wrong with them; its memory follows its script's
+// size, and running out of it is a failure like the others.
+TEST(HeadlessRunner, FilesTokensAndMemory) {
+    const std::string dir = temp_folder("runner-hard");
+    const std::size_t mb = std::size_t(1) << 20;
+    const std::size_t script_size = 16 * mb;
+    write_file(dir + "/target.txt", "not a picture\n");
+    ASSERT_EQ(::symlink("target.txt", (dir + "/link.png").c_str()), 0);
+    ASSERT_EQ(::symlink("target.txt", (dir + "/link.log").c_str()), 0);
+    // The largest scripts there may be: one text: token, a key per two bytes, and keys
+    // the number field refuses (each one a beep, two log lines).
+    write_file(dir + "/text.txt", "Space text:" + std::string(script_size - 12, 'a') + "\n");
+    std::string keys = "Space";
+    keys.reserve(script_size);
+    while (keys.size() + 2 <= script_size) keys += " s";
+    write_file(dir + "/keys.txt", keys);
+    write_file(dir + "/beeps.txt", "Space F2 Enter text:" + std::string(2 * mb, '1') + "\n");
+    write_file(dir + "/lines.txt", "Space\n# a comment\n\nF2 text:12\xC3\xA9\n");
+    const std::vector<std::string> before = names_in(dir);
+
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        const char* says;                 // in the error output ("": nothing at all)
+        std::size_t address_space = 0;    // the child's limit; 0 none
+        std::size_t file_size = 0;        // the largest file it may write; 0 none
+        long peak_mb = 0;                 // the child's peak resident size stays below
+        int kill_after_ms = 0;
+    } cases[] = {
+        {"snap: onto a symbolic link", {"Space", "snap:link.png"}, 2,
+         "cannot write link.png: it is a symbolic link"},
+        {"--log onto a symbolic link", {"--log", "link.log", "Space"}, 2,
+         "cannot write the log link.log: it is a symbolic link"},
+        {"snap: past the largest file", {"Space", "snap:big.png"}, 2, "cannot write big.png: File too large", 0,
+         2000},
+        {"--log past the largest file", {"--log", "big.log", "Space", "F2", "Enter", "text:" + std::string(100, '1')}, 2,
+         "cannot write the log big.log: File too large", 0, 1000},
+        {"snap: name with a line feed", {"Space", "snap:a\n0.000 exit 0.png"}, 2,
+         "snap: takes no file name with a control character, not \"snap:a\\x0A0.000 exit 0.png\""},
+        {"--log name with a tab", {"--log", "a\tb.log", "Space"}, 2,
+         "--log takes no file name with a control character"},
+        {"snap: into a missing folder", {"Space", "snap:no/such/x.png"}, 2,
+         "cannot write no/such/x.png: No such file or directory"},
+        {"wait: in hexadecimal", {"Space", "wait:0x10"}, 2, "wait: takes 0 to 86400 seconds, not \"wait:0x10\""},
+        {"wait: with a sign", {"Space", "wait:+1"}, 2, "not \"wait:+1\""},
+        {"wait: in decimal", {"Space", "wait:1.5", "wait:2e1", "wait:.25", "Esc", "s"}, 0, ""},
+        {"text: a letter it cannot type", {"Space", "text:ab\xC3\xA9"}, 2,
+         "text: cannot type U+00E9 (\xC3\xA9), character 3 of \"text:ab\\xC3\\xA9\""},
+        {"text: a tab", {"text:a\tb"}, 2, "text: cannot type U+0009, character 2 of \"text:a\\x09b\""},
+        {"text: a byte that is no UTF-8", {"text:\xFF"}, 2, "text: cannot type the byte 0xFF (not UTF-8), character 1"},
+        {"a bad token's line in the script", {"--script", "lines.txt"}, 2, "(line 4 of lines.txt)"},
+        {"a 16 MB text: token", {"--script", "text.txt"}, 0, "", 100 * mb, 0, 100},
+        {"a 16 MB script of one-key tokens", {"--script", "keys.txt"}, 0, "", 100 * mb, 0, 100},
+        {"2 MB of refused keys: 4 M beeps", {"--script", "beeps.txt"}, 0, "", 100 * mb, 0, 100},
+        {"memory runs out", {"--script", "text.txt"}, 2, "zefra-headless: out of memory", 30 * mb},
+        {"ended from outside", {"--log", "killed.log", "Space", "F3", "Space", "wait:86400", "Esc"}, 128 + SIGTERM,
+         "", 0, 0, 0, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (sanitized && (c.address_space != 0 || c.peak_mb != 0)) continue;  // the shadow memory
+        limited_result r = run_limited(dir, c.args, c.address_space, c.file_size, c.kill_after_ms);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (*c.says == '\0') {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        }
+        if (c.peak_mb != 0) {
+            EXPECT_LT(r.peak_kb, c.peak_mb * 1024) << "KB at the peak";
+        }
+        // Nothing half-written is left, nothing new beside what was there, and the links
+        // and what they point to are as they were.
+        std::vector<std::string> after = names_in(dir);
+        after.erase(std::remove(after.begin(), after.end(), "stdout.txt"), after.end());
+        after.erase(std::remove(after.begin(), after.end(), "stderr.txt"), after.end());
+        EXPECT_EQ(after, before);
+        for (const std::string& name : after)
+            if (std::find(before.begin(), before.end(), name) == before.end()) ::unlink((dir + "/" + name).c_str());
+        EXPECT_EQ(read_text(dir + "/target.txt"), "not a picture\n");
+        struct stat st {};
+        EXPECT_TRUE(::lstat((dir + "/link.png").c_str(), &st) == 0 && S_ISLNK(st.st_mode));
     }
 }

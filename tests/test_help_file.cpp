@@ -2,6 +2,8 @@
 // like an installed prefix finds zefra.hlp and shows its first page, whichever folder
 // it was started in.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/help_file.h"
 #include "support/headless_run.h"
 
 using namespace test_support;
@@ -61,6 +64,13 @@ protected:
     }
     int references = 0;
 };
+
+std::vector<std::string> read_lines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 int lit(const image& img) {
     int n = 0;
@@ -210,4 +220,88 @@ TEST_F(HelpFile, FirstPageListsEverySectionAndTheLastLineNamesTheKeyBack) {
     EXPECT_EQ(text_rows(end, 23, 23), text_rows(last_line, 0, 0));
     EXPECT_EQ(text_rows(end, 24, 24), std::vector<std::uint8_t>(16 * 640, 0));
     EXPECT_EQ(back.px, main.px);
+}
+
+// The pager's shell escape (`!`, and `:!` the same way) finds nothing to run, nor
+// does its editor key (which does nothing on a pipe anyway); the pager pages on.
+TEST_F(HelpFile, PagerShellEscapeRunsNothing) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "riga " + std::to_string(i) + " della guida\n";
+    const std::string bin = folder("bin");
+    const std::string here = folder("cwd");
+    write(bin + "/zefra.hlp", text);
+    const std::string marker = root + "/ran";
+    run_result r = run_headless(copy_runner(bin), here,
+                                {"Space", "F1", "!", "text:touch " + marker, "Enter", "Space",
+                                 "snap:next.png", "q", "Space", "snap:back.png"});
+    EXPECT_EQ(r.status, 0) << read_text(here + "/stderr.txt");
+    EXPECT_FALSE(fs::exists(marker)) << "the pager ran a command";
+    // Space still went on through the text, q still ended the pager.
+    image next, back;
+    ASSERT_TRUE(read_png(here + "/next.png", &next));
+    EXPECT_EQ(next.height, 400);
+    EXPECT_GT(lit(next), 2000);
+    ASSERT_TRUE(read_png(here + "/back.png", &back));
+    EXPECT_EQ(back.height, 480);
+}
+
+// Only a regular file is ever taken for the help, wherever it lies: a FIFO (which would
+// block the command in its open for good), a folder or nothing of that name sends the
+// search on to the next place, and with no place left the help's screen says so.
+TEST_F(HelpFile, OnlyARegularFileIsTakenInEachPlace) {
+    const bool installed = !help_folder_among({installed_help_folder()}).empty();
+    enum place { beside, share, here, places };
+    const char* const texts[places] = {text_beside, text_share, text_here};
+    const char* const place_names[places] = {"beside the runner", "prefix data folder", "current folder"};
+    const char* const kinds[] = {"FIFO", "directory", "missing"};
+    const image pages[places] = {page_of(text_beside), page_of(text_share), page_of(text_here)};
+    int n = 0;
+    for (int bad = beside; bad < places; ++bad)
+        for (const char* kind : kinds) {
+            SCOPED_TRACE(std::string(kind) + " in the " + place_names[bad]);
+            if (bad == here && installed) continue;   // the installed copy would answer
+            const std::string prefix = "prefix-" + std::to_string(++n);
+            const std::string folders[places] = {folder(prefix + "/bin"), folder(prefix + "/share/zefra"),
+                                                 folder(prefix + "-cwd")};
+            const std::string help = folders[bad] + "/zefra.hlp";
+            if (kind == kinds[0]) {
+                ASSERT_EQ(::mkfifo(help.c_str(), 0644), 0);
+            }
+            if (kind == kinds[1]) fs::create_directory(help);
+            for (int later = bad + 1; later < places; ++later)
+                write(folders[later] + "/zefra.hlp", texts[later]);
+            const std::string cwd = folders[here];
+            // Bounded: a FIFO taken for the help would hold the run for good.
+            const std::string cmd = "cd " + quote(cwd) + " && timeout -k 5 30 " +
+                                    quote(copy_runner(folders[beside])) +
+                                    " --log run.log Space F1 snap:page.png Space snap:back.png"
+                                    " </dev/null >stdout.txt 2>stderr.txt";
+            const int st = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << read_text(cwd + "/stderr.txt");
+            image page, back;
+            ASSERT_TRUE(read_png(cwd + "/page.png", &page));
+            ASSERT_TRUE(read_png(cwd + "/back.png", &back));
+            EXPECT_EQ(back.height, 480);   // a key still brings the menu back
+            if (bad + 1 < places) {
+                EXPECT_EQ(page.px, pages[bad + 1].px);
+                EXPECT_EQ(read_text(cwd + "/run.log").find("Guida non disponibile"), std::string::npos);
+            } else {
+                // What the text screen was given, wrapped rows joined again.
+                std::string screen;
+                for (const std::string& line : read_lines(cwd + "/run.log")) {
+                    const auto at = line.find(" text ");
+                    if (at == std::string::npos) continue;
+                    const auto col = line.find(' ', at + 6), row = line.find(' ', col + 1);
+                    screen += line.substr(row + 1);
+                }
+                EXPECT_EQ(screen.rfind("Guida non disponibile: nessun file zefra.hlp leggibile in  " +
+                                       folders[beside] + "  ",
+                                       0),
+                          0u)
+                    << screen;
+                EXPECT_NE(screen.find("  " + fs::canonical(cwd).string() + " (la cartella corrente)"),
+                          std::string::npos)
+                    << screen;
+            }
+        }
 }

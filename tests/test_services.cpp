@@ -2,8 +2,10 @@
 // command on a pseudo-terminal shown on the text screen with the keys forwarded.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -243,6 +245,45 @@ TEST(TerminalKey, ReturnsAtOnceWhenInputIsNoTerminal) {
     }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Ended by a signal while it waits for the halt key, without echo: the terminal the
+// program was started from gets its settings back first.
+TEST(TerminalKey, ASignalMeanwhileLeavesTheTerminalAsItWas) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        int master = -1;
+        pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            plat::terminal_getch();
+            ::_exit(0);
+        }
+        // The terminal's settings as the child's side has them, read through the master.
+        termios before{};
+        ASSERT_EQ(::tcgetattr(master, &before), 0);
+        ASSERT_NE(before.c_lflag & ECHO, 0u);
+        bool raw = false;
+        for (int i = 0; i < 500 && !raw; ++i) {
+            termios now{};
+            raw = ::tcgetattr(master, &now) == 0 && (now.c_lflag & ECHO) == 0;
+            if (!raw) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(raw) << "terminal_getch never took the terminal";
+        ::kill(pid, signal);
+        int status = 0;
+        for (int i = 0; i < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        termios after{};
+        ASSERT_EQ(::tcgetattr(master, &after), 0);
+        EXPECT_EQ(after.c_lflag & (ECHO | ICANON), before.c_lflag & (ECHO | ICANON));
+        ::close(master);
+    }
 }
 
 // ---- system() ------------------------------------------------------------------------

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <exception>
+#include <new>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,8 @@
 
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/shell_internal.h"
+#include "platform/whole_file.h"
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
 
@@ -33,8 +38,8 @@ const char usage[] =
     "at most 16 MB; its tokens come before those of the command line.\n"
     "In F3 a frame costs --frame-ms of virtual time and then waits, if it must, until\n"
     "its start time k*Tu/50 s: with the default 20 ms and Tu 1 the clocks agree.\n"
-    "Status: the program's own, 0 when the tokens are used up, 2 for a bad argument or\n"
-    "a script, snapshot or log that cannot be read or written.\n";
+    "Status: the program's own, 0 when the tokens are used up, 2 for a bad argument,\n"
+    "a script, snapshot or log that cannot be read or written, or memory exhausted.\n";
 
 // A script is read whole before the run starts: a device or a file that never ends
 // would otherwise grow without bound.
@@ -54,24 +59,6 @@ unsigned long number(const std::string& option, const char* text, unsigned long 
         fail(option + " wants a whole number from " + std::to_string(lowest) + " to " +
              std::to_string(highest) + ", not \"" + text + "\"");
     return v;
-}
-
-// A token as a message shows it: control and other bytes escaped, a long one cut.
-std::string shown(const std::string& token) {
-    constexpr std::size_t longest = 60;
-    std::string s;
-    for (std::size_t i = 0; i < token.size() && i < longest; ++i) {
-        auto b = static_cast<unsigned char>(token[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            s += static_cast<char>(b);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            s += hex;
-        }
-    }
-    if (token.size() > longest) s += "...";
-    return s;
 }
 
 // The text of a script: a regular file of at most longest_script bytes. The checks
@@ -119,12 +106,45 @@ bool read_script(const std::string& file, std::string* text, std::string* why) {
     return ok;
 }
 
-}  // namespace
+// A name the runner writes under, or reads: no control character, which would end a
+// log line early or forge one ("T snap a\n0.000 exit 0").
+bool plain_name(const std::string& name) {
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
 
-int main(int argc, char** argv) {
+// A run that would take more memory than there is ends like any other failure of
+// the runner, with status 2 and a message, wherever it happens: thrown up to main, or
+// through a frame that may not throw (std::terminate).
+[[noreturn]] void out_of_memory() { plat::headless::abandon_run("out of memory"); }
+
+void on_terminate() {
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            out_of_memory();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+// Ended from outside (Ctrl+C, kill, a time limit): the half-written log and snapshot
+// go with the runner, and the help's pager with it.
+void on_signal(int signal) {
+    plat::remove_unfinished_files();
+    plat::internal::stop_command_from_signal();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+int run(int argc, char** argv) {
     plat::headless::options opts;
+    // The lines go to the log file only: a long run must not grow with them.
+    opts.keep_log_lines = false;
     std::string script_file;
-    std::vector<std::string> tokens;
     parameter_set start;   // the defaults, or as --param and --params prepare it
 
     for (int i = 1; i < argc; ++i) {
@@ -145,40 +165,59 @@ int main(int argc, char** argv) {
             else if (arg == "--seed") opts.seed = static_cast<unsigned>(number(arg, value, 0, 0xFFFFFFFFul));
             else if (arg == "--log") opts.log_file = value;
             else script_file = value;
+            if ((arg == "--log" || arg == "--script") && !plain_name(value))
+                fail(arg + " takes no file name with a control character, not \"" +
+                     plat::headless::shown(value, std::strlen(value)) + "\"");
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             fail("unknown option " + arg);
-        } else {
-            tokens.push_back(arg);
         }
     }
 
-    std::vector<std::string> all;
-    if (!script_file.empty()) {
-        std::string text, why;
-        if (!read_script(script_file, &text, &why))
+    // The script's tokens first, compiled as they are read out of its text (no copy
+    // of each), then those of the command line.
+    plat::headless::compiled_script steps;
+    std::string why;
+    {
+        std::string text;
+        if (!script_file.empty() && !read_script(script_file, &text, &why))
             fail("cannot read the script " + script_file + ": " + why);
-        all = plat::headless::script_tokens(text);
+        // A compiled step takes no more bytes than its token, but for wait: (6 to 9).
+        steps.reserve(text.size() + text.size() / 2 + 16);
+        std::size_t at = 0, line = 1, length = 0;
+        const char* token = nullptr;
+        while (plat::headless::next_script_token(text, &at, &line, &token, &length))
+            if (!plat::headless::compile_token(token, length, &steps, &why))
+                fail(why + " (line " + std::to_string(line) + " of " + script_file + ")");
     }
-    all.insert(all.end(), tokens.begin(), tokens.end());
-
-    std::vector<plat::headless::script_step> steps;
-    for (const std::string& t : all) {
-        if (plat::headless::parse_token(t, &steps)) continue;
-        if (t.compare(0, 5, "wait:") == 0)
-            fail("wait: takes 0 to " +
-                 std::to_string(static_cast<long>(plat::headless::longest_wait_seconds)) +
-                 " seconds, not \"" + shown(t) + "\"");
-        fail("unknown token \"" + shown(t) + "\"");
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frame-ms" || arg == "--seed" || arg == "--log" || arg == "--script" ||
+            arg == "--param" || arg == "--params") {
+            ++i;
+            continue;
+        }
+        if (!plat::headless::compile_token(argv[i], arg.size(), &steps, &why)) fail(why);
     }
 
     // A log that cannot even be opened is refused before anything runs; one that
     // fails later (a full disk) ends the run there, with status 2 as well.
     if (!opts.log_file.empty()) {
-        std::FILE* f = std::fopen(opts.log_file.c_str(), "w");
-        if (f == nullptr || std::fclose(f) != 0)
-            fail("cannot write the log " + opts.log_file + ": " + std::strerror(errno));
+        plat::whole_file probe;
+        if (!probe.open(opts.log_file, &why)) fail("cannot write the log " + opts.log_file + ": " + why);
     }
 
-    plat::headless::start(opts, std::move(steps));
+    plat::headless::start_compiled(opts, std::move(steps));
     plat::exit(zefra_main_from(start));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set_terminate(on_terminate);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, on_signal);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        out_of_memory();
+    }
 }

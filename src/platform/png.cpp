@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/whole_file.h"
 
 namespace plat::png {
 namespace {
 
 struct png_failure {
     char message[256] = "";
+    int error = 0;   // errno when libpng gave up: the system's reason of a failed write
 };
 
 void on_png_error(png_structp png, png_const_charp message) {
     auto* failure = static_cast<png_failure*>(png_get_error_ptr(png));
+    failure->error = errno;
     std::snprintf(failure->message, sizeof failure->message, "%s", message);
     png_longjmp(png, 1);
 }
@@ -37,6 +40,10 @@ bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int he
     png_infop info = png_create_info_struct(png);
     std::vector<png_byte> row(static_cast<std::size_t>(width));
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        // libpng says only "Write Error" when the stream refuses a byte; the system
+        // says why (a full disk, a quota, a device gone).
+        if (std::ferror(out) && failure->error != 0)
+            std::snprintf(failure->message, sizeof failure->message, "%s", std::strerror(failure->error));
         if (failure->message[0] == '\0')
             std::snprintf(failure->message, sizeof failure->message, "out of memory");
         png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
@@ -95,12 +102,16 @@ bool write_and_close(std::FILE* out, const std::string& file, const std::uint8_t
 
 bool write_file(const std::string& file, const std::uint8_t* colours, int width, int height,
                 std::string* error, const notes* texts) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) {
-        if (error) *error = file + ": " + std::strerror(errno);
-        return false;
+    whole_file out;
+    std::string why;
+    bool ok = out.open(file, &why);
+    if (ok) {
+        ok = write_indexed(out.stream(), colours, width, height, &why, texts);
+        if (ok) ok = out.commit(&why);
+        else out.discard();
     }
-    return write_and_close(out, file, colours, width, height, error, texts);
+    if (!ok && error) *error = file + ": " + why;
+    return ok;
 }
 
 }  // namespace plat::png

@@ -29,7 +29,9 @@ bool write_indexed(std::FILE* out, const std::uint8_t* colours, int width, int h
 bool write_and_close(std::FILE* out, const std::string& file, const std::uint8_t* colours,
                      int width, int height, std::string* error, const notes* texts = nullptr);
 
-// Creates or replaces `file` and writes the picture into it, as write_and_close.
+// Creates or replaces `file` with the picture, whole or not at all (platform/
+// whole_file.h: a symbolic link of that name is refused, a device written into);
+// the reason of a failure reads "FILE: why".
 bool write_file(const std::string& file, const std::uint8_t* colours, int width, int height,
                 std::string* error, const notes* texts = nullptr);
 

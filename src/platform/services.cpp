@@ -1,5 +1,6 @@
 // Keyboard, clock, sound, random numbers, the end of the program and the heap:
 // thin services over the backend, with the state they need kept here.
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -85,10 +86,31 @@ void exit(int status) {
     std::exit(status);
 }
 
+namespace {
+
+// The terminal's settings while terminal_getch holds it without echo: a signal that
+// ends the program meanwhile puts them back first.
+termios terminal_before{};
+
+void restore_terminal_and_die(int signal) {
+    ::tcsetattr(0, TCSANOW, &terminal_before);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+}  // namespace
+
 void terminal_getch() {
     if (!::isatty(0)) return;
     termios saved{};
     if (::tcgetattr(0, &saved) != 0) return;
+    terminal_before = saved;
+    constexpr int ending[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    struct sigaction previous[4];
+    struct sigaction restore{};
+    restore.sa_handler = restore_terminal_and_die;
+    sigemptyset(&restore.sa_mask);
+    for (int i = 0; i < 4; ++i) ::sigaction(ending[i], &restore, &previous[i]);
     termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
@@ -99,6 +121,7 @@ void terminal_getch() {
         }
     }
     ::tcsetattr(0, TCSANOW, &saved);
+    for (int i = 0; i < 4; ++i) ::sigaction(ending[i], &previous[i], nullptr);
 }
 
 // ---- the heap -----------------------------------------------------------------

@@ -242,10 +242,13 @@ struct command_guard {
     ~command_guard() { internal::stop_command(); }
 };
 
-// The child's environment: ours with the terminal's description replaced. Built
-// before the fork, since the child may only exec.
+// The child's environment: ours with the terminal's description replaced, and with
+// every program a pager starts on request (its shell escape `!` and `:!`, its editor
+// key) pointing at one that refuses to run anything: at a kiosk the help must not be
+// the way out to a shell. Built before the fork, since the child may only exec.
 std::vector<std::string> child_environment() {
-    static const char* const replaced[] = {"TERM=", "LINES=", "COLUMNS=", "LANG="};
+    static const char* const replaced[] = {"TERM=", "LINES=", "COLUMNS=", "LANG=",
+                                           "SHELL=", "VISUAL=", "EDITOR="};
     std::vector<std::string> env;
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         bool keep = true;
@@ -257,6 +260,9 @@ std::vector<std::string> child_environment() {
     env.emplace_back("LINES=25");
     env.emplace_back("COLUMNS=80");
     env.emplace_back("LANG=C.UTF-8");
+    env.emplace_back("SHELL=/bin/false");
+    env.emplace_back("VISUAL=/bin/false");
+    env.emplace_back("EDITOR=/bin/false");
     return env;
 }
 
@@ -341,6 +347,14 @@ void stop_command() {
         running_pid = -1;
     }
     close_master();
+}
+
+void stop_command_from_signal() {
+    const pid_t pid = running_pid;
+    if (pid > 0) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
 }
 
 }  // namespace internal

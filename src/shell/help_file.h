@@ -17,6 +17,15 @@ std::string help_folder_among(const std::vector<std::string>& folders);
 
 inline std::string help_folder() { return help_folder_among(help_folders()); }
 
+// Where F1's command is to run: true with the first of help_folders() that holds a
+// readable regular zefra.hlp, or with "" when only the current folder does; false
+// when no place does, and nothing is to run.
+bool find_help(std::string* folder);
+
+// Every place looked in, in order, for the message that none holds the help: the
+// folders of help_folders(), then the current folder (empty when it has no name).
+std::vector<std::string> help_places();
+
 // The data folder of the installation the build was made for (<prefix>/share/zefra);
 // empty when the build has none.
 const char* installed_help_folder();

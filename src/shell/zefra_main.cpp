@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "graphs/graph_samples.h"
 #include "graphs/graphs.h"
@@ -36,13 +38,25 @@ bool exit_confirmed() {
     return plat::getch() == 's';
 }
 
+// No place holds the help as a readable file: the text screen says so, and where
+// it was looked for, until the next key.
+void help_missing() {
+    plat::printf("Guida non disponibile: nessun file zefra.hlp leggibile in\n");
+    const std::vector<std::string> places = help_places();
+    for (std::size_t i = 0; i + 1 < places.size(); ++i) plat::printf("  %s\n", places[i].c_str());
+    plat::printf("  %s%s\n", places.back().c_str(),
+                 places.back().empty() ? "la cartella corrente" : " (la cartella corrente)");
+}
+
 void help(main_windows& w) {
     w.close();
     plat::restorecrtmode();
-    // Whatever the shell prints (a missing help file included) stays on the text
-    // screen until the next key. The pager ends at the end of the text (-e) instead
-    // of padding its last page with blank lines, which would push a message off.
-    plat::system("cat zefra.hlp | more -e", help_folder().c_str());
+    // Whatever the shell prints stays on the text screen until the next key. The
+    // pager ends at the end of the text (-e) instead of padding its last page with
+    // blank lines, which would push a message off.
+    std::string folder;
+    if (find_help(&folder)) plat::system("cat zefra.hlp | more -e", folder.c_str());
+    else help_missing();
     plat::getch();
     plat::setgraphmode(plat::getgraphmode());
     w = open_main_windows();

@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -475,6 +477,32 @@ TEST_F(SdlBackend, F12InAFolderThatCannotBeWrittenSaysWhyAndTheProgramGoesOn) {
     });
 }
 
+// A disk that fills while the picture is written: the message gives the system's
+// reason (a file-size limit stands in for the full disk), and no part of the file stays.
+TEST_F(SdlBackend, F12OnAFullDiskSaysTheSystemsReason) {
+    std::uint32_t x = 7;
+    for (int py = 0; py < 480; ++py)
+        for (int px = 0; px < 640; ++px) plat::putpixel(px, py, static_cast<int>((x = x * 1103515245u + 12345u) >> 28));
+    in_folder(0, [&](const std::string& folder) {
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 20000;   // the noisy picture takes about 150 KB
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        press(SDL_SCANCODE_F12);
+        press(SDL_SCANCODE_A, "a");
+        EXPECT_EQ(read_all(), (std::vector<int>{'a'}));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(snapshots_in(folder).empty());
+        EXPECT_NE(said.find("zefra: screen not saved: zefra-"), std::string::npos) << said;
+        EXPECT_NE(said.find(".png: File too large\n"), std::string::npos) << said;
+    });
+}
+
 TEST_F(SdlBackend, TheWindowShowsTheSurfaceInTheVgaColours) {
     plat::setfillstyle(plat::SOLID_FILL, plat::YELLOW);
     plat::bar(100, 50, 199, 149);
@@ -591,3 +619,33 @@ TEST(SdlBackendWithoutWindow, NothingWaitsForEver) {
 }
 
 }  // namespace
+
+// No sound device: the tones are silent, and the sound system's own complaints (ALSA
+// prints a line for every configuration it tries) stay off the error output unless
+// ZEFRA_DEBUG_AUDIO asks for them, which also names the reason there is no sound.
+void beep_without_a_sound_device(bool diagnostics) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    // No card: ALSA's configuration then finds no device, whatever the machine has.
+    ::setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
+    ::setenv("AUDIODEV", "nosuchcard", 1);
+    if (diagnostics) ::setenv("ZEFRA_DEBUG_AUDIO", "1", 1);
+    else ::unsetenv("ZEFRA_DEBUG_AUDIO");
+    plat::install_backend(&plat::sdl::window_backend());
+    int driver = 0, mode = 0;
+    plat::initgraph(&driver, &mode, "");
+    if (plat::graphresult() != 0) std::_Exit(3);
+    plat::sound(100);
+    plat::delay(20);
+    plat::nosound();
+    plat::sound(440);
+    plat::nosound();
+    plat::closegraph();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+TEST(SdlBackendWithoutSound, SilentAndQuietUnlessAsked) {
+    EXPECT_EXIT(beep_without_a_sound_device(false), ::testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(beep_without_a_sound_device(true), ::testing::ExitedWithCode(0), "zefra: no sound: ");
+}

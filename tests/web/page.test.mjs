@@ -111,6 +111,72 @@ describe('the page', () => {
     await page.close();
   });
 
+  // A zoom or another monitor changes devicePixelRatio and nothing else: the picture is
+  // laid out again for the new device pixels. A window that shrinks back to a whole
+  // factor gives up the large scaled canvas it no longer shows.
+  test('a devicePixelRatio change alone lays the picture out again; an unused scaled canvas is dropped',
+       async () => {
+    const page = await open_page(browser.context);
+    await type(page, ['Space']);
+    const cdp = await page.context().newCDPSession(page);
+    const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const canvases = () => page.evaluate(() => [...document.querySelectorAll('canvas')].map((c) => {
+      const r = c.getBoundingClientRect();
+      return { id: c.id, shown: c.style.display !== 'none', box: [r.left, r.top, r.width, r.height],
+               backing: [c.width, c.height] };
+    }));
+    const shown = (list) => list.filter((c) => c.shown).map((c) => ({ id: c.id, box: c.box, backing: c.backing }));
+    const scaled = (list) => list.find((c) => c.id === 'scaled').backing;
+    // Headless Chromium sends no media change for an emulated ratio alone (a real
+    // browser does, on a zoom or a move to another monitor): the change is sent here
+    // to the query the page watches, as the browser would, once the ratio is the new one.
+    const metrics = async (width, height, ratio) => {
+      const before = await page.evaluate(() => window.devicePixelRatio);
+      await cdp.send('Emulation.setDeviceMetricsOverride',
+                     { width, height, deviceScaleFactor: ratio, mobile: false });
+      await page.waitForFunction((r) => window.devicePixelRatio === r, ratio);
+      await frames();
+      if (ratio !== before) {
+        const watched = await page.evaluate((r) => {
+          const query = ZW.pixelRatioQuery;
+          if (!query || query.media !== `(resolution: ${r}dppx)`) return query ? query.media : 'none';
+          query.dispatchEvent(new Event('change'));
+          return 'sent';
+        }, before);
+        assert.equal(watched, 'sent', 'the page watches a query on the ratio it laid the picture out for');
+      }
+      await frames();
+    };
+    try {
+      // 640x480 CSS pixels at ratio 1: the screen itself, at its own size.
+      await metrics(640, 480, 1);
+      assert.deepEqual(shown(await canvases()), [{ id: 'screen', box: [0, 0, 640, 480], backing: [640, 480] }]);
+      // The same window at ratio 1.5: 960x720 device pixels, between whole factors, so
+      // the screen drawn at 2 and smoothed down, still 640x480 CSS pixels.
+      await metrics(640, 480, 1.5);
+      assert.deepEqual(shown(await canvases()), [{ id: 'scaled', box: [0, 0, 640, 480], backing: [1280, 960] }]);
+      // And back to 1: the screen again, and the scaled canvas holds nothing any more.
+      await metrics(640, 480, 1);
+      let list = await canvases();
+      assert.deepEqual(shown(list), [{ id: 'screen', box: [0, 0, 640, 480], backing: [640, 480] }]);
+      assert.deepEqual(scaled(list), [0, 0]);
+      // A very large window between whole factors, then a small one at a whole factor.
+      await metrics(4000, 2900, 1);
+      list = await canvases();
+      assert.deepEqual(shown(list)[0].id, 'scaled');
+      assert.deepEqual(scaled(list), [640 * 7, 480 * 7]);
+      await metrics(1280, 960, 1);
+      list = await canvases();
+      assert.deepEqual(shown(list), [{ id: 'screen', box: [0, 0, 1280, 960], backing: [640, 480] }]);
+      assert.deepEqual(scaled(list), [0, 0]);
+    } finally {
+      await cdp.send('Emulation.clearDeviceMetricsOverride');
+      await cdp.detach();
+    }
+    assert.deepEqual(page.zefra_errors, []);
+    await page.close();
+  });
+
   test('F12 saves the screen as a PNG download and the program never sees it', async () => {
     const page = await open_page(browser.context);
     await type(page, ['Space', 'F2']);

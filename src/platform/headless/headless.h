@@ -28,13 +28,47 @@ struct script_step {
 // costs real frames, so a longer one is a slip of the keyboard, not a scene.
 constexpr double longest_wait_seconds = 86400;
 
+// A script as the run holds it: most keys take one byte, so that the memory of a
+// run stays within a small multiple of its script's size (a 16 MB `text:` token is
+// 16 M keys). Steps are read at byte offsets, from 0 to size().
+class compiled_script {
+public:
+    void add(const script_step& step);
+    void add_key(int code);
+    void add_wait_ms(std::uint64_t ms);
+    void add_snap(const char* file, std::size_t length);
+    void add_csv(const char* file, std::size_t length);
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+
+    std::size_t size() const { return bytes_.size(); }
+    script_step::kind_t kind(std::size_t at) const;
+    int code(std::size_t at) const;              // a key step's code, as script_step::code
+    std::uint64_t wait_ms(std::size_t at) const;
+    std::string file(std::size_t at) const;
+    std::size_t after(std::size_t at) const;     // the offset of the next step
+    script_step step(std::size_t at) const;
+
+private:
+    std::string bytes_;
+};
+
 // Parses one runner token (F1, Esc, s, text:abc, wait:1.5, snap:x.png) and appends
 // its steps. False for a token it does not know.
 bool parse_token(const std::string& token, std::vector<script_step>* out);
+// The same into a compiled script; false with a message that says what is wrong
+// with the token (and which character of a text: cannot be typed), adding nothing.
+bool compile_token(const char* token, std::size_t length, compiled_script* out, std::string* why);
+
+// A token as a message shows it: control and other bytes escaped, a long one cut.
+std::string shown(const char* token, std::size_t length);
 
 // Splits the text of a --script file into tokens: separated by white space, and a
 // '#' that begins a token comments out the rest of its line.
 std::vector<std::string> script_tokens(const std::string& text);
+// The next token of text from *at on, without copying: false at the end. *line
+// counts the lines passed (1 for the first).
+bool next_script_token(const std::string& text, std::size_t* at, std::size_t* line,
+                       const char** token, std::size_t* length);
 
 struct options {
     unsigned frame_ms = 20;      // virtual time a kbhit() that finds no key advances
@@ -44,6 +78,9 @@ struct options {
     // plat::exit): false ends the process with std::exit, true throws run_ended so
     // that a fuzzer or a test can run the program again in the same process.
     bool throw_at_end = false;
+    // The log lines are kept in memory for log_lines(); the runner, which only
+    // writes them to its file, turns this off so that a long run does not grow.
+    bool keep_log_lines = true;
 };
 
 // The scripted backend's table; start() installs it.
@@ -52,6 +89,12 @@ const backend_ops& backend_table();
 // Starts a fresh run: installs the scripted backend; virtual time 0, the given
 // script, a clean surface.
 void start(const options& opts, std::vector<script_step> script);
+void start_compiled(const options& opts, compiled_script script);
+
+// Ends the run at once with status 2 after a failure the runner cannot go on from
+// (memory exhausted): the message on the error output, the command stopped, the log
+// left unwritten.
+[[noreturn]] void abandon_run(const char* message);
 
 // Thrown at the end of a run when options.throw_at_end is set.
 struct run_ended {
@@ -63,8 +106,9 @@ double virtual_seconds();
 const std::vector<std::string>& log_lines();
 
 // Writes the current screen as a 16-entry palette PNG (640x400 on the text screen),
-// with the program's picture notes (platform/picture_notes.h) as text chunks.
-bool write_png(const std::string& file);
+// whole or not at all, with the program's picture notes (platform/picture_notes.h) as
+// text chunks; the reason of a failure reads "FILE: why" (error may be null).
+bool write_png(const std::string& file, std::string* error = nullptr);
 
 // Writes the program's table of the present set (platform/picture_notes.h) into a
 // new file beside `file` and renames it to `file`: a reader never sees half of it.

@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
+#include "platform/whole_file.h"
 
 namespace plat::headless {
 namespace {
@@ -24,8 +25,8 @@ namespace {
 // Every time is in virtual milliseconds since the start of the run.
 struct run_state {
     options opts;
-    std::vector<script_step> steps;
-    std::size_t next = 0;          // first step not yet consumed
+    compiled_script steps;
+    std::size_t next = 0;          // offset of the first step not yet consumed
     std::uint64_t now = 0;
     // When the last key was fully consumed, plus the waits consumed since: the next
     // key arrives once the waits between it and `next` have passed too.
@@ -34,8 +35,8 @@ struct run_state {
     // A command under system() said it waits for a key since the last key_waiting():
     // only then may a key reach it, or virtual time pass when none is there.
     bool command_idle = false;
-    std::vector<std::string> log;
-    std::FILE* log_file = nullptr;
+    std::vector<std::string> log;  // when opts.keep_log_lines
+    whole_file log_file;           // written whole at the end of the run, or not at all
     // A log line or the log's close failed (a full disk): the run's status is 2.
     bool log_lost = false;
     bool ending = false;           // end_run has begun: its own log line may fail too
@@ -43,9 +44,6 @@ struct run_state {
 
 run_state run;
 
-std::uint64_t wait_ms(const script_step& s) {
-    return static_cast<std::uint64_t>(std::llround(s.seconds * 1000.0));
-}
 
 std::string utf8(char32_t u) {
     std::string s;
@@ -68,12 +66,20 @@ void report_lost_log(int error) {
     run.log_lost = true;
 }
 
+// The log is put in place once the run is over; a log that lost a line is not.
 void close_log() {
-    if (run.log_file == nullptr) return;
-    std::FILE* f = run.log_file;
-    run.log_file = nullptr;
+    if (!run.log_file.is_open()) return;
+    if (run.log_lost) {
+        run.log_file.discard();
+        return;
+    }
     // Buffered lines reach the file only here: a close that fails loses them.
-    if (std::fclose(f) != 0) report_lost_log(errno);
+    std::string why;
+    if (!run.log_file.commit(&why)) {
+        std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n", run.opts.log_file.c_str(),
+                     why.c_str());
+        run.log_lost = true;
+    }
 }
 
 [[noreturn]] void end_run(int status);
@@ -83,15 +89,15 @@ void log_line(const std::string& event) {
     std::snprintf(stamp, sizeof stamp, "%llu.%03llu ",
                   static_cast<unsigned long long>(run.now / 1000),
                   static_cast<unsigned long long>(run.now % 1000));
-    run.log.push_back(stamp + event);
-    if (run.log_file == nullptr) return;
-    if (std::fputs(run.log.back().c_str(), run.log_file) == EOF ||
-        std::fputc('\n', run.log_file) == EOF || std::fflush(run.log_file) == EOF) {
-        // A log with a hole in it would pass for a whole one: the run ends here.
+    const std::string line = stamp + event;
+    if (run.opts.keep_log_lines) run.log.push_back(line);
+    if (!run.log_file.is_open()) return;
+    std::FILE* f = run.log_file.stream();
+    if (std::fputs(line.c_str(), f) == EOF || std::fputc('\n', f) == EOF || std::fflush(f) == EOF) {
+        // A log with a hole in it would pass for a whole one: the run ends here, and
+        // the log is not put in place.
         int error = errno;
-        std::FILE* f = run.log_file;
-        run.log_file = nullptr;
-        std::fclose(f);
+        run.log_file.discard();
         report_lost_log(error);
         if (!run.ending) end_run(2);
     }
@@ -114,10 +120,10 @@ void log_line(const std::string& event) {
 }
 
 void consume_elapsed_waits() {
-    while (run.next < run.steps.size() && run.steps[run.next].kind == script_step::wait &&
-           run.now >= run.base + wait_ms(run.steps[run.next])) {
-        run.base += wait_ms(run.steps[run.next]);
-        ++run.next;
+    while (run.next < run.steps.size() && run.steps.kind(run.next) == script_step::wait &&
+           run.now >= run.base + run.steps.wait_ms(run.next)) {
+        run.base += run.steps.wait_ms(run.next);
+        run.next = run.steps.after(run.next);
     }
 }
 
@@ -128,38 +134,53 @@ void input_moment() {
     for (;;) {
         consume_elapsed_waits();
         if (run.next >= run.steps.size()) break;
-        if (run.steps[run.next].kind == script_step::csv) {
-            const std::string& file = run.steps[run.next].file;
+        if (run.steps.kind(run.next) == script_step::csv) {
+            const std::string file = run.steps.file(run.next);
             std::string why;
             if (!write_table(file, &why)) {
                 std::fprintf(stderr, "zefra-headless: cannot write %s\n", why.c_str());
                 end_run(2);
             }
             log_line("csv " + file);
-            ++run.next;
+            run.next = run.steps.after(run.next);
             continue;
         }
-        if (run.steps[run.next].kind != script_step::snap) break;
-        const std::string& file = run.steps[run.next].file;
-        if (!write_png(file)) {
+        if (run.steps.kind(run.next) != script_step::snap) break;
+        const std::string file = run.steps.file(run.next);
+        std::string why;
+        if (!write_png(file, &why)) {
             // A picture that was asked for and not written fails the run (status 2,
             // as for a bad token), so that no script passes on a missing screen.
-            std::fprintf(stderr, "zefra-headless: cannot write %s\n", file.c_str());
+            std::fprintf(stderr, "zefra-headless: cannot write %s\n", why.c_str());
             end_run(2);
         }
         log_line("snap " + file);
-        ++run.next;
+        run.next = run.steps.after(run.next);
     }
     if (run.next >= run.steps.size() && run.second_code < 0) end_run(0);
 }
 
 bool key_at_next() {
-    return run.next < run.steps.size() && run.steps[run.next].kind == script_step::key;
+    return run.next < run.steps.size() && run.steps.kind(run.next) == script_step::key;
 }
 
 }  // namespace
 
 void start(const options& opts, std::vector<script_step> script) {
+    compiled_script compiled;
+    for (const script_step& s : script) compiled.add(s);
+    start_compiled(opts, std::move(compiled));
+}
+
+[[noreturn]] void abandon_run(const char* message) {
+    internal::stop_command();
+    run.log_file.discard();
+    std::fprintf(stderr, "zefra-headless: %s\n", message);
+    std::fflush(nullptr);
+    std::_Exit(2);
+}
+
+void start_compiled(const options& opts, compiled_script script) {
     install_backend(&backend_table());
     internal::stop_command();
     close_log();
@@ -180,8 +201,12 @@ void start(const options& opts, std::vector<script_step> script) {
     std::memset(internal::pixels(), 0, static_cast<std::size_t>(screen_width) * screen_height);
     restorecrtmode();
     if (!opts.log_file.empty()) {
-        run.log_file = std::fopen(opts.log_file.c_str(), "w");
-        if (run.log_file == nullptr) report_lost_log(errno);
+        std::string why;
+        if (!run.log_file.open(opts.log_file, &why)) {
+            std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n", opts.log_file.c_str(),
+                         why.c_str());
+            run.log_lost = true;
+        }
     }
 }
 
@@ -231,9 +256,10 @@ int read_key() {
         if (key_at_next()) break;
         // A wait stands before the next key (input_moment stops only at a key or a
         // wait that has not passed): jump to its end.
-        run.now = run.base + wait_ms(run.steps[run.next]);
+        run.now = run.base + run.steps.wait_ms(run.next);
     }
-    int code = run.steps[run.next++].code;
+    int code = run.steps.code(run.next);
+    run.next = run.steps.after(run.next);
     if (code >= script_step::extended) {
         run.second_code = code - script_step::extended;
         return key::extended;
@@ -260,7 +286,8 @@ bool wait_for_key(unsigned ms) {
     if (run.next >= run.steps.size()) end_run(0);
     std::uint64_t due = run.base;
     std::size_t i = run.next;
-    for (; i < run.steps.size() && run.steps[i].kind == script_step::wait; ++i) due += wait_ms(run.steps[i]);
+    for (; i < run.steps.size() && run.steps.kind(i) == script_step::wait; i = run.steps.after(i))
+        due += run.steps.wait_ms(i);
     if (i < run.steps.size() && due <= end) {
         if (due > run.now) run.now = due;
         consume_elapsed_waits();

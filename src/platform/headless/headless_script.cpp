@@ -1,7 +1,10 @@
 // The runner's tokens: key names, single characters, text:, wait:, snap:, csv:.
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,90 +44,293 @@ bool same_name(const std::string& a, const char* b) {
 
 bool printable(char c) { return c >= 0x20 && c < 0x7F; }
 
-bool starts_with(const std::string& s, const char* prefix, std::string* rest) {
+bool starts_with(const char* token, std::size_t length, const char* prefix) {
     std::size_t n = std::char_traits<char>::length(prefix);
-    if (s.compare(0, n, prefix) != 0) return false;
-    *rest = s.substr(n);
-    return true;
+    return length >= n && std::memcmp(token, prefix, n) == 0;
 }
 
-script_step make_step(script_step::kind_t kind) {
-    script_step s{};
-    s.kind = kind;
-    return s;
+// Seconds written in decimal: digits with at most one point, at least one digit, an
+// optional exponent. No sign, no blanks, no hexadecimal, no inf or nan (all of which
+// strtod would take).
+bool decimal_number(const char* s, std::size_t n) {
+    std::size_t i = 0, digits = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exponent = 0;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++exponent;
+        if (exponent == 0) return false;
+    }
+    return i == n;
 }
 
-script_step key_step(int code) {
-    script_step s = make_step(script_step::key);
-    s.code = code;
-    return s;
+// One UTF-8 character at s (n bytes left): its code point and length, or -1 for a
+// byte that starts no valid character (overlong forms and surrogates included).
+long utf8_at(const unsigned char* s, std::size_t n, std::size_t* length) {
+    *length = 1;
+    unsigned char b = s[0];
+    if (b < 0x80) return b;
+    std::size_t more = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+    if (more == 0 || more >= n) return -1;
+    long u = b & (0x3F >> more);
+    for (std::size_t i = 1; i <= more; ++i) {
+        if ((s[i] & 0xC0) != 0x80) return -1;
+        u = (u << 6) | (s[i] & 0x3F);
+    }
+    static const long smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (u < smallest[more] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return -1;
+    *length = more + 1;
+    return u;
 }
+
+// Which character of a text: the runner cannot type, and where: "U+00E9 (é),
+// character 3".
+std::string untypable(const char* text, std::size_t n, std::size_t bad) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t character = 1;
+    for (std::size_t i = 0, len = 0; i < bad; i += len, ++character) utf8_at(bytes + i, n - i, &len);
+    std::size_t len = 0;
+    long u = utf8_at(bytes + bad, n - bad, &len);
+    char what[64];
+    if (u < 0) {
+        std::snprintf(what, sizeof what, "the byte 0x%02X (not UTF-8)", bytes[bad]);
+        return std::string(what) + ", character " + std::to_string(character);
+    }
+    std::snprintf(what, sizeof what, "U+%04lX", u);
+    std::string s = what;
+    if (u >= 0xA0) s += " (" + std::string(text + bad, len) + ")";
+    return s + ", character " + std::to_string(character);
+}
+
+void put_u32(std::string* bytes, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t get_le(const std::string& bytes, std::size_t at, int count) {
+    std::uint64_t v = 0;
+    for (int i = count - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// The compiled script's bytes: a byte from first_plain_key up is a key with that code;
+// below it, a marker and what follows it.
+enum marker : unsigned char {
+    wait_ms8 = 0,        // + 8 bytes: milliseconds
+    snap_name = 1,       // + 4 bytes: the name's length, + the name
+    extended_key = 2,    // + 1 byte: the second code
+    any_key = 3,         // + 4 bytes: the code
+    csv_name = 4,        // + 4 bytes: the name's length, + the name
+    first_plain_key = 5,
+};
 
 }  // namespace
 
-bool parse_token(const std::string& token, std::vector<script_step>* out) {
-    std::string rest;
-    if (starts_with(token, "text:", &rest)) {
-        for (char c : rest)
-            if (!printable(c)) return false;
-        for (char c : rest) out->push_back(key_step(static_cast<unsigned char>(c)));
-        return true;
+void compiled_script::add_key(int code) {
+    if (code >= first_plain_key && code <= 0xFF) {
+        bytes_.push_back(static_cast<char>(code));
+    } else if (code >= script_step::extended && code <= script_step::extended + 0xFF) {
+        bytes_.push_back(static_cast<char>(extended_key));
+        bytes_.push_back(static_cast<char>(code - script_step::extended));
+    } else {
+        bytes_.push_back(static_cast<char>(any_key));
+        put_u32(&bytes_, static_cast<std::uint32_t>(code));
     }
-    if (starts_with(token, "wait:", &rest)) {
-        if (rest.empty()) return false;
-        char* end = nullptr;
-        double seconds = std::strtod(rest.c_str(), &end);
-        if (end != rest.c_str() + rest.size() || !std::isfinite(seconds) || seconds < 0 ||
-            seconds > longest_wait_seconds)
-            return false;
-        script_step s = make_step(script_step::wait);
-        s.seconds = seconds;
-        out->push_back(s);
-        return true;
+}
+
+void compiled_script::add_wait_ms(std::uint64_t ms) {
+    bytes_.push_back(static_cast<char>(wait_ms8));
+    for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<char>((ms >> (8 * i)) & 0xFF));
+}
+
+void compiled_script::add_snap(const char* file, std::size_t length) {
+    bytes_.push_back(static_cast<char>(snap_name));
+    put_u32(&bytes_, static_cast<std::uint32_t>(length));
+    bytes_.append(file, length);
+}
+
+void compiled_script::add_csv(const char* file, std::size_t length) {
+    bytes_.push_back(static_cast<char>(csv_name));
+    put_u32(&bytes_, static_cast<std::uint32_t>(length));
+    bytes_.append(file, length);
+}
+
+void compiled_script::add(const script_step& step) {
+    switch (step.kind) {
+    case script_step::key: add_key(step.code); break;
+    case script_step::wait: add_wait_ms(static_cast<std::uint64_t>(std::llround(step.seconds * 1000.0))); break;
+    case script_step::snap: add_snap(step.file.data(), step.file.size()); break;
+    case script_step::csv: add_csv(step.file.data(), step.file.size()); break;
     }
-    if (starts_with(token, "snap:", &rest)) {
-        if (rest.empty()) return false;
-        script_step s = make_step(script_step::snap);
-        s.file = rest;
-        out->push_back(s);
-        return true;
+}
+
+script_step::kind_t compiled_script::kind(std::size_t at) const {
+    switch (static_cast<unsigned char>(bytes_[at])) {
+    case wait_ms8: return script_step::wait;
+    case snap_name: return script_step::snap;
+    case csv_name: return script_step::csv;
+    default: return script_step::key;
     }
-    if (starts_with(token, "csv:", &rest)) {
-        if (rest.empty()) return false;
-        script_step s = make_step(script_step::csv);
-        s.file = rest;
-        out->push_back(s);
-        return true;
+}
+
+int compiled_script::code(std::size_t at) const {
+    const auto b = static_cast<unsigned char>(bytes_[at]);
+    if (b >= first_plain_key) return b;
+    if (b == extended_key) return script_step::extended + static_cast<unsigned char>(bytes_[at + 1]);
+    return static_cast<int>(static_cast<std::uint32_t>(get_le(bytes_, at + 1, 4)));
+}
+
+std::uint64_t compiled_script::wait_ms(std::size_t at) const { return get_le(bytes_, at + 1, 8); }
+
+std::string compiled_script::file(std::size_t at) const {
+    return bytes_.substr(at + 5, static_cast<std::size_t>(get_le(bytes_, at + 1, 4)));
+}
+
+std::size_t compiled_script::after(std::size_t at) const {
+    switch (static_cast<unsigned char>(bytes_[at])) {
+    case wait_ms8: return at + 9;
+    case snap_name:
+    case csv_name: return at + 5 + static_cast<std::size_t>(get_le(bytes_, at + 1, 4));
+    case extended_key: return at + 2;
+    case any_key: return at + 5;
+    default: return at + 1;
     }
-    if (token.size() == 1) {
-        if (!printable(token[0])) return false;
-        out->push_back(key_step(static_cast<unsigned char>(token[0])));
-        return true;
-    }
-    for (const key_name& k : key_names) {
-        if (same_name(token, k.name)) {
-            out->push_back(key_step(k.code));
-            return true;
+}
+
+script_step compiled_script::step(std::size_t at) const {
+    script_step s{};
+    s.kind = kind(at);
+    if (s.kind == script_step::key) s.code = code(at);
+    if (s.kind == script_step::wait) s.seconds = static_cast<double>(wait_ms(at)) / 1000.0;
+    if (s.kind == script_step::snap || s.kind == script_step::csv) s.file = file(at);
+    return s;
+}
+
+std::string shown(const char* token, std::size_t length) {
+    constexpr std::size_t longest = 60;
+    std::string s;
+    for (std::size_t i = 0; i < length && i < longest; ++i) {
+        auto b = static_cast<unsigned char>(token[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            s += static_cast<char>(b);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            s += hex;
         }
     }
+    if (length > longest) s += "...";
+    return s;
+}
+
+bool compile_token(const char* token, std::size_t length, compiled_script* out, std::string* why) {
+    const auto quoted = [&] { return "\"" + shown(token, length) + "\""; };
+    if (starts_with(token, length, "text:")) {
+        const char* text = token + 5;
+        const std::size_t n = length - 5;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!printable(text[i])) {
+                *why = "text: cannot type " + untypable(text, n, i) + " of " + quoted() +
+                       " (it types the printable ASCII characters, space to ~)";
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) out->add_key(static_cast<unsigned char>(text[i]));
+        return true;
+    }
+    if (starts_with(token, length, "wait:")) {
+        const std::string rest(token + 5, length - 5);
+        double seconds = -1;
+        if (decimal_number(rest.data(), rest.size())) seconds = std::strtod(rest.c_str(), nullptr);
+        if (!(seconds >= 0 && seconds <= longest_wait_seconds)) {
+            *why = "wait: takes 0 to " + std::to_string(static_cast<long>(longest_wait_seconds)) +
+                   " seconds, not " + quoted() + " (a decimal number)";
+            return false;
+        }
+        out->add_wait_ms(static_cast<std::uint64_t>(std::llround(seconds * 1000.0)));
+        return true;
+    }
+    // snap:FILE and csv:FILE: a picture or a table of that moment.
+    const bool snap = starts_with(token, length, "snap:");
+    if (snap || starts_with(token, length, "csv:")) {
+        const std::string what = snap ? "snap:" : "csv:";
+        const char* file = token + what.size();
+        const std::size_t n = length - what.size();
+        if (n == 0) {
+            *why = what + " needs a file name, not " + quoted();
+            return false;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(file[i]);
+            if (b < 0x20 || b == 0x7F) {
+                *why = what + " takes no file name with a control character, not " + quoted();
+                return false;
+            }
+        }
+        if (snap) out->add_snap(file, n);
+        else out->add_csv(file, n);
+        return true;
+    }
+    if (length == 1 && printable(token[0])) {
+        out->add_key(static_cast<unsigned char>(token[0]));
+        return true;
+    }
+    if (length <= 16) {
+        const std::string name(token, length);
+        for (const key_name& k : key_names) {
+            if (same_name(name, k.name)) {
+                out->add_key(k.code);
+                return true;
+            }
+        }
+    }
+    *why = "unknown token " + quoted();
     return false;
 }
 
-std::vector<std::string> script_tokens(const std::string& text) {
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
+bool parse_token(const std::string& token, std::vector<script_step>* out) {
+    compiled_script steps;
+    std::string why;
+    if (!compile_token(token.data(), token.size(), &steps, &why)) return false;
+    for (std::size_t at = 0; at < steps.size(); at = steps.after(at)) out->push_back(steps.step(at));
+    return true;
+}
+
+bool next_script_token(const std::string& text, std::size_t* at, std::size_t* line, const char** token,
+                       std::size_t* length) {
+    std::size_t i = *at;
     while (i < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (std::isspace(c)) {
+        if (c == '\n') {
+            ++*line;
+            ++i;
+        } else if (std::isspace(c)) {
             ++i;
         } else if (c == '#') {
             while (i < text.size() && text[i] != '\n') ++i;
         } else {
             std::size_t start = i;
             while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-            tokens.push_back(text.substr(start, i - start));
+            *token = text.data() + start;
+            *length = i - start;
+            *at = i;
+            return true;
         }
     }
+    *at = i;
+    return false;
+}
+
+std::vector<std::string> script_tokens(const std::string& text) {
+    std::vector<std::string> tokens;
+    std::size_t at = 0, line = 1, length = 0;
+    const char* token = nullptr;
+    while (next_script_token(text, &at, &line, &token, &length)) tokens.emplace_back(token, length);
     return tokens;
 }
 

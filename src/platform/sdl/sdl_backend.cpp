@@ -120,6 +120,7 @@ void present(bool force) {
 }
 
 void close_window() {
+    x11_watch(nullptr, nullptr);
     tone_quit();
     if (st.upscaled) SDL_DestroyTexture(st.upscaled);
     if (st.texture) SDL_DestroyTexture(st.texture);
@@ -135,6 +136,17 @@ void close_window() {
     st.modifiers = 0;
     st.open = false;
     SDL_Quit();
+}
+
+// The window went without the program closing it (another program destroyed it, or
+// the display refused our own window): the program ends with the graphics error.
+// Nothing more is asked of the display: taking the window down through SDL would
+// wait for events about a window that is no more, for ever.
+[[noreturn]] void window_lost(const char* why) {
+    internal::stop_command_from_signal();
+    std::printf("Graphics error: %s\n", why);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 [[noreturn]] void window_closed() {
@@ -223,6 +235,9 @@ void handle(const SDL_Event& e) {
     const std::size_t queued = st.keys.size();
     switch (e.type) {
     case SDL_QUIT: window_closed();
+    case SDL_SYSWMEVENT:
+        if (x11_window_destroyed(e.syswm.msg)) window_lost("the window was destroyed by another program");
+        break;
     case SDL_KEYDOWN: {
         st.modifiers = e.key.keysym.mod;
         const key_action action = translate_key(e.key.keysym, e.key.repeat != 0);
@@ -351,6 +366,7 @@ bool open(std::string* error) {
         }
     }
 
+    x11_watch(st.window, window_lost);
     SDL_StartTextInput();
     tone_init();  // no sound device is no error: the tones stay silent
     update_frame_interval();

@@ -1,8 +1,13 @@
 #include "platform/sdl/tone.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace plat::sdl {
 namespace {
@@ -23,6 +28,47 @@ struct tone_state {
 };
 
 tone_state t;
+
+// ZEFRA_DEBUG_AUDIO=1 (any value but empty or 0): the sound system's messages reach
+// the error output, and so does the reason when there is no sound.
+bool audio_diagnostics() {
+    const char* v = std::getenv("ZEFRA_DEBUG_AUDIO");
+    return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
+}
+
+// While the sound system starts, opens or stops a device, the error output goes to
+// /dev/null: with no sound device ALSA prints a line for every configuration it
+// tries, on a terminal the user started a teaching program from. The program has one
+// thread of its own and writes nothing meanwhile.
+class quiet_stderr {
+public:
+    quiet_stderr() {
+        if (audio_diagnostics()) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) {
+            if (saved_ >= 0) ::close(saved_);
+            saved_ = -1;
+        }
+        if (null >= 0) ::close(null);
+    }
+    ~quiet_stderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    quiet_stderr(const quiet_stderr&) = delete;
+    quiet_stderr& operator=(const quiet_stderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+void no_sound(const char* what) {
+    if (audio_diagnostics()) std::fprintf(stderr, "zefra: no sound: %s: %s\n", what, SDL_GetError());
+}
 
 void fill(void*, Uint8* stream, int bytes) {
     auto* out = reinterpret_cast<Sint16*>(stream);
@@ -48,8 +94,14 @@ bool open_device() {
     want.samples = 512;  // about 12 ms: a 100 ms beep starts and stops on time
     want.callback = fill;
     SDL_AudioSpec have{};
-    t.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (t.device == 0) return false;
+    {
+        quiet_stderr quiet;
+        t.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
+    if (t.device == 0) {
+        no_sound("the sound device cannot be opened");
+        return false;
+    }
     t.rate = have.freq;
     return true;
 }
@@ -57,11 +109,16 @@ bool open_device() {
 }  // namespace
 
 void tone_init() {
-    t.audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    {
+        quiet_stderr quiet;
+        t.audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!t.audio_up) no_sound("the sound system does not start");
     t.device_failed = false;
 }
 
 void tone_quit() {
+    quiet_stderr quiet;
     if (t.device != 0) {
         SDL_CloseAudioDevice(t.device);
         t.device = 0;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/shell_internal.h"
+
 #if defined(ZEFRA_WITH_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,8 +26,14 @@ char first_error[256] = "";
 // must not flood the terminal.
 int reported_later = 0;
 constexpr int most_reported = 8;
+// The program's window, once made, and what to call when it is gone.
+Window watched = 0;
+void (*on_lost)(const char* why) = nullptr;
 
 int on_error(Display* display, XErrorEvent* e) {
+    if (!opening && watched != 0 && on_lost != nullptr && e->resourceid == watched &&
+        (e->error_code == BadWindow || e->error_code == BadDrawable))
+        on_lost("the window was destroyed by another program");
     char text[160] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
     char line[256];
@@ -42,6 +50,7 @@ int on_error(Display* display, XErrorEvent* e) {
 // Xlib ends the program when this returns: end it here, with the program's line,
 // without running exit handlers that would talk to the display that is gone.
 int on_io_error(Display*) {
+    internal::stop_command_from_signal();
     static const char line[] = "Graphics error: the connection to the display was lost\n";
     if (::write(STDOUT_FILENO, line, sizeof line - 1) < 0) {}
     std::_Exit(1);
@@ -108,9 +117,26 @@ bool x11_opened(SDL_Window* window, std::string* error) {
     return false;
 }
 
+void x11_watch(SDL_Window* window, void (*lost)(const char* why)) {
+    SDL_SysWMinfo info;
+    watched = x11_of(window, &info) ? info.info.x11.window : 0;
+    on_lost = lost;
+    SDL_EventState(SDL_SYSWMEVENT, watched != 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool x11_window_destroyed(const SDL_SysWMmsg* msg) {
+    if (msg == nullptr || msg->subsystem != SDL_SYSWM_X11 || watched == 0) return false;
+    const XEvent& e = msg->msg.x11.event;
+    return e.type == DestroyNotify && e.xdestroywindow.window == watched;
+}
+
 #else
 
 void x11_opening() {}
+
+void x11_watch(SDL_Window*, void (*)(const char*)) {}
+
+bool x11_window_destroyed(const SDL_SysWMmsg*) { return false; }
 
 bool x11_opened(SDL_Window*, std::string*) { return true; }
 

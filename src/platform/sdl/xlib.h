@@ -9,6 +9,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <string>
 
@@ -23,6 +24,14 @@ void x11_opening();
 // recorded since x11_opening. Later errors are written on standard error and the
 // program goes on; a lost connection ends it with status 1.
 bool x11_opened(SDL_Window* window, std::string* error);
+
+// Watches the window once it is made: an X error on it afterwards (BadWindow,
+// BadDrawable: another client destroyed it) calls lost(why) from inside Xlib, which
+// must then end the program without another request to the display. The events of
+// the window are SDL_SYSWMEVENTs from now on, for x11_window_destroyed.
+void x11_watch(SDL_Window* window, void (*lost)(const char* why));
+// True when the window system's event says the watched window was destroyed.
+bool x11_window_destroyed(const SDL_SysWMmsg* msg);
 
 // The title as UTF-8 whatever the locale: SDL converts it through the C library's
 // locale, which the program leaves at "C" (its numbers are printed with a point),

@@ -16,6 +16,7 @@ var LibraryZefra = {
     scaled: null,        // #scaled: the screen at the next whole factor, when shown
     scaledContext: null,
     scaledFactor: 0,     // 0: #screen is shown itself
+    pixelRatioQuery: null, // matches the devicePixelRatio the picture was laid out for
     width: 640,
     height: 480,
     ringIndex: 0,        // HEAP32 index of the key ring
@@ -357,6 +358,11 @@ var LibraryZefra = {
         ZW.scaled.height = ZW.height * factor;
         ZW.scaledContext = ZW.scaled.getContext('2d', {alpha: false});
         ZW.scaledContext.imageSmoothingEnabled = false;
+      } else if (!factor && ZW.scaled.width !== 0) {
+        // Not shown at a whole factor: its pixels (over 200 MB after a very large
+        // window) go back to the browser; it is made again when needed.
+        ZW.scaled.width = 0;
+        ZW.scaled.height = 0;
       }
       ZW.scaledFactor = factor;
       var style = shown.style;
@@ -384,6 +390,24 @@ var LibraryZefra = {
       } else if (top >= 60) {
         style.top = (top + height + 4) + 'px';
       }
+    },
+
+    // A zoom or a move to a monitor of another density changes devicePixelRatio
+    // without a resize: a media query on the current ratio says when it changes, and
+    // is made again for the new one.
+    watchPixelRatio: function() {
+      if (!window.matchMedia) return;
+      // Held here: a query nothing holds may be collected, and its listener with it.
+      var query = ZW.pixelRatioQuery =
+          window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var changed = function() {
+        if (query.removeEventListener) query.removeEventListener('change', changed);
+        else query.removeListener(changed);
+        ZW.layout();
+        ZW.watchPixelRatio();
+      };
+      if (query.addEventListener) query.addEventListener('change', changed);
+      else query.addListener(changed);
     },
 
     drawScaled: function() {
@@ -445,6 +469,7 @@ var LibraryZefra = {
       window.addEventListener('keydown', ZW.onKeyDown, true);
       window.addEventListener('resize', ZW.layout);
       document.addEventListener('fullscreenchange', ZW.fullScreenChanged);
+      ZW.watchPixelRatio();
       document.getElementById('restart').addEventListener('click', function() {
         location.reload();
       });
