@@ -3,6 +3,7 @@
 // answered on the canvas within the task that delivers it, and a menu waiting for a
 // key costs no more than an empty page.
 import assert from 'node:assert/strict';
+import os from 'node:os';
 import { after, before, describe, test } from 'node:test';
 
 import { canvas_colours, headless_screens, launch, open_page, panel_values, type, until_state } from './lib.mjs';
@@ -34,21 +35,6 @@ describe('timing on the page', () => {
   after(async () => { await browser.close(); });
 
   test("the title's 25 steps of 20 ms last 20 ms each", async () => {
-    // What this machine's timers deliver now: 25 waits of 20 ms on an empty page.
-    const blank = await browser.context.newPage();
-    const timer_median = await blank.evaluate(async () => {
-      const gaps = [];
-      let last = performance.now();
-      for (let i = 0; i < 25; ++i) {
-        await new Promise((r) => setTimeout(r, 20));
-        const now = performance.now();
-        gaps.push(now - last);
-        last = now;
-      }
-      gaps.sort((a, b) => a - b);
-      return gaps[gaps.length >> 1];
-    });
-    await blank.close();
     const page = await open_page(browser.context);
     // Each step's picture is shown as its 20 ms wait begins, just after the wait's
     // end was fixed: from one picture to the next is one step. The first picture
@@ -63,11 +49,15 @@ describe('timing on the page', () => {
     // tell whether a wait ended early.
     const total = shown[24] - shown[1];
     assert.ok(total >= 20 * steps.length - 1, `${steps.length} steps took ${total.toFixed(1)} ms: ${list}`);
-    // Late timers would make a step 23 or 24 ms; a busy machine may delay a few, and
-    // delays the empty page's timers as much.
-    const bound = Math.max(20.8, timer_median + 0.8);
-    assert.ok(median <= bound, `the steps last ${median.toFixed(2)} ms (median), the timers ` +
-              `${timer_median.toFixed(2)} ms: ${list}`);
+    // Late timers would make a step 23 or 24 ms. A machine busy with other work (more
+    // runnable processes than cores over the last minute) delays some steps too, not
+    // most: there the first quartile must still be 20 ms, the median may be later.
+    const quartile = sorted[sorted.length >> 2];
+    const load = os.loadavg()[0] / os.cpus().length;
+    const median_bound = load < 0.8 ? 20.8 : 25.8;
+    assert.ok(quartile <= 20.8, `the steps last ${quartile.toFixed(2)} ms (first quartile): ${list}`);
+    assert.ok(median <= median_bound, `the steps last ${median.toFixed(2)} ms (median; load ` +
+              `${load.toFixed(2)} a core): ${list}`);
     await page.close();
   });
 
