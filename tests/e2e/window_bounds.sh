@@ -2,7 +2,7 @@
 # Every outside program of the window tests is bounded: with a stand-in on PATH that
 # never returns, the window test that uses it must fail within its bound, with a line
 # that names the tool. The tests run here with short bounds (3 s a tool, 5 s for the
-# X server to start the script).
+# X server to start the script), all at once, each in an X server of its own.
 #
 #   window_bounds.sh ZEFRA ZEFRA_HEADLESS
 #
@@ -23,7 +23,8 @@ failures=0
 # program in place of zefra and every tool real; it must fail within 60 s with a line
 # naming the tool (PROGRAM: the one waiting for its window).
 case_of() {
-    local tool=$1 test=$2 program=${3:-$zefra} stand_in="$work/bin-$1"
+    local tool=$1 test=$2 program=${3:-$zefra} stem=$1${3:+-program}
+    local stand_in="$work/bin-$stem"
     mkdir -p "$stand_in"
     if [ -z "${3:-}" ]; then
         printf '#!/bin/sh\nexec sleep 600\n' >"$stand_in/$tool"
@@ -32,37 +33,40 @@ case_of() {
     local t0 t1 status=0
     t0=$(date +%s)
     PATH="$stand_in:$PATH" WINDOW_TOOL_SECONDS=3 WINDOW_XVFB_START_SECONDS=5 WINDOW_TEST_SECONDS=120 \
-        timeout -k 5 90 bash "$here/$test.sh" "$program" "$headless" >"$work/$tool.out" 2>&1 || status=$?
+        timeout -k 5 90 bash "$here/$test.sh" "$program" "$headless" >"$work/$stem.out" 2>&1 || status=$?
     t1=$(date +%s)
-    if [ "$status" = 0 ]; then
-        echo "FAIL: $test passed with a $tool that never returns"
-        failures=$((failures + 1))
-    elif [ "$status" = 124 ] || [ "$status" = 137 ]; then
-        echo "FAIL: $test with a $tool that never returns ran past 90 s"
-        failures=$((failures + 1))
-    elif ! grep -q "^FAIL: $tool gave no answer within" "$work/$tool.out"; then
-        echo "FAIL: $test with a $tool that never returns failed without naming it:"
-        tail -n 5 "$work/$tool.out"
-        failures=$((failures + 1))
-    elif [ $((t1 - t0)) -gt 60 ]; then
-        echo "FAIL: $test with a $tool that never returns took $((t1 - t0)) s"
-        failures=$((failures + 1))
-    else
-        echo "ok   $tool: $test fails in $((t1 - t0)) s: $(grep -m1 "^FAIL: $tool" "$work/$tool.out")"
-    fi
+    {
+        if [ "$status" = 0 ]; then
+            echo "FAIL: $test passed with a $tool that never returns"
+        elif [ "$status" = 124 ] || [ "$status" = 137 ]; then
+            echo "FAIL: $test with a $tool that never returns ran past 90 s"
+        elif ! grep -q "^FAIL: $tool gave no answer within" "$work/$stem.out"; then
+            echo "FAIL: $test with a $tool that never returns failed without naming it:"
+            tail -n 5 "$work/$stem.out"
+        elif [ $((t1 - t0)) -gt 60 ]; then
+            echo "FAIL: $test with a $tool that never returns took $((t1 - t0)) s"
+        else
+            echo "ok   $tool: $test fails in $((t1 - t0)) s: $(grep -m1 "^FAIL: $tool" "$work/$stem.out")"
+        fi
+    } >"$work/$stem.result"
 }
 
 for tool in xdotool xwd xwininfo convert compare identify xvfb-run; do
-    case_of "$tool" window_journey
+    case_of "$tool" window_journey &
 done
 # The program under test that never shows its window: the search for it gives up.
 mkdir -p "$work/hung"
 printf '#!/bin/sh\nexec sleep 600\n' >"$work/hung/zefra"
 chmod +x "$work/hung/zefra"
-case_of xdotool window_journey "$work/hung/zefra"
-case_of python3 window_realtime
-case_of openbox window_scaling
-case_of xprop window_scaling
+case_of xdotool window_journey "$work/hung/zefra" &
+case_of python3 window_realtime &
+case_of openbox window_scaling &
+case_of xprop window_scaling &
+wait
+for r in "$work"/*.result; do
+    cat "$r"
+    grep -q '^FAIL' "$r" && failures=$((failures + 1))
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "every tool of the window tests is bounded"

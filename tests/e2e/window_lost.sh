@@ -54,17 +54,20 @@ reach() {
     done
 }
 
-# Waits at most a second for the program to end: true with $status and $elapsed_ms.
+# Waits at most a second of wall time for the program to end: true with $status and
+# $elapsed_ms. (Counted on the clock, not in rounds of sleep: on a loaded machine a
+# round takes longer than it says.)
 gone_within_a_second() {
-    local t0 t1
+    local t0 now
     t0=$(date +%s%N)
-    for _ in $(seq 20); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
+    elapsed_ms=0
+    while kill -0 "$pid" 2>/dev/null; do
+        now=$(date +%s%N)
+        elapsed_ms=$(((now - t0) / 1000000))
+        [ "$elapsed_ms" -ge 1000 ] && return 1
+        sleep 0.02
     done
-    t1=$(date +%s%N)
-    elapsed_ms=$(((t1 - t0) / 1000000))
-    kill -0 "$pid" 2>/dev/null && return 1
+    elapsed_ms=$((($(date +%s%N) - t0) / 1000000))
     status=0
     # (the shell's own note of a job ended by a signal is not wanted)
     { wait "$pid"; } 2>/dev/null || status=$?
@@ -86,8 +89,13 @@ trial() {
         kill -"$action" "$pid"
     fi
     if ! gone_within_a_second 2>/dev/null; then
-        fail "$what: still running a second later"
-        wait_for_end || kill -KILL "$pid" 2>/dev/null
+        local t0=$(date +%s%N)
+        if wait_for_end; then
+            fail "$what: still running a second later (it ended $(( ($(date +%s%N) - t0) / 1000000 + 1000 )) ms after)"
+        else
+            fail "$what: still running a second later, and ten seconds after"
+            kill -KILL "$pid" 2>/dev/null
+        fi
         pid=
         return
     fi
