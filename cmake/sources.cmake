@@ -56,9 +56,11 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/services.cpp
   ${ZEFRA_ROOT}/src/platform/text_terminal.cpp
   ${ZEFRA_ROOT}/src/platform/utf8.cpp)
-# Commands on a pseudo-terminal and the program's own folder from /proc.
+# Commands on a pseudo-terminal, the program's own folder from /proc, the small
+# files the user names.
 set(ZEFRA_POSIX_SOURCES
-  ${ZEFRA_ROOT}/src/platform/posix/pty_command.cpp)
+  ${ZEFRA_ROOT}/src/platform/posix/pty_command.cpp
+  ${ZEFRA_ROOT}/src/platform/posix/regular_file.cpp)
 # The program without the physics, the backend and int main: shared by all builds.
 set(ZEFRA_PROGRAM_SOURCES
   ${ZEFRA_SHELL_SOURCES} ${ZEFRA_UI_SOURCES} ${ZEFRA_DRAWINGS_SOURCES}
@@ -87,7 +89,7 @@ set(ZEFRA_SDL_SOURCES
   ${ZEFRA_ROOT}/src/platform/sdl/tone.cpp
   ${ZEFRA_ROOT}/src/platform/sdl/xlib.cpp)
 
-# The page's backend, its commands and its help.
+# The page's backend, its commands, its help and its answer for files.
 set(ZEFRA_WEB_SOURCES
   ${ZEFRA_ROOT}/src/platform/web/help_pager.cpp
   ${ZEFRA_ROOT}/src/platform/web/web_backend.cpp)
