@@ -24,8 +24,8 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/shell_internal.h"
-#include "platform/text_terminal.h"
 #include "platform/surface_internal.h"
+#include "platform/text_terminal.h"
 
 extern char** environ;
 
