@@ -36,10 +36,6 @@ struct backend_ops {
     void (*command_paused)();
     // The program is ending with this status.
     void (*on_exit)(int status);
-
-    // A backend with no shell runs plat::system's command itself on the text screen
-    // and gives its status; null: the command goes to /bin/sh on a pseudo-terminal.
-    int (*run_command)(const char* command);
 };
 
 // Installs the backend every service uses from now on; null puts the null one back.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -38,6 +39,15 @@ int system(const char* command);
 // folder never becomes part of the command text, and the program's own current
 // folder stays as it is (snapshots and screenshots land where they always did).
 int system(const char* command, const char* folder);
+
+// Pages the help file zefra.hlp of folder (null or empty: the current one) on the
+// text screen, as `more -e` reading a pipe does, and returns the pager's status. The
+// page has no files: it pages the help built into it.
+int page_help(const char* folder);
+
+// The folder of the running executable, symbolic links resolved; empty where the
+// system does not say.
+std::string program_folder();
 
 void randomize();
 int random(int n);               // 0 .. n-1

@@ -22,4 +22,22 @@ constexpr std::uint32_t opaque_argb(rgb c) {
     return 0xFF000000u | std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
 }
 
+// As 0xAABBGGRR, opaque: in a little-endian word's memory the bytes R, G, B, A (a
+// canvas's order, and OpenGL's).
+constexpr std::uint32_t opaque_abgr(rgb c) {
+    return 0xFF000000u | std::uint32_t(c.blue) << 16 | std::uint32_t(c.green) << 8 | c.red;
+}
+
+// The 16 colours as 32-bit pixels in one of the two orders.
+struct palette_words {
+    std::uint32_t word[16];
+};
+constexpr palette_words palette_in_words(std::uint32_t (*order)(rgb)) {
+    palette_words out{};
+    for (int i = 0; i < 16; ++i) out.word[i] = order(palette[i]);
+    return out;
+}
+inline constexpr palette_words palette_argb_words = palette_in_words(opaque_argb);
+inline constexpr palette_words palette_abgr_words = palette_in_words(opaque_abgr);
+
 }  // namespace plat

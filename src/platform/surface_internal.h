@@ -7,6 +7,9 @@ namespace plat::internal {
 
 constexpr int text_cols = 80;
 constexpr int text_rows = 25;
+// The frame a display shows (shown_frame): colour numbers, one byte a pixel.
+constexpr int frame_width = 640;
+constexpr int frame_height = 480;
 
 std::uint8_t* text_cells();                 // 80x25 code page 437 characters, mutable
 std::uint8_t* pixels();                     // the 640x480 colour numbers, mutable

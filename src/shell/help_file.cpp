@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+
 // <prefix>/share/zefra of the installation the build was configured for; empty in a
 // build that has no install rules.
 #ifndef ZEFRA_DATA_DIR
@@ -15,18 +17,6 @@
 namespace {
 
 const char help_file_name[] = "zefra.hlp";
-
-// The folder of the running executable, symbolic links resolved; empty where the
-// system does not say (no /proc).
-std::string executable_folder() {
-    std::string path(4096, '\0');
-    ssize_t n = ::readlink("/proc/self/exe", &path[0], path.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
-    path.resize(static_cast<std::size_t>(n));
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool holds_help(const std::string& folder) {
     if (folder.empty()) return false;
@@ -51,7 +41,7 @@ const char* installed_help_folder() { return ZEFRA_DATA_DIR; }
 
 std::vector<std::string> help_folders() {
     std::vector<std::string> folders;
-    const std::string exe = executable_folder();
+    const std::string exe = plat::program_folder();
     if (!exe.empty()) {
         folders.push_back(exe);
         folders.push_back(exe + "/../share/zefra");

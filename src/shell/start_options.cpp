@@ -1,64 +1,10 @@
 #include "shell/start_options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
-#include <vector>
-
+#include "platform/regular_file.h"
 #include "ui/prepared_set.h"
 
 bool read_set_file(const std::string& file, std::string* bytes, std::string* why) {
-#ifdef __EMSCRIPTEN__
-    // The page has no files of its own: a set comes in its address or a dropped picture.
-    (void)file;
-    (void)bytes;
-    *why = "the page reads no files";
-    return false;
-#else
-    // Checked on the descriptor that is read; O_NONBLOCK keeps the open from waiting
-    // on a FIFO without a writer.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    bool ok = false;
-    if (::fstat(fd, &st) != 0) {
-        *why = std::strerror(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        *why = S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file";
-    } else if (static_cast<std::uintmax_t>(st.st_size) > prepared::longest_file) {
-        *why = "larger than 64 KB";
-    } else {
-        // One byte past the limit at most: a file that grows while it is read, or
-        // one whose size says nothing (/proc), is still told apart.
-        bytes->clear();
-        std::vector<char> buf(prepared::longest_file + 1);
-        ok = true;
-        while (bytes->size() <= prepared::longest_file) {
-            const ssize_t n = ::read(fd, buf.data(), prepared::longest_file + 1 - bytes->size());
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n < 0) {
-                *why = std::strerror(errno);
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            bytes->append(buf.data(), static_cast<std::size_t>(n));
-        }
-        if (ok && bytes->size() > prepared::longest_file) {
-            *why = "larger than 64 KB";
-            ok = false;
-        }
-    }
-    ::close(fd);
-    return ok;
-#endif
+    return plat::read_regular_file(file, prepared::longest_file, "larger than 64 KB", bytes, why);
 }
 
 bool apply_set_option(const std::string& option, const std::string& value, parameter_set& P,

@@ -55,7 +55,7 @@ void help(main_windows& w) {
     // pager ends at the end of the text (-e) instead of padding its last page with
     // blank lines, which would push a message off.
     std::string folder;
-    if (find_help(&folder)) plat::system("cat zefra.hlp | more -e", folder.c_str());
+    if (find_help(&folder)) plat::page_help(folder.c_str());
     else help_missing();
     plat::getch();
     plat::setgraphmode(plat::getgraphmode());

@@ -32,52 +32,6 @@ constexpr std::size_t token_count = sizeof tokens / sizeof tokens[0];
 // bands, the six drawings, the orbit arrays): the n-th of them, 1 to 64, fails.
 constexpr unsigned failing_allocations = 64;
 
-// F1's command without a process: a shell and a pager started for every input would
-// cost more than the rest of the run, and what the program does around the command
-// (the windows closed, the text screen, the key after it, the graphics mode and the
-// windows again) is the same whatever the command shows. The stand-in pages a text of
-// 30 lines as the desktop's pager does: 24 lines, "--More--", Space the next 24,
-// Return the next one, q the end; other keys do nothing. Any other command is one the
-// shell does not find.
-int stand_in_command(const char* command) {
-    using plat::internal::text_cols;
-    using plat::internal::text_rows;
-    if (std::strcmp(command, "cat zefra.hlp | more -e") != 0) return 127;
-    constexpr int lines = 30;
-    std::uint8_t* cells = plat::internal::text_cells();
-    int row = 0;
-    const auto put_line = [&](const std::string& text) {
-        if (row == text_rows) {
-            std::memmove(cells, cells + text_cols, static_cast<std::size_t>(text_cols) * (text_rows - 1));
-            row = text_rows - 1;
-        }
-        std::memset(cells + row * text_cols, ' ', text_cols);
-        std::memcpy(cells + row * text_cols, text.data(), text.size() < text_cols ? text.size() : text_cols);
-        ++row;
-    };
-    int next = 0;
-    const auto show = [&](int n) {
-        for (int i = 0; i < n && next < lines; ++i, ++next) put_line("riga " + std::to_string(next + 1));
-    };
-    show(text_rows - 1);
-    while (next < lines) {
-        put_line("--More--");
-        --row;  // the next line is written over the prompt
-        const int code = plat::backend().read_key();
-        if (code == plat::key::extended) {
-            plat::backend().read_key();
-        } else if (code == ' ') {
-            show(text_rows - 1);
-        } else if (code == plat::key::enter) {
-            show(1);
-        } else if (code == 'q' || code == 'Q') {
-            put_line("");
-            return 0;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,12 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The run ends wherever the keys leave the program (a number field, the dialog,
     // the animation, a warning, a graph), the runner's end thrown through it: what the
     // program holds is owned, so the leak checker finds nothing left from any of them.
+    // F1's help is the stand-in of tests/fuzz/stand_in_command.cpp: no process.
     plat::headless::start(opts, std::move(script));
-    // The scripted backend as it is, with the stand-in for F1's command.
-    static plat::backend_ops with_stand_in;
-    with_stand_in = plat::headless::backend_table();
-    with_stand_in.run_command = stand_in_command;
-    plat::install_backend(&with_stand_in);
     // The out-of-memory exits: the message, closegraph and plat::exit(1), which ends
     // the run by throwing run_ended through whatever the program was doing.
     plat::fail_allocation_after(fail_one ? 1 + data[size - 1] % failing_allocations : 0);

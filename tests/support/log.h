@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/utf8.h"
 
 namespace test_support {
 
@@ -69,21 +70,6 @@ inline int sounds_logged(unsigned hz = 0, const log_t& log = run_log()) {
 }
 
 // UTF-8 to code points, for texts compared cell by cell.
-inline std::u32string code_points(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t u;
-        int n;
-        if (b < 0x80) u = b, n = 1;
-        else if (b < 0xE0) u = b & 0x1F, n = 2;
-        else if (b < 0xF0) u = b & 0x0F, n = 3;
-        else u = b & 0x07, n = 4;
-        for (int k = 1; k < n && i + k < s.size(); ++k) u = (u << 6) | (s[i + k] & 0x3F);
-        out += u;
-        i += n;
-    }
-    return out;
-}
+inline std::u32string code_points(const std::string& s) { return plat::utf8::decode(s); }
 
 }  // namespace test_support

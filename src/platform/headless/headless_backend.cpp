@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
+#include "platform/utf8.h"
 #include "platform/whole_file.h"
 
 namespace plat::headless {
@@ -44,21 +45,6 @@ struct run_state {
 
 run_state run;
 
-
-std::string utf8(char32_t u) {
-    std::string s;
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
-    return s;
-}
 
 void report_lost_log(int error) {
     std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n",
@@ -309,7 +295,7 @@ void text_written(int col, int row, const char* text, std::size_t length) {
     std::string s = "text " + std::to_string(col) + " " + std::to_string(row) + " ";
     for (std::size_t i = 0; i < length; ++i) {
         auto b = static_cast<unsigned char>(text[i]);
-        s += b == 0 ? std::string(" ") : utf8(cp437_unicode[b]);
+        s += b == 0 ? std::string(" ") : utf8::encode(cp437_unicode[b]);
     }
     log_line(s);
 }
@@ -323,7 +309,7 @@ void on_exit(int status) { end_run(status); }
 
 const backend_ops scripted = {
     open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    text_written, command_paused, on_exit, nullptr,
+    text_written, command_paused, on_exit,
 };
 
 }  // namespace

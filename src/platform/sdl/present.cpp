@@ -6,14 +6,7 @@
 
 namespace plat::sdl {
 
-const std::uint32_t palette_argb[16] = {
-    opaque_argb(palette[0]),  opaque_argb(palette[1]),  opaque_argb(palette[2]),
-    opaque_argb(palette[3]),  opaque_argb(palette[4]),  opaque_argb(palette[5]),
-    opaque_argb(palette[6]),  opaque_argb(palette[7]),  opaque_argb(palette[8]),
-    opaque_argb(palette[9]),  opaque_argb(palette[10]), opaque_argb(palette[11]),
-    opaque_argb(palette[12]), opaque_argb(palette[13]), opaque_argb(palette[14]),
-    opaque_argb(palette[15]),
-};
+const std::uint32_t (&palette_argb)[16] = palette_argb_words.word;
 
 void convert_frame(const std::uint8_t* colours, void* pixels, int pitch, const std::uint32_t* palette) {
     auto* row_bytes = static_cast<unsigned char*>(pixels);

@@ -10,13 +10,15 @@
 
 #include <cstdint>
 
+#include "platform/surface_internal.h"
+
 namespace plat::sdl {
 
-constexpr int frame_width = 640;
-constexpr int frame_height = 480;
+using internal::frame_height;
+using internal::frame_width;
 
 // plat::palette as 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888), opaque.
-extern const std::uint32_t palette_argb[16];
+extern const std::uint32_t (&palette_argb)[16];
 
 // Writes frame_width x frame_height colour numbers as 32-bit pixels, rows `pitch`
 // bytes apart, each the entry of `palette` for its low four bits.

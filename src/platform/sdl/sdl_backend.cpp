@@ -7,7 +7,6 @@
 // has to block and before a delay. Presenting per primitive would cost a frame per
 // pixel.
 #include <SDL.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "platform/sdl/window_backend.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/present_policy.h"
 #include "platform/picture_notes.h"
 #include "platform/sdl/driver_guard.h"
 #include "platform/sdl/icon.h"
@@ -65,10 +65,9 @@ struct window_state {
     Uint16 modifiers = 0;                 // as of the last key event handled
     bool drop_text = false;               // the last key down typed its own character
 
-    Uint64 last_present = 0;              // SDL ticks of the last presented frame
-    unsigned frame_interval = 17;         // ms per display refresh, rounded up
+    // In SDL ticks; the interval is one display refresh in whole ms, rounded up.
+    present_policy presenting{17};
     Uint64 last_pump = ~Uint64{0};        // SDL ticks of the last event pump by kbhit
-    bool repaint = false;                 // the window lost its picture (exposed, resized)
 
     bool exit_hook = false;
 };
@@ -87,7 +86,7 @@ void update_frame_interval() {
     const int display = SDL_GetWindowDisplayIndex(st.window);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
     if (hz <= 0) hz = 60;
-    st.frame_interval = static_cast<unsigned>((1000 + hz - 1) / hz);
+    st.presenting.set_interval(static_cast<unsigned>((1000 + hz - 1) / hz));
 }
 
 
@@ -95,9 +94,8 @@ void update_frame_interval() {
 // forced, at most once per display refresh; the dirty flag is left alone until then.
 void present(bool force) {
     const Uint64 now = SDL_GetTicks64();
-    if (!force && now - st.last_present < st.frame_interval) return;
-    const bool dirty = plat::take_dirty();
-    if (!dirty && !st.repaint) return;
+    bool dirty = false;
+    if (!st.presenting.due(static_cast<double>(now), force, &dirty)) return;
     {
         // The driver does part of its start-up at the first pictures (Mesa compiles
         // its shaders then, and under a tight address space aborts there).
@@ -115,8 +113,7 @@ void present(bool force) {
         std::fprintf(stderr, "zefra: screen shown at %llu ms\n", static_cast<unsigned long long>(shown));
         st.answering_since = 0;
     }
-    st.last_present = now;
-    st.repaint = false;
+    st.presenting.shown(static_cast<double>(now));
 }
 
 void close_window() {
@@ -160,7 +157,7 @@ void toggle_full_screen() {
     const bool full = (SDL_GetWindowFlags(st.window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (SDL_SetWindowFullscreen(st.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         std::fprintf(stderr, "zefra: cannot switch full screen: %s\n", SDL_GetError());
-    st.repaint = true;
+    st.presenting.picture_lost();
 }
 
 // The title for a while: the name of the picture saved, or that none was.
@@ -256,12 +253,12 @@ void handle(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keep_minimum_size(e.window.data1, e.window.data2);
-            st.repaint = true;
+            st.presenting.picture_lost();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: st.repaint = true; break;
+        case SDL_WINDOWEVENT_MAXIMIZED: st.presenting.picture_lost(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: update_frame_interval(); break;
         default: break;
         }
@@ -294,7 +291,7 @@ void sleep_for_events(Uint64 ms) {
         pump_events();
     }
     restore_title_when_due(SDL_GetTicks64());
-    if (st.repaint) present(true);
+    if (st.presenting.picture_lost_pending()) present(true);
 }
 
 void at_program_end() {
@@ -379,9 +376,8 @@ bool open(std::string* error) {
         std::atexit(at_program_end);
     }
     st.open = true;
-    st.last_present = 0;
+    st.presenting.restart(0);
     st.last_pump = ~Uint64{0};
-    st.repaint = false;
     plat::mark_dirty();
     return true;
 }
@@ -449,9 +445,11 @@ bool wait_for_key(unsigned ms) {
     pump_events();
     for (Uint64 now = SDL_GetTicks64(); st.keys.empty() && now < end; now = SDL_GetTicks64()) {
         // Too soon after the last picture: wake when the next refresh may show this one.
-        const bool too_soon = now - st.last_present < st.frame_interval;
+        const auto next_refresh =
+            static_cast<Uint64>(st.presenting.last_shown() + st.presenting.interval());
+        const bool too_soon = now < next_refresh;
         present(false);
-        const Uint64 until = too_soon ? std::min(end, st.last_present + st.frame_interval) : end;
+        const Uint64 until = too_soon ? std::min(end, next_refresh) : end;
         sleep_for_events(until - now);
     }
     return !st.keys.empty();
@@ -465,15 +463,9 @@ std::uint64_t now_ms() {
 
 void tone(unsigned hz) { tone_play(hz); }
 
-std::uint32_t random_seed() {
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return static_cast<std::uint32_t>(tv.tv_sec) * 1000003u ^ static_cast<std::uint32_t>(tv.tv_usec);
-}
-
 const backend_ops window = {
-    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    nullptr, nullptr, nullptr, nullptr,
+    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
+    nullptr, nullptr, nullptr,
 };
 
 }  // namespace

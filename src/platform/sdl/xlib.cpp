@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/shell_internal.h"
+#include "platform/utf8.h"
 
 #if defined(ZEFRA_WITH_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -75,21 +76,6 @@ bool x11_of(SDL_Window* window, SDL_SysWMinfo* info) {
     return window != nullptr && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
 }
 
-// UTF-8 to Latin-1; what Latin-1 lacks (the em dash) becomes "-".
-std::string latin1(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        if (n == 1) out += static_cast<char>(b);
-        else if (n == 2 && b <= 0xC3 && i + 1 < utf8.size())
-            out += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-        else out += '-';
-        i += n;
-    }
-    return out;
-}
-
 }  // namespace
 
 void x11_set_title(SDL_Window* window, const std::string& utf8) {
@@ -101,7 +87,7 @@ void x11_set_title(SDL_Window* window, const std::string& utf8) {
     const Atom utf8_string = XInternAtom(d, "UTF8_STRING", False);
     XChangeProperty(d, w, net_wm_name, utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-    const std::string old = latin1(utf8);
+    const std::string old = plat::utf8::to_latin1(utf8);
     XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(old.data()), static_cast<int>(old.size()));
     XFlush(d);

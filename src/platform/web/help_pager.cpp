@@ -17,7 +17,11 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/regular_file.h"
+#include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
+#include "platform/text_terminal.h"
+#include "platform/utf8.h"
 #include "platform/web/web_backend.h"
 
 namespace plat::web {
@@ -26,51 +30,18 @@ namespace {
 using internal::text_cols;
 using internal::text_rows;
 
-constexpr char help_command[] = "cat zefra.hlp | more -e";
 constexpr char prompt[] = "--More--";
 constexpr int prompt_length = sizeof prompt - 1;
 constexpr int page_lines = text_rows - 1;
 
-// The text screen as a terminal: glyphs at the cursor, carriage return, line feed
-// with scrolling at the bottom. A glyph in the 80th column leaves the cursor there
-// until the next glyph, which starts the next row.
-class text_writer {
+// The text screen as the desktop's terminal fills it.
+class text_writer : public text_grid {
 public:
-    explicit text_writer(std::uint8_t* cells) : cells_(cells) {}
-
-    void put(std::uint8_t glyph) {
-        if (col_ >= text_cols) {
-            col_ = 0;
-            line_feed();
-        }
-        cells_[row_ * text_cols + col_] = glyph;
-        ++col_;
-    }
-
+    using text_grid::text_grid;
+    using text_grid::put;
     void put(const std::string& glyphs) {
         for (char g : glyphs) put(static_cast<std::uint8_t>(g));
     }
-
-    void carriage_return() { col_ = 0; }
-
-    void line_feed() {
-        if (row_ < text_rows - 1) {
-            ++row_;
-            return;
-        }
-        std::memmove(cells_, cells_ + text_cols, static_cast<std::size_t>(text_cols) * (text_rows - 1));
-        std::memset(cells_ + (text_rows - 1) * text_cols, ' ', text_cols);
-    }
-
-    void new_line() {
-        carriage_return();
-        line_feed();
-    }
-
-private:
-    std::uint8_t* cells_;
-    int row_ = 0;
-    int col_ = 0;
 };
 
 // UTF-8 as code page 437 glyphs, as the desktop's terminal shows it: a character
@@ -78,33 +49,9 @@ private:
 // as they are (DEL goes: it shows nothing).
 std::string glyphs_of(const unsigned char* text, std::size_t n) {
     std::string out;
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = text[i];
-        if (b < 0x80) {
-            if (b != 0x7F) out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        char32_t u = b;
-        if (b >= 0xF8 || b < 0xC0) extra = -1;  // no first byte of a sequence
-        else if (b >= 0xF0) extra = 3, u = b & 0x07;
-        else if (b >= 0xE0) extra = 2, u = b & 0x0F;
-        else extra = 1, u = b & 0x1F;
-        ++i;
-        if (extra < 0) {
-            out += '?';
-            continue;
-        }
-        bool whole = true;
-        for (int k = 0; k < extra; ++k) {
-            if (i >= n || (text[i] & 0xC0) != 0x80) {
-                whole = false;
-                break;
-            }
-            u = (u << 6) | (text[i++] & 0x3F);
-        }
-        const int g = whole ? unicode_to_cp437(u) : -1;
+    for (char32_t u : utf8::decode(std::string(reinterpret_cast<const char*>(text), n), U'?')) {
+        if (u == 0x7F) continue;
+        const int g = u < 0x80 ? static_cast<int>(u) : unicode_to_cp437(u);
         out += static_cast<char>(g > 0 ? g : '?');
     }
     return out;
@@ -185,21 +132,45 @@ int page_help() {
 
 }  // namespace
 
-int run_command(const char* command) {
-    if (std::strcmp(command, help_command) == 0) return page_help();
+}  // namespace plat::web
+
+namespace plat {
+
+namespace internal {
+
+int run_help(const char*) { return web::page_help(); }
+
+// Any other command is one the page's shell does not find.
+int run_command(const char* command, const char*) {
     // The shell's word for the command it was asked to run: up to a blank or an
     // operator.
     const char* p = command;
     while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
     std::size_t n = std::strcspn(p, " \t\n;&|<>()");
     if (n == 0) return 0;
-    text_writer screen(internal::text_cells());
+    web::text_writer screen(internal::text_cells());
     screen.put("sh: 1: ");
-    screen.put(glyphs_of(reinterpret_cast<const unsigned char*>(p), n));
+    screen.put(web::glyphs_of(reinterpret_cast<const unsigned char*>(p), n));
     screen.put(": not found");
     screen.new_line();
     mark_dirty();
     return 127;
 }
 
-}  // namespace plat::web
+// A page runs no process: none is ever left to stop.
+bool command_running() { return false; }
+void stop_command() {}
+void stop_command_from_signal() {}
+
+}  // namespace internal
+
+// A page has no program file; its help is built in.
+std::string program_folder() { return {}; }
+
+// The page has no files of its own: a set comes in its address or a dropped picture.
+bool read_regular_file(const std::string&, std::size_t, const char*, std::string*, std::string* why) {
+    *why = "the page reads no files";
+    return false;
+}
+
+}  // namespace plat

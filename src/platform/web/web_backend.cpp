@@ -18,7 +18,6 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
-#include <sys/time.h>
 
 #include <cmath>
 #include <cstdint>
@@ -27,8 +26,8 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "platform/present_policy.h"
 #include "platform/surface_internal.h"
-#include "platform/web/help_pager.h"
 
 extern "C" {
 // The page's side (library_zefra.js).
@@ -47,8 +46,8 @@ void zefra_js_ended(int status);
 namespace plat::web {
 namespace {
 
-constexpr int frame_width = screen_width;
-constexpr int frame_height = screen_height;
+using internal::frame_height;
+using internal::frame_width;
 
 // zefra_js_sleep's flags.
 constexpr int wake_on_key = 1;
@@ -63,24 +62,14 @@ constexpr double frame_interval_ms = 1000.0 / 60;
 // as by a full keyboard buffer. A power of two: the counters wrap.
 constexpr int ring_capacity = 256;
 
-// The canvas's bytes are R, G, B, A in memory: a little-endian word 0xAABBGGRR.
-constexpr std::uint32_t rgba_word(int colour) {
-    const rgb c = palette[colour];
-    return 0xFF000000u | std::uint32_t{c.blue} << 16 | std::uint32_t{c.green} << 8 | c.red;
-}
-
-constexpr std::uint32_t palette_rgba[16] = {
-    rgba_word(0),  rgba_word(1),  rgba_word(2),  rgba_word(3),
-    rgba_word(4),  rgba_word(5),  rgba_word(6),  rgba_word(7),
-    rgba_word(8),  rgba_word(9),  rgba_word(10), rgba_word(11),
-    rgba_word(12), rgba_word(13), rgba_word(14), rgba_word(15),
-};
+// The canvas's bytes are R, G, B, A in memory.
+constexpr const std::uint32_t (&palette_rgba)[16] = palette_abgr_words.word;
 
 struct page_state {
     bool open = false;
     bool clock_started = false;       // the program's clock starts with the first open
     double start_ms = 0;
-    double last_present = -1e9;
+    present_policy presenting{frame_interval_ms, -1e9};
 
     // Written by the page's key handler (head), read here (tail).
     std::int32_t ring[ring_capacity] = {};
@@ -120,12 +109,12 @@ void convert_frame(const std::uint8_t* colours) {
 void present(bool force) {
     if (!st.open) return;
     const double now = emscripten_get_now();
-    if (!force && now - st.last_present < frame_interval_ms) return;
-    if (!plat::take_dirty()) return;
+    bool changed = false;
+    if (!st.presenting.due(now, force, &changed)) return;
     convert_frame(internal::shown_frame());
     zefra_js_present();
     ++stats.presents;
-    st.last_present = now;
+    st.presenting.shown(now);
 }
 
 void sleep(double deadline, int flags) {
@@ -161,7 +150,7 @@ bool open(std::string* error) {
         st.start_ms = emscripten_get_now();
     }
     st.open = true;
-    st.last_present = -1e9;
+    st.presenting.restart(-1e9);
     st.running_since = st.last_check = emscripten_get_now();
     plat::mark_dirty();
     return true;
@@ -204,20 +193,14 @@ std::uint64_t now_ms() {
 
 void tone(unsigned hz) { zefra_js_tone(static_cast<int>(hz)); }
 
-std::uint32_t random_seed() {
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return static_cast<std::uint32_t>(tv.tv_sec) * 1000003u ^ static_cast<std::uint32_t>(tv.tv_usec);
-}
-
 void on_exit(int status) {
     close();
     zefra_js_ended(status);
 }
 
 const backend_ops browser = {
-    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    nullptr, nullptr, on_exit, run_command,
+    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
+    nullptr, nullptr, on_exit,
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/regular_file.h"
 #include "platform/shell_internal.h"
 #include "platform/whole_file.h"
 #include "shell/start_options.h"
@@ -61,49 +62,9 @@ unsigned long number(const std::string& option, const char* text, unsigned long 
     return v;
 }
 
-// The text of a script: a regular file of at most longest_script bytes. The checks
-// are made on the descriptor that is read, so nothing can swap the file in between;
-// O_NONBLOCK keeps the open itself from waiting on a FIFO that has no writer.
+// The text of a script: a regular file of at most longest_script bytes.
 bool read_script(const std::string& file, std::string* text, std::string* why) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    bool ok = false;
-    if (::fstat(fd, &st) != 0) {
-        *why = std::strerror(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        *why = S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file";
-    } else if (static_cast<std::uintmax_t>(st.st_size) > longest_script) {
-        *why = "larger than 16 MB";
-    } else {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        // The size may be wrong (a file of /proc says 0) or grow while it is read:
-        // at most one byte past the limit is read, which tells the two apart.
-        text->clear();
-        std::vector<char> buf(64 * 1024);
-        ok = true;
-        while (text->size() <= longest_script) {
-            std::size_t want = std::min(buf.size(), longest_script + 1 - text->size());
-            ssize_t n = ::read(fd, buf.data(), want);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                *why = std::strerror(errno);
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            text->append(buf.data(), static_cast<std::size_t>(n));
-        }
-        if (ok && text->size() > longest_script) {
-            *why = "larger than 16 MB";
-            ok = false;
-        }
-    }
-    ::close(fd);
-    return ok;
+    return plat::read_regular_file(file, longest_script, "larger than 16 MB", text, why);
 }
 
 // A name the runner writes under, or reads: no control character, which would end a
