@@ -4,13 +4,14 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "version.h"
 
 namespace {
 
 // Lines of the framed title; the frame's inside ends at x 443, so a line that
 // starts at x 210 holds at most 29 characters.
 const char* const title_lines[] = {
-    "ZEFRA 1.3  -   Gennaio 1995",
+    "ZEFRA " ZEFRA_VERSION "  -   Gennaio 1995",
     "Simulatore di una massa",
     "su due molle con attrito,",
     "in serie e in parallelo:",

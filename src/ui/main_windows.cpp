@@ -3,11 +3,12 @@
 #include <new>
 
 #include "ui/out_of_memory.h"
+#include "version.h"
 
 namespace {
 
-const char* const simul_title = "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI";
-const char* const data_title = "ZEFRA 1.3 - DATI";
+const char* const simul_title = "ZEFRA " ZEFRA_VERSION "  -  SIMULAZIONE E GRAFICI";
+const char* const data_title = "ZEFRA " ZEFRA_VERSION " - DATI";
 
 std::unique_ptr<open_win> new_window(int x0, int y0, int x1, int y1, const char* title,
                                      const char* what) {
