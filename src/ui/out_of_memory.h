@@ -2,4 +2,7 @@
 // to show: the graphics end, the terminal says what was missing, status 1.
 #pragma once
 
+// "Error: not enough heap space for <what>."
 [[noreturn]] void out_of_memory(const char* what);
+// "Error: not enough heap space in <where>.": the screen save names its function.
+[[noreturn]] void out_of_memory_in(const char* where);
