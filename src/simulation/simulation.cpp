@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <optional>
 
 #include "drawings/ground.h"
 #include "drawings/pixel.h"
@@ -48,8 +47,8 @@ void park_after_refusal(open_win* simul_win) {
 }
 
 // Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty.
-void write_data_window(open_win* data_win, const parameter_set& p, const derived_values& v) {
-    data_win->clear();
+void write_data_window(open_win& data_win, const parameter_set& p, const derived_values& v) {
+    data_win.clear();
     write_model_rows(p, v);
     data_value(20, "Xsreg=", v.d.Xsreg, "[m]");
     data_value(21, "Xpreg=", v.d.Xpreg, "[m]");
@@ -432,13 +431,7 @@ private:
 
 void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
                 open_win* data_win) {
-    // A refused set first lists its own values too, so that no earlier run's rows
-    // stand beside the message.
-    if (const std::optional<refusal> r = refused_parameters(p, command_kind::simulation)) {
-        write_data_window(data_win, p, derived_values_of(p, *r));
-        simul_win->recall_win();
-        simul_win->clear();
-        show_refusal(*simul_win, *r);
+    if (command_refused(p, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
         park_after_refusal(simul_win);
         return;
     }
@@ -447,7 +440,7 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
     const scene_scale s = scale_of(M, p, L);
 
-    write_data_window(data_win, p, derived_values_of(M, p));
+    write_data_window(*data_win, p, derived_values_of(M, p));
     simul_win->recall_win();
     simul_win->clear();
     if (!fits_window(s)) {
