@@ -15,6 +15,8 @@
 #include "platform/keys.h"
 #include "simulation/animation.h"
 
+using namespace zefra;
+
 namespace {
 
 // A surface whose keyboard stays quiet for a virtual eternity: kbhit finds no key

@@ -18,6 +18,8 @@
 #include "ui/open_win.h"
 #include "ui/refusal.h"
 
+namespace zefra {
+
 namespace {
 
 // Rows 4 to 24 of the console, column 60: inside the data window (x 472 on).
@@ -87,3 +89,5 @@ bool graphs(parameter_set& p, main_windows& w) {
     plat::set_table_on_screen(false);
     return true;
 }
+
+}  // namespace zefra

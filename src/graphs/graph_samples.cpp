@@ -7,6 +7,8 @@
 #include "ui/prepared_set.h"
 #include "version.h"
 
+namespace zefra {
+
 graph_sample graph_sample_at(const model_class& M, float t) {
     const float E = graph_decay(M, t);
     return {series_elongation(M, E, t), series_velocity(M, E, t), parallel_elongation(M, E, t),
@@ -51,3 +53,5 @@ std::string graph_samples_csv(const parameter_set& p) {
     }
     return out;
 }
+
+}  // namespace zefra

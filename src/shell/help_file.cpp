@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zefra {
+
 // <prefix>/share/zefra of the installation the build was configured for; empty in a
 // build that has no install rules.
 #ifndef ZEFRA_DATA_DIR
@@ -84,3 +86,5 @@ std::vector<std::string> help_places() {
     places.push_back(current_folder());
     return places;
 }
+
+}  // namespace zefra

@@ -11,6 +11,8 @@
 
 #include "ui/prepared_set.h"
 
+namespace zefra {
+
 bool read_set_file(const std::string& file, std::string* bytes, std::string* why) {
 #ifdef __EMSCRIPTEN__
     // The page has no files of its own: a set comes in its address or a dropped picture.
@@ -91,3 +93,5 @@ bool start_set_from_arguments(int argc, char** argv, parameter_set* P, std::stri
     }
     return true;
 }
+
+}  // namespace zefra

@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 
+namespace zefra {
+
 namespace {
 
 // Panel value positions: right of the labels, inside their ten blanks.
@@ -72,3 +74,5 @@ void frame_sequence::draw() {
     tempo = double(plat::clock() - start_ticks) / ticks_per_second;
     panel.show_real_time(tempo);
 }
+
+}  // namespace zefra

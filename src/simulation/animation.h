@@ -10,6 +10,8 @@
 #include "physics/parameter_set.h"
 #include "simulation/scene_layout.h"
 
+namespace zefra {
+
 // The six moving drawings of the scene. Releasing one leaves its picture on the
 // screen; the destructor releases whatever the command has not released itself (a
 // run that ends inside the command, as a scripted run can).
@@ -81,3 +83,5 @@ struct frame_sequence {
 
     void draw();
 };
+
+}  // namespace zefra

@@ -24,6 +24,8 @@
 #include "ui/out_of_memory.h"
 #include "ui/refusal.h"
 
+namespace zefra {
+
 namespace {
 
 constexpr int dim_m = 26;          // size of both mass blocks
@@ -37,7 +39,7 @@ constexpr int warn_x0 = 100, warn_y0 = 100, warn_x1 = 600, warn_y1 = 240;
 [[noreturn]] void give_up(moving_drawings& d, void* image, const char* what) {
     d.delete_all();
     plat::free(image);
-    ::out_of_memory(what);
+    zefra::out_of_memory(what);
 }
 
 // After the message and its key the window is cleared and parked.
@@ -466,3 +468,5 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
 
     d.delete_all();
 }
+
+}  // namespace zefra

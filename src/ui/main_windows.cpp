@@ -5,6 +5,8 @@
 #include "ui/out_of_memory.h"
 #include "version.h"
 
+namespace zefra {
+
 namespace {
 
 const char* const simul_title = "ZEFRA " ZEFRA_VERSION "  -  SIMULAZIONE E GRAFICI";
@@ -52,3 +54,5 @@ void replace_by_graph_window(main_windows& w) {
     w.simul.reset();
     w.simul = new_window(1, 17, 639, 480, simul_title, "the graph window");
 }
+
+}  // namespace zefra

@@ -5,6 +5,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 
+namespace zefra {
+
 namespace {
 
 // "Error: not enough heap space for the regime card." on the terminal.
@@ -20,3 +22,5 @@ namespace {
 void out_of_memory(const char* what) { end_program("for", what); }
 
 void out_of_memory_in(const char* where) { end_program("in", where); }
+
+}  // namespace zefra

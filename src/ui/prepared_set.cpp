@@ -8,6 +8,8 @@
 #include "ui/field_number.h"
 #include "version.h"
 
+namespace zefra {
+
 namespace prepared {
 
 const field fields[9] = {
@@ -320,3 +322,5 @@ std::string text_chunks(const std::vector<note>& notes) {
 }
 
 }  // namespace prepared
+
+}  // namespace zefra

@@ -12,6 +12,8 @@
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 
+namespace zefra {
+
 namespace {
 
 // As the editor's list names them; "\xE6" is its mu.
@@ -89,3 +91,5 @@ bool command_refused(const parameter_set& p, command_kind kind, open_win& simul_
     show_refusal(simul_win, *r);
     return true;
 }
+
+}  // namespace zefra

@@ -8,6 +8,8 @@
 #include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
 
+namespace zefra {
+
 class open_win;
 struct derived_values;
 
@@ -38,3 +40,5 @@ using data_window_writer = void (*)(open_win& data_win, const parameter_set& p,
 // with nothing drawn, when the command may run.
 bool command_refused(const parameter_set& p, command_kind kind, open_win& simul_win,
                      open_win& data_win, data_window_writer write_data);
+
+}  // namespace zefra

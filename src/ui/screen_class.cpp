@@ -6,6 +6,8 @@
 #include "platform/graphics.h"
 #include "ui/out_of_memory.h"
 
+namespace zefra {
+
 screen_class::screen_class() {
     buf[0] = buf[1] = buf[2] = buf[3] = nullptr;
     maxx = static_cast<std::int16_t>(plat::getmaxx());
@@ -54,3 +56,5 @@ void screen_class::restore() {
         yend = static_cast<std::int16_t>(yend + yincr + 1);
     }
 }
+
+}  // namespace zefra

@@ -12,6 +12,8 @@
 #include "platform/headless/headless.h"
 #include "shell/zefra_main.h"
 
+using namespace zefra;
+
 namespace {
 
 // The keys a user may press on any screen, and pauses of virtual time. F1 is left
