@@ -13,6 +13,8 @@
 #include "platform/headless/headless.h"
 #include "ui/main_windows.h"
 
+using namespace zefra;
+
 namespace {
 
 void whole_graph(benchmark::State& state, char car) {

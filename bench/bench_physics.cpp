@@ -5,6 +5,8 @@
 #include "physics/model_class.h"
 #include "support/parameter_sets.h"
 
+using namespace zefra;
+
 namespace {
 
 model_class decided(const parameter_set& p) {

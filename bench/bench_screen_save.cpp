@@ -9,6 +9,8 @@
 #include "platform/headless/headless.h"
 #include "ui/screen_class.h"
 
+using namespace zefra;
+
 namespace {
 
 void start_surface() {

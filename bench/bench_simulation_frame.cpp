@@ -4,6 +4,7 @@
 // Tu/50 seconds it has (20 ms at Tu 1); the rest of it is the paced wait.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "drawings/ground.h"
@@ -11,7 +12,10 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "simulation/animation.h"
+
+using namespace zefra;
 
 namespace {
 
@@ -42,29 +46,25 @@ struct scene {
         ground(L.xs0, L.ys10);
         ground(L.xp10, L.ys10);
         ground(L.xp20, L.ys10);
-        d.Ks_1 = new k_class_name(L.xs0, L.ys10, float(L.l0), 0);
-        d.Ks_2 = new k_class_name(L.xs0, L.ys10 + L.l0, float(L.l0), 0);
-        d.Ms = new m_class_name(L.xs0, L.ys10 + 2 * L.l0, 26);
-        d.Kp_1 = new k_class_name(L.xp10, L.yp0, float(L.l0), 0);
-        d.Kp_2 = new k_class_name(L.xp20, L.yp0, float(L.l0), 0);
-        d.Mp = new m_class_name((L.xp10 + L.xp20) / 2, L.yp0 + L.l0, 26);
+        d.Ks_1 = std::make_unique<k_class_name>(L.xs0, L.ys10, float(L.l0), 0);
+        d.Ks_2 = std::make_unique<k_class_name>(L.xs0, L.ys10 + L.l0, float(L.l0), 0);
+        d.Ms = std::make_unique<m_class_name>(L.xs0, L.ys10 + 2 * L.l0, 26);
+        d.Kp_1 = std::make_unique<k_class_name>(L.xp10, L.yp0, float(L.l0), 0);
+        d.Kp_2 = std::make_unique<k_class_name>(L.xp20, L.yp0, float(L.l0), 0);
+        d.Mp = std::make_unique<m_class_name>((L.xp10 + L.xp20) / 2, L.yp0 + L.l0, 26);
         decide_regime(M);
     }
 };
 
 void BM_WholeFrame(benchmark::State& state) {
     scene s;
-    time_panel panel;
-    float t = 0;
-    const long start = plat::clock();
+    frame_sequence frame(s.M, s.L, s.d, s.p.Xunit, s.dt);
+    frame.start_ticks = plat::clock();
     int escapes = 0;
     for (auto _ : state) {
-        redraw_mechanisms(s.d, s.L, frame_elongations(s.M, t, s.p.Xunit));
-        t = float(double(s.dt) + t);
-        panel.erase();
-        panel.show_model_time(t);
-        panel.show_real_time(double(plat::clock() - start) / 18.2);
-        if (plat::kbhit() && plat::getch() == 27) ++escapes;
+        frame.draw();
+        // The run's poll: a key waiting is read (none comes here).
+        if (plat::kbhit() && plat::getch() == plat::key::esc) ++escapes;
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(escapes);

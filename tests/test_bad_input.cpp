@@ -23,6 +23,8 @@
 #include "support/script.h"
 #include "ui/main_windows.h"
 
+using namespace zefra;
+
 namespace {
 
 using plat::headless::script_step;

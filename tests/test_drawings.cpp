@@ -13,6 +13,8 @@
 #include "support/pixels.h"
 #include "support/surface.h"
 
+using namespace zefra;
+
 namespace {
 
 using test_support::bounds_of;

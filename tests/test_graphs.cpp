@@ -30,6 +30,8 @@
 #include "ui/main_windows.h"
 #include "ui/open_win.h"
 
+using namespace zefra;
+
 namespace {
 
 using plat::getpixel;

@@ -15,6 +15,8 @@
 #include "shell/help_file.h"
 #include "support/headless_run.h"
 
+using namespace zefra;
+
 using namespace test_support;
 namespace fs = std::filesystem;
 

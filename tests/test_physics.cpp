@@ -15,6 +15,8 @@
 #include "physics/refused_parameters.h"
 #include "support/parameter_sets.h"
 
+using namespace zefra;
+
 namespace {
 
 constexpr double g = 9.8;

@@ -22,6 +22,8 @@
 #include "ui/field_number.h"
 #include "ui/prepared_set.h"
 
+using namespace zefra;
+
 using namespace test_support;
 
 namespace {

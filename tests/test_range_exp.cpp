@@ -7,6 +7,8 @@
 
 #include "physics/range_exp.h"
 
+using namespace zefra;
+
 namespace {
 
 constexpr double upper = 709.7822265625;

@@ -13,6 +13,8 @@
 #include "physics/refused_parameters.h"
 #include "ui/refusal.h"
 
+using namespace zefra;
+
 namespace {
 
 using n = parameter_name;

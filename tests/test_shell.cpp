@@ -11,6 +11,8 @@
 #include "support/headless_run.h"
 #include "support/surface.h"
 
+using namespace zefra;
+
 using namespace test_support;
 
 namespace {

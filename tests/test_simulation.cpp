@@ -26,6 +26,8 @@
 #include "ui/open_win.h"
 #include "ui/refusal.h"
 
+using namespace zefra;
+
 namespace {
 
 using test_support::bounds_of;

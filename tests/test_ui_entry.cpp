@@ -27,6 +27,8 @@
 #include "ui/readfloat.h"
 #include "ui/screen_class.h"
 
+using namespace zefra;
+
 namespace {
 
 using plat::headless::script_step;

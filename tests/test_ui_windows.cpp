@@ -20,6 +20,8 @@
 #include "ui/command.h"
 #include "ui/open_win.h"
 
+using namespace zefra;
+
 namespace {
 
 using plat::headless::script_step;

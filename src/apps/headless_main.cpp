@@ -26,6 +26,8 @@
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
 
+using namespace zefra;
+
 namespace {
 
 const char usage[] =

@@ -11,6 +11,8 @@
 #include "shell/zefra_main.h"
 #include "ui/prepared_set.h"
 
+using namespace zefra;
+
 extern "C" {
 // library_zefra.js: the query and the fragment of the page's address, joined by '&'
 // (length returned, at most size - 1 bytes copied); a problem with it shown beside

@@ -9,6 +9,8 @@
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
 
+using namespace zefra;
+
 namespace {
 
 const char usage[] =

@@ -2,6 +2,8 @@
 
 #include "platform/graphics.h"
 
+namespace zefra {
+
 void ground(int x, int y) {
     const int dim = 20;
     plat::setfillstyle(plat::BKSLASH_FILL, plat::LIGHTGRAY);
@@ -10,3 +12,5 @@ void ground(int x, int y) {
     plat::setcolor(plat::WHITE);
     plat::line(x - dim, y, x + dim, y);
 }
+
+}  // namespace zefra

@@ -2,4 +2,8 @@
 // the horizontal segment through (x, y), edged there by a thick white line.
 #pragma once
 
+namespace zefra {
+
 void ground(int x, int y);
+
+}  // namespace zefra

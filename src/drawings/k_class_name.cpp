@@ -6,6 +6,8 @@
 #include "drawings/pixel.h"
 #include "platform/graphics.h"
 
+namespace zefra {
+
 namespace {
 
 // step and w from l and b. The slanted piece keeps the length b, so the zigzag
@@ -65,3 +67,5 @@ void k_class_name::new_length(int x, int y, int l1) {
     plat::setcolor(plat::WHITE);
     trace(*this);
 }
+
+}  // namespace zefra

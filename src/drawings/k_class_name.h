@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace zefra {
+
 class k_class_name {
 public:
     std::int16_t x0;     // top attachment point
@@ -18,3 +20,5 @@ public:
     k_class_name(int x, int y, float l1, int inc1);
     void new_length(int x, int y, int l1);
 };
+
+}  // namespace zefra

@@ -3,6 +3,8 @@
 #include "drawings/pixel.h"
 #include "platform/graphics.h"
 
+namespace zefra {
+
 // The hatch is anchored to the screen, so a strip filled now continues the pattern
 // of the rows filled earlier without a seam. Sums are formed in int: an edge far
 // beyond the screen is clipped by the surface, never wrapped onto it.
@@ -35,3 +37,5 @@ void m_class_name::move(int x, int y) {
     x0 = to_pixel(x);
     y0 = to_pixel(y);
 }
+
+}  // namespace zefra

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zefra {
+
 class m_class_name {
 public:
     std::int16_t dim;   // half the width, and the height, in pixels
@@ -14,3 +16,5 @@ public:
     // The horizontal extent comes from the old x0: a new x is only recorded.
     void move(int x, int y);
 };
+
+}  // namespace zefra

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace zefra {
+
 // True when trunc(v) is a 16-bit value (false for NaN and infinities).
 inline bool fits_pixel(double v) {
     return v > -32769.0 && v < 32768.0;
@@ -22,3 +24,5 @@ inline std::int16_t add_pixels(int a, int b) {
     int s = a + b;
     return static_cast<std::int16_t>(s > INT16_MAX ? INT16_MAX : (s < INT16_MIN ? INT16_MIN : s));
 }
+
+}  // namespace zefra

@@ -3,5 +3,9 @@
 // style.
 #pragma once
 
+namespace zefra {
+
 void vertical_unit_bar(int x, int top, int bottom);
 void horizontal_unit_bar(int y, int left, int right);
+
+}  // namespace zefra

@@ -9,6 +9,8 @@
 #include "platform/graphics.h"
 #include "ui/menu_bar.h"
 
+namespace zefra {
+
 namespace {
 
 // |offset| against the float bound, the magnitude taken in int so that a
@@ -94,3 +96,5 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
     // An extended key ends the wait on its first code; the second is left for the menu.
     plat::getch();
 }
+
+}  // namespace zefra

@@ -8,7 +8,11 @@
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 // box holds the orbit arrays of graph 4 (unused otherwise).
 // Decides the regime in M and advances f.t past the last sample.
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
                   phase_time_box& box);
+
+}  // namespace zefra

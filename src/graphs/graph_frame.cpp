@@ -5,6 +5,8 @@
 #include "platform/graphics.h"
 #include "ui/main_windows.h"
 
+namespace zefra {
+
 graph_frame make_graph_frame(const parameter_set& p) {
     graph_frame f;
     f.div_num = 100;
@@ -44,3 +46,5 @@ void plot_dot(int x, int y, int c) {
     plat::setfillstyle(plat::SOLID_FILL, c);
     plat::fillellipse(x, y, 1, 1);
 }
+
+}  // namespace zefra

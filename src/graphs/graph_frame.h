@@ -5,6 +5,8 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 struct main_windows;
 
 struct graph_frame {
@@ -38,3 +40,5 @@ void open_graph_window(main_windows& w);
 
 // A dot of five pixels (a plus) at (x, y), outline and inside both in colour c.
 void plot_dot(int x, int y, int c);
+
+}  // namespace zefra

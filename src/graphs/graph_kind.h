@@ -3,6 +3,8 @@
 
 #include <optional>
 
+namespace zefra {
+
 enum class graph_kind {
     positions,       // 1: x(t)
     velocities,      // 2: v(t)
@@ -20,3 +22,5 @@ inline std::optional<graph_kind> graph_of_key(int key) {
     default: return std::nullopt;
     }
 }
+
+}  // namespace zefra

@@ -18,6 +18,8 @@
 #include "ui/open_win.h"
 #include "ui/refusal.h"
 
+namespace zefra {
+
 namespace {
 
 // Rows 4 to 24 of the console, column 60: inside the data window (x 472 on).
@@ -56,15 +58,8 @@ void write_graph_menu(open_win& w) {
 }  // namespace
 
 bool graphs(parameter_set& p, main_windows& w) {
-    // A refused set first lists its own values too, so that no earlier run's rows
-    // stand beside the message; main then clears and parks both windows.
-    if (const std::optional<refusal> r = refused_parameters(p, command_kind::graphs)) {
-        write_data_window(*w.data, p, derived_values_of(p, *r));
-        w.simul->recall_win();
-        w.simul->clear();
-        show_refusal(*w.simul, *r);
-        return false;
-    }
+    // After a refusal main clears and parks both windows.
+    if (command_refused(p, command_kind::graphs, *w.simul, *w.data, write_data_window)) return false;
 
     model_class M = compute_model(p);
     graph_frame f = make_graph_frame(p);
@@ -94,3 +89,5 @@ bool graphs(parameter_set& p, main_windows& w) {
     plat::set_table_on_screen(false);
     return true;
 }
+
+}  // namespace zefra

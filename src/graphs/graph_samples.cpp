@@ -5,6 +5,9 @@
 #include "graphs/graph_frame.h"
 #include "physics/refused_parameters.h"
 #include "ui/prepared_set.h"
+#include "version.h"
+
+namespace zefra {
 
 graph_sample graph_sample_at(const model_class& M, float t) {
     const float E = graph_decay(M, t);
@@ -23,7 +26,7 @@ void put(std::string* out, double v, char after) {
 }  // namespace
 
 std::string graph_samples_csv(const parameter_set& p) {
-    std::string out = "ZEFRA 1.3: samples of the graphs (F4)\n";
+    std::string out = "ZEFRA " ZEFRA_VERSION ": samples of the graphs (F4)\n";
     for (const prepared::field& f : prepared::fields) {
         out += f.name;
         out += " [";
@@ -50,3 +53,5 @@ std::string graph_samples_csv(const parameter_set& p) {
     }
     return out;
 }
+
+}  // namespace zefra

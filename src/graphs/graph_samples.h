@@ -8,6 +8,8 @@
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 struct graph_sample {
     float Dl1st, vst;   // series: elongation [m], velocity [m/s]
     float Dlpt, vpt;    // parallel
@@ -21,3 +23,5 @@ graph_sample graph_sample_at(const model_class& M, float t);
 // float with the nine significant digits that give it back exactly. A set the graphs
 // refuse gives the header alone.
 std::string graph_samples_csv(const parameter_set& p);
+
+}  // namespace zefra

@@ -4,6 +4,10 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 struct main_windows;
 
 bool graphs(parameter_set& p, main_windows& w);
+
+}  // namespace zefra

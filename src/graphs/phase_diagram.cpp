@@ -4,6 +4,8 @@
 #include "drawings/unit_bar.h"
 #include "platform/graphics.h"
 
+namespace zefra {
+
 void draw_phase_diagram_frame(const graph_frame& f) {
     const double x0 = f.x0_pix;
     const double y0 = f.y0v_pix;
@@ -54,3 +56,5 @@ void draw_phase_diagram_frame(const graph_frame& f) {
     horizontal_unit_bar(f.y0v_pix, c, e);
     plat::outtextxy(to_pixel(c_sum + unit / 2), f.y0v_pix - 20, "Xu");
 }
+
+}  // namespace zefra

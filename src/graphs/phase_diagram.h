@@ -3,5 +3,9 @@
 
 #include "graphs/graph_frame.h"
 
+namespace zefra {
+
 // In the graph window. Leaves the colour YELLOW.
 void draw_phase_diagram_frame(const graph_frame& f);
+
+}  // namespace zefra

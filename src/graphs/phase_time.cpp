@@ -8,6 +8,8 @@
 #include "platform/graphics.h"
 #include "ui/out_of_memory.h"
 
+namespace zefra {
+
 // Each corner is truncated before the next one is derived from it, so x34 and x35
 // land one pixel left of the exact projection (429 and 342).
 box_corners make_box_corners(const graph_frame& f) {
@@ -165,3 +167,5 @@ void phase_time_final_pass(phase_time_box& box, const graph_frame& f) {
     box.orbitap.reset();
     box.orbitas.reset();
 }
+
+}  // namespace zefra

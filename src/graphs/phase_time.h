@@ -8,6 +8,8 @@
 #include "graphs/graph_frame.h"
 #include "platform/console.h"
 
+namespace zefra {
+
 // Corners of the box in screen pixels. First digit: velocity level (1 top, 2 zero,
 // 3 bottom); second digit: vertical edge (1 X=+max T=0, 2 X=-max T=0, 3 X=-max T=max,
 // 4 X=0 T=max, 5 X=+max T=max).
@@ -49,3 +51,5 @@ void phase_time_sample(phase_time_box& box, const graph_frame& f, int i, std::in
 
 // All stored points as dots, green before red for each sample; frees the arrays.
 void phase_time_final_pass(phase_time_box& box, const graph_frame& f);
+
+}  // namespace zefra

@@ -4,6 +4,8 @@
 #include "drawings/unit_bar.h"
 #include "platform/graphics.h"
 
+namespace zefra {
+
 void draw_time_plot_frame(const graph_frame& f, graph_kind g) {
     const bool positions = g == graph_kind::positions;
     const char* title = positions ? "GRAFICO TEMPORALE DELLE POSIZIONI"
@@ -54,3 +56,5 @@ void draw_time_plot_frame(const graph_frame& f, graph_kind g) {
     horizontal_unit_bar(f.y0s_pix, c, e);
     plat::outtextxy(to_pixel(c_sum + unit / 2), f.y0s_pix - 20, "Tu");
 }
+
+}  // namespace zefra

@@ -4,6 +4,10 @@
 #include "graphs/graph_frame.h"
 #include "graphs/graph_kind.h"
 
+namespace zefra {
+
 // In the graph window, drawn with the colour WHITE. g is graph_kind::positions or
 // velocities. Leaves the colour YELLOW.
 void draw_time_plot_frame(const graph_frame& f, graph_kind g);
+
+}  // namespace zefra

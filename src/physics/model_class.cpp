@@ -5,6 +5,8 @@
 
 #include "physics/range_exp.h"
 
+namespace zefra {
+
 // Extreme parameters (1e30, denormal masses) overflow to infinity or lose everything to
 // NaN; that is only harmless because the arithmetic is IEEE 754.
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
@@ -271,3 +273,5 @@ display_quantities display_quantities_of(const model_class& M, const parameter_s
     q.Avp = std::fabs((double(p.Dl0p) - M.Ap) * M.wp) * two;
     return q;
 }
+
+}  // namespace zefra

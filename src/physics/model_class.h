@@ -8,6 +8,8 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 struct model_class {
     float ks, kp;            // equivalent stiffness, series and parallel [N/m]
     float ws, wp;            // natural angular frequencies [rad/s]
@@ -69,3 +71,5 @@ struct display_quantities {
     double Avs, Avp;             // speed spans [m/s]
 };
 display_quantities display_quantities_of(const model_class& M, const parameter_set& p);
+
+}  // namespace zefra

@@ -1,6 +1,8 @@
 // The nine parameters of a run, owned by main and edited in place by F2.
 #pragma once
 
+namespace zefra {
+
 struct parameter_set {
     // Defaults in the order they are set at start.
     float Dl0s = 0;      // X0s, initial elongation of the series pair [m]
@@ -13,3 +15,5 @@ struct parameter_set {
     float k2 = 20;       // stiffness of spring 2 [N/m]
     float mu = 0;        // viscous damping [N*s/m]
 };
+
+}  // namespace zefra

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace zefra {
+
 namespace {
 
 // At or above this the result would exceed the largest double; at or below the lower
@@ -18,3 +20,5 @@ double range_exp(double x) {
     if (x < overflow_limit && x > underflow_limit) return std::exp(x);
     return 0.0;
 }
+
+}  // namespace zefra

@@ -2,4 +2,8 @@
 // range (x >= 709.7822265625 or x <= -708.39599609375), for infinities and NaN.
 #pragma once
 
+namespace zefra {
+
 double range_exp(double x);
+
+}  // namespace zefra

@@ -6,6 +6,8 @@
 
 #include "physics/model_class.h"
 
+namespace zefra {
+
 namespace {
 
 refusal not_finite(parameter_name n) { return {n, true, 0.0f}; }
@@ -80,3 +82,5 @@ bool model_defined(const refusal& r) {
     return r.which != parameter_name::k1 && r.which != parameter_name::k2 &&
            r.which != parameter_name::m;
 }
+
+}  // namespace zefra

@@ -8,6 +8,8 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 enum class command_kind { simulation, graphs };
 
 // The nine parameters, in the order of the editor's list.
@@ -30,3 +32,5 @@ std::optional<refusal> refused_parameters(const parameter_set& p, command_kind k
 // divide by zero or take roots of negatives and mean nothing. A unit, an initial
 // elongation or the damping leave the periods, rest positions and swings defined.
 bool model_defined(const refusal& r);
+
+}  // namespace zefra

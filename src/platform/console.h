@@ -1,5 +1,16 @@
 // Console text, keyboard, clock, sound, shell, random numbers and the heap.
-// printf and clock share their names with the C library: call them qualified.
+//
+// The rule for names: printf, exit, malloc, free, system, clock and random share
+// their names with the C library on purpose, and the namespace says which one runs.
+// Outside plat itself, write these seven qualified, even under a using-directive:
+//   plat::printf      text on the program's screen, at the console cursor
+//   std::printf       text on the terminal the program was started from (the
+//                     messages after the graphics have ended, e.g. out of memory)
+//   plat::exit        ends the program, the backend told first; std::exit never
+//   plat::malloc/free the program's heap, which tests can make fail; std:: never
+//   plat::system      a command shown on the text screen; plat::clock, plat::random
+//                     the program's clock (virtual in the runner) and its numbers
+// The program's own code is in namespace zefra, the platform's in plat.
 #pragma once
 
 #include <cstddef>

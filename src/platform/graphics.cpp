@@ -48,12 +48,9 @@ struct surface_state {
     bool dirty;
     std::uint8_t colour;
     std::uint8_t fill_colour;
-    int fill_pattern;
     const std::uint8_t* fill_rows;
     bool dotted;
     bool thick;
-    int line_style;
-    int thickness;
     int cp_x, cp_y;                                // current position
     int mode;
     int result;
@@ -74,11 +71,8 @@ const std::uint8_t* pattern_rows(int pattern) {
 
 void reset_drawing_state() {
     s.colour = WHITE;
-    s.fill_pattern = SOLID_FILL;
     s.fill_colour = WHITE;
     s.fill_rows = rows_solid;
-    s.line_style = SOLID_LINE;
-    s.thickness = NORM_WIDTH;
     s.dotted = false;
     s.thick = false;
     s.cp_x = 0;
@@ -352,7 +346,6 @@ void setcolor(int c) { s.colour = static_cast<std::uint8_t>(c & 15); }
 int getcolor() { return s.colour; }
 
 void setfillstyle(int pattern, int c) {
-    s.fill_pattern = pattern;
     s.fill_rows = pattern_rows(pattern);
     s.fill_colour = static_cast<std::uint8_t>(c & 15);
 }
@@ -360,8 +353,6 @@ void setfillstyle(int pattern, int c) {
 // The user bit pattern is not offered: styles other than dotted draw solid, and
 // widths other than THICK_WIDTH draw one pixel.
 void setlinestyle(int style, unsigned /*pattern*/, int thickness) {
-    s.line_style = style;
-    s.thickness = thickness;
     s.dotted = style == DOTTED_LINE;
     s.thick = thickness == THICK_WIDTH;
 }

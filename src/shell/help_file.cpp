@@ -8,6 +8,8 @@
 
 #include "platform/console.h"
 
+namespace zefra {
+
 // <prefix>/share/zefra of the installation the build was configured for; empty in a
 // build that has no install rules.
 #ifndef ZEFRA_DATA_DIR
@@ -74,3 +76,5 @@ std::vector<std::string> help_places() {
     places.push_back(current_folder());
     return places;
 }
+
+}  // namespace zefra

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zefra {
+
 // The folders looked in before the current one, first choice first: the
 // executable's own folder, <exe>/../share/zefra (a prefix moved after installing),
 // then the data folder the program was built for.
@@ -29,3 +31,5 @@ std::vector<std::string> help_places();
 // The data folder of the installation the build was made for (<prefix>/share/zefra);
 // empty when the build has none.
 const char* installed_help_folder();
+
+}  // namespace zefra

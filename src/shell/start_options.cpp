@@ -3,6 +3,8 @@
 #include "platform/regular_file.h"
 #include "ui/prepared_set.h"
 
+namespace zefra {
+
 bool read_set_file(const std::string& file, std::string* bytes, std::string* why) {
     return plat::read_regular_file(file, prepared::longest_file, "larger than 64 KB", bytes, why);
 }
@@ -37,3 +39,5 @@ bool start_set_from_arguments(int argc, char** argv, parameter_set* P, std::stri
     }
     return true;
 }
+
+}  // namespace zefra

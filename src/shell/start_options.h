@@ -7,6 +7,8 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 // The bytes of a set file: a regular file of at most 64 KB. False with the reason.
 bool read_set_file(const std::string& file, std::string* bytes, std::string* why);
 
@@ -17,3 +19,5 @@ bool apply_set_option(const std::string& option, const std::string& value, param
 // The window's and the page's arguments: only these two options are looked at;
 // false with the message for a bad one or one without its value.
 bool start_set_from_arguments(int argc, char** argv, parameter_set* P, std::string* message);
+
+}  // namespace zefra

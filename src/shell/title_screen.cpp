@@ -4,13 +4,16 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "version.h"
+
+namespace zefra {
 
 namespace {
 
 // Lines of the framed title; the frame's inside ends at x 443, so a line that
 // starts at x 210 holds at most 29 characters.
 const char* const title_lines[] = {
-    "ZEFRA 1.3  -   Gennaio 1995",
+    "ZEFRA " ZEFRA_VERSION "  -   Gennaio 1995",
     "Simulatore di una massa",
     "su due molle con attrito,",
     "in serie e in parallelo:",
@@ -39,14 +42,14 @@ void title_screen() {
     // Dots inside the frame, x 197..443, y 142..338. The draws are taken in a fixed
     // order (x, y, colour) so that every build shows the same picture for one seed.
     for (i = 0; i <= 5000; i++) {
-        int x = 197 + random(247);
-        int y = 142 + random(197);
+        int x = 197 + plat::random(247);
+        int y = 142 + plat::random(197);
         putpixel(x, y, RED);
     }
     for (i = 0; i <= 5000; i++) {
-        int x = 197 + random(247);
-        int y = 142 + random(197);
-        putpixel(x, y, random(9));
+        int x = 197 + plat::random(247);
+        int y = 142 + plat::random(197);
+        putpixel(x, y, plat::random(9));
     }
 
     setcolor(WHITE);
@@ -58,9 +61,9 @@ void title_screen() {
     // (194..447, 139..342) stays still. Colours 0..14, never white.
     std::int16_t x, y;
     do {
-        x = static_cast<std::int16_t>(random(640));
-        y = static_cast<std::int16_t>(random(480));
-        if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) putpixel(x, y, random(15));
+        x = static_cast<std::int16_t>(plat::random(640));
+        y = static_cast<std::int16_t>(plat::random(480));
+        if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) putpixel(x, y, plat::random(15));
     } while (!kbhit());
 
     // Only the first code of an extended key is taken here; the second one reaches
@@ -68,3 +71,5 @@ void title_screen() {
     getch();
     clearviewport();
 }
+
+}  // namespace zefra

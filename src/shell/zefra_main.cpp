@@ -22,6 +22,8 @@
 #include "ui/prepared_set.h"
 #include "ui/regime_card.h"
 
+namespace zefra {
+
 namespace {
 
 void clear_and_park(main_windows& w) {
@@ -136,3 +138,5 @@ int zefra_main_from(const parameter_set& start) {
     plat::restorecrtmode();
     return 0;
 }
+
+}  // namespace zefra

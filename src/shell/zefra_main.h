@@ -8,6 +8,10 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 int zefra_main();
 // The same, starting from a prepared parameter set instead of the defaults.
 int zefra_main_from(const parameter_set& start);
+
+}  // namespace zefra

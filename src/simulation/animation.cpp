@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "drawings/pixel.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
+
+namespace zefra {
 
 namespace {
 
@@ -19,14 +22,12 @@ std::int16_t to_screen(float metres, float Xunit) {
 }  // namespace
 
 void moving_drawings::delete_all() {
-    delete Ks_1;
-    delete Ks_2;
-    delete Ms;
-    delete Kp_1;
-    delete Kp_2;
-    delete Mp;
-    Ks_1 = Ks_2 = Kp_1 = Kp_2 = nullptr;
-    Ms = Mp = nullptr;
+    Ks_1.reset();
+    Ks_2.reset();
+    Ms.reset();
+    Kp_1.reset();
+    Kp_2.reset();
+    Mp.reset();
 }
 
 frame_pixels frame_elongations(const model_class& M, float t, float Xunit) {
@@ -63,3 +64,15 @@ void time_panel::show_real_time(double tempo) {
     std::snprintf(real, sizeof real, "%6.2f", tempo);
     plat::outtextxy(value_x, real_y, real);
 }
+
+void frame_sequence::draw() {
+    redraw_mechanisms(d, L, frame_elongations(M, t, Xunit));
+    t_drawn = t;
+    t = float(double(dt) + t);
+    panel.erase();
+    panel.show_model_time(t);
+    tempo = double(plat::clock() - start_ticks) / ticks_per_second;
+    panel.show_real_time(tempo);
+}
+
+}  // namespace zefra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drawings/k_class_name.h"
 #include "drawings/m_class_name.h"
@@ -9,23 +10,24 @@
 #include "physics/parameter_set.h"
 #include "simulation/scene_layout.h"
 
-// The six moving drawings of the scene. Deleting one leaves its picture on the
-// screen; the destructor frees whatever the command has not freed itself (a run
-// that ends inside the command, as a scripted run can).
+namespace zefra {
+
+// The six moving drawings of the scene. Releasing one leaves its picture on the
+// screen; the destructor releases whatever the command has not released itself (a
+// run that ends inside the command, as a scripted run can).
 struct moving_drawings {
-    k_class_name* Ks_1 = nullptr;   // upper series spring
-    k_class_name* Ks_2 = nullptr;   // lower series spring
-    m_class_name* Ms = nullptr;     // series mass
-    k_class_name* Kp_1 = nullptr;   // left parallel spring
-    k_class_name* Kp_2 = nullptr;   // right parallel spring
-    m_class_name* Mp = nullptr;     // parallel mass
+    std::unique_ptr<k_class_name> Ks_1;   // upper series spring
+    std::unique_ptr<k_class_name> Ks_2;   // lower series spring
+    std::unique_ptr<m_class_name> Ms;     // series mass
+    std::unique_ptr<k_class_name> Kp_1;   // left parallel spring
+    std::unique_ptr<k_class_name> Kp_2;   // right parallel spring
+    std::unique_ptr<m_class_name> Mp;     // parallel mass
 
     moving_drawings() = default;
     moving_drawings(const moving_drawings&) = delete;
     moving_drawings& operator=(const moving_drawings&) = delete;
     ~moving_drawings() { delete_all(); }
 
-    bool complete() const { return Ks_1 && Ks_2 && Ms && Kp_1 && Kp_2 && Mp; }
     void delete_all();              // in the order of creation
 };
 
@@ -37,6 +39,7 @@ struct frame_pixels {
 
 constexpr float pix_for_unit = 20.0f;   // pixels per display unit of length
 constexpr float div_num = 50.0f;        // frames per display unit of time
+constexpr double ticks_per_second = 18.2;   // of plat::clock()
 
 // The physics half of a frame: the five exponentials at t, the elongations, pixels.
 frame_pixels frame_elongations(const model_class& M, float t, float Xunit);
@@ -57,3 +60,28 @@ struct time_panel {
     void show_model_time(float t);
     void show_real_time(double tempo);   // after show_model_time: in its colour
 };
+
+// The frames of one run. Each draws the drawings at the model time t, advances t by
+// one step dt (in single precision, as the frames always have), and shows on the
+// panel the new t and the clock time since start_ticks.
+struct frame_sequence {
+    frame_sequence(const model_class& M_, const scene_layout& L_, const moving_drawings& d_,
+                   float Xunit_, float dt_)
+        : M(M_), L(L_), d(d_), Xunit(Xunit_), dt(dt_) {}
+
+    const model_class& M;
+    const scene_layout& L;
+    const moving_drawings& d;
+    float Xunit;
+    float dt;                 // model time per frame [s]
+
+    float t = 0;              // model time of the next frame [s]
+    float t_drawn = 0;        // model time of the last frame drawn [s]
+    long start_ticks = 0;     // plat::clock() when the run began
+    double tempo = 0;         // the panel's real time: ticks since then [s]
+    time_panel panel;
+
+    void draw();
+};
+
+}  // namespace zefra

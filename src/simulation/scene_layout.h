@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace zefra {
+
 struct scene_layout {
     std::int16_t xs0 = 70;     // x of the series system
     std::int16_t ys10 = 60;    // level of the supports of both systems
@@ -12,3 +14,5 @@ struct scene_layout {
     std::int16_t xp20 = 340;   // x of the second parallel spring
     std::int16_t yp0 = 160;    // ys20: top of both parallel springs
 };
+
+}  // namespace zefra

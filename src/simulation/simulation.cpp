@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
-#include <optional>
 
 #include "drawings/ground.h"
 #include "drawings/pixel.h"
@@ -24,11 +24,12 @@
 #include "ui/out_of_memory.h"
 #include "ui/refusal.h"
 
+namespace zefra {
+
 namespace {
 
 constexpr int dim_m = 26;          // size of both mass blocks
 constexpr int bottom_limit = 450;  // lowest top edge of a mass the window can show
-constexpr double ticks_per_second = 18.2;
 
 // The warning window of the time-scale adaptation and the area its destructor blanks.
 constexpr int warn_x0 = 100, warn_y0 = 100, warn_x1 = 600, warn_y1 = 240;
@@ -38,7 +39,7 @@ constexpr int warn_x0 = 100, warn_y0 = 100, warn_x1 = 600, warn_y1 = 240;
 [[noreturn]] void give_up(moving_drawings& d, void* image, const char* what) {
     d.delete_all();
     plat::free(image);
-    ::out_of_memory(what);
+    zefra::out_of_memory(what);
 }
 
 // After the message and its key the window is cleared and parked.
@@ -48,8 +49,8 @@ void park_after_refusal(open_win* simul_win) {
 }
 
 // Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty.
-void write_data_window(open_win* data_win, const parameter_set& p, const derived_values& v) {
-    data_win->clear();
+void write_data_window(open_win& data_win, const parameter_set& p, const derived_values& v) {
+    data_win.clear();
     write_model_rows(p, v);
     data_value(20, "Xsreg=", v.d.Xsreg, "[m]");
     data_value(21, "Xpreg=", v.d.Xpreg, "[m]");
@@ -155,21 +156,21 @@ void draw_fixed_scene(const scene_layout& L, const scene_scale& s, float Xunit) 
     draw_swing_markers(240, 215, 220, s.ypmin, s.ypmax, "Xpmin", "Xpmax", "Ap");
 }
 
+// One drawing into its place, or the out-of-memory exit.
+template <class Drawing, class... Args>
+void create(std::unique_ptr<Drawing>& slot, moving_drawings& d, Args... args) {
+    slot.reset(new (std::nothrow) Drawing(args...));
+    if (slot == nullptr) give_up(d, nullptr, "the simulation");
+}
+
 // The six drawings at their initial elongations, each drawn as it is created.
 void create_drawings(moving_drawings& d, const scene_layout& L, const scene_scale& s) {
-    const char* what = "the simulation";
-    d.Ks_1 = new (std::nothrow) k_class_name(L.xs0, L.ys10, float(s.l10s), 0);
-    if (d.Ks_1 == nullptr) give_up(d, nullptr, what);
-    d.Ks_2 = new (std::nothrow) k_class_name(L.xs0, L.ys10 + s.l10s, float(s.l20s), 0);
-    if (d.Ks_2 == nullptr) give_up(d, nullptr, what);
-    d.Ms = new (std::nothrow) m_class_name(L.xs0, L.ys10 + s.l10s + s.l20s, dim_m);
-    if (d.Ms == nullptr) give_up(d, nullptr, what);
-    d.Kp_1 = new (std::nothrow) k_class_name(L.xp10, L.yp0, float(s.l0p), 0);
-    if (d.Kp_1 == nullptr) give_up(d, nullptr, what);
-    d.Kp_2 = new (std::nothrow) k_class_name(L.xp20, L.yp0, float(s.l0p), 0);
-    if (d.Kp_2 == nullptr) give_up(d, nullptr, what);
-    d.Mp = new (std::nothrow) m_class_name((L.xp10 + L.xp20) / 2, L.yp0 + s.l0p, dim_m);
-    if (d.Mp == nullptr) give_up(d, nullptr, what);
+    create(d.Ks_1, d, L.xs0, L.ys10, float(s.l10s), 0);
+    create(d.Ks_2, d, L.xs0, L.ys10 + s.l10s, float(s.l20s), 0);
+    create(d.Ms, d, L.xs0, L.ys10 + s.l10s + s.l20s, dim_m);
+    create(d.Kp_1, d, L.xp10, L.yp0, float(s.l0p), 0);
+    create(d.Kp_2, d, L.xp20, L.yp0, float(s.l0p), 0);
+    create(d.Mp, d, (L.xp10 + L.xp20) / 2, L.yp0 + s.l0p, dim_m);
 }
 
 // Labels with ten blanks for the values at x 340, in a frame split at y 458. The
@@ -185,16 +186,6 @@ void draw_time_panel() {
     plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
 }
 
-// A saved screen block and the warning window, released on every way out.
-struct warning_hold {
-    void* prev_image = nullptr;
-    open_win* awin = nullptr;
-    ~warning_hold() {
-        delete awin;
-        plat::free(prev_image);
-    }
-};
-
 // The machine did not keep pace: Tunit becomes (real / span) Tunit, so that at the same
 // frame rate the model clock keeps pace with the real one at speed 1, and the new
 // value is shown over the scene, which comes back afterwards.
@@ -205,35 +196,30 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     if (tmp == -1) return;
     const auto size = static_cast<std::uint16_t>(tmp);
 
-    warning_hold h;
+    // The saved block and the warning window go back on every way out.
     const char* what = "the time scale warning";
-    h.prev_image = plat::malloc(size);
-    if (h.prev_image == nullptr) give_up(d, nullptr, what);
-    plat::getimage(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1, h.prev_image);
+    std::unique_ptr<void, plat::free_block> prev_image(plat::malloc(size));
+    if (prev_image == nullptr) give_up(d, nullptr, what);
+    plat::getimage(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1, prev_image.get());
     simul_win->parq_win();
     clear_menu_bar();
-    h.awin = new (std::nothrow) open_win(warn_x0, warn_y0, warn_x1, warn_y1, "AVVISO");
-    if (h.awin == nullptr) {
-        void* image = h.prev_image;
-        h.prev_image = nullptr;
-        give_up(d, image, what);
-    }
+    std::unique_ptr<open_win> awin(
+        new (std::nothrow) open_win(warn_x0, warn_y0, warn_x1, warn_y1, "AVVISO"));
+    if (awin == nullptr) give_up(d, prev_image.release(), what);
     plat::setcolor(plat::YELLOW);
-    h.awin->textxy(10, 10, "TEMPO DI SIMULAZIONE e TEMPO REALE non coincidono.");
+    awin->textxy(10, 10, "TEMPO DI SIMULAZIONE e TEMPO REALE non coincidono.");
     plat::setcolor(plat::LIGHTGRAY);
-    h.awin->textxy(10, 30, " Si \x8A effettuato un ADATTAMENTO della scala temporale");
-    h.awin->textxy(10, 50, "al decimo di secondo:");
+    awin->textxy(10, 30, " Si \x8A effettuato un ADATTAMENTO della scala temporale");
+    awin->textxy(10, 50, "al decimo di secondo:");
     char msg[96];   // "%f" of the largest float is 46 characters
     std::snprintf(msg, sizeof msg, "NUOVA Tu = %f", double(p.Tunit));
-    h.awin->textxy(190, 50, msg);
+    awin->textxy(190, 50, msg);
     plat::setcolor(plat::YELLOW);
-    h.awin->textxy(100, 90, "Premere un tasto per continuare...");
+    awin->textxy(100, 90, "Premere un tasto per continuare...");
     plat::getch();
-    delete h.awin;   // blanks (99, 99)-(601, 241)
-    h.awin = nullptr;
-    plat::putimage(warn_x0 - 1, warn_y0 - 1, h.prev_image, plat::COPY_PUT);
-    plat::free(h.prev_image);
-    h.prev_image = nullptr;
+    awin.reset();   // blanks (99, 99)-(601, 241)
+    plat::putimage(warn_x0 - 1, warn_y0 - 1, prev_image.get(), plat::COPY_PUT);
+    prev_image.reset();
 }
 
 // Speeds of the animation: 2^speed_exp seconds of model time per real second, from a
@@ -308,15 +294,15 @@ class animation_run {
 public:
     animation_run(const model_class& M, const parameter_set& p, const scene_layout& L,
                   const moving_drawings& d, float dt)
-        : M_(M), p_(p), L_(L), d_(d), dt_(dt) {}
+        : frame_(M, L, d, p.Xunit, dt) {}
 
     // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
     pace_reading run() {
-        start_ticks_ = plat::clock();
+        frame_.start_ticks = plat::clock();
         anchor_ms_ = plat::clock_ms();
-        stretch_ticks_ = start_ticks_;
+        stretch_ticks_ = frame_.start_ticks;
         for (;;) {
-            draw_frame();
+            frame_.draw();
             read_pace();
             // Keys come one code a frame, as they are polled; more while waiting.
             if (plat::kbhit() && answer(plat::getch())) break;
@@ -334,20 +320,10 @@ private:
         return anchor_model_ + double(now_ms - anchor_ms_) / 1000.0 * speed();
     }
 
-    void draw_frame() {
-        redraw_mechanisms(d_, L_, frame_elongations(M_, t_, p_.Xunit));
-        t_drawn_ = t_;
-        t_ = float(double(dt_) + t_);
-        panel_.erase();
-        panel_.show_model_time(t_);
-        tempo_ = double(plat::clock() - start_ticks_) / ticks_per_second;
-        panel_.show_real_time(tempo_);
-    }
-
     void read_pace() {
         last_.real = double(plat::clock() - stretch_ticks_) / ticks_per_second;
-        last_.span_drawn = double(t_drawn_) - stretch_model_;
-        last_.span_next = double(t_) - stretch_model_;
+        last_.span_drawn = double(frame_.t_drawn) - stretch_model_;
+        last_.span_next = double(frame_.t) - stretch_model_;
         last_.speed = speed();
     }
 
@@ -355,7 +331,7 @@ private:
     // the next frame: a late machine is judged afresh at its new speed.
     void restart_schedule() {
         const std::uint64_t now = plat::clock_ms();
-        const double at = std::min(scaled_clock(now), double(t_));
+        const double at = std::min(scaled_clock(now), double(frame_.t));
         paused_ = false;
         anchor_ms_ = now;
         anchor_model_ = at;
@@ -370,7 +346,7 @@ private:
         constexpr double longest_wait = 1 << 30;   // ms a single wait may ask for
         for (;;) {
             const double due =
-                double(anchor_ms_) + (double(t_) - anchor_model_) * 1000.0 / speed();
+                double(anchor_ms_) + (double(frame_.t) - anchor_model_) * 1000.0 / speed();
             const double left = due - double(plat::clock_ms());
             if (!(left > 0.5)) return false;
             const auto ms = static_cast<unsigned>(std::ceil(std::min(left - 0.5, longest_wait)));
@@ -416,15 +392,15 @@ private:
     // nothing. Right draws the next frame, Space goes on, - and + set the speed the
     // run goes on with; true when Esc ends the run.
     bool pause() {
-        anchor_model_ = std::min(scaled_clock(plat::clock_ms()), double(t_));
+        anchor_model_ = std::min(scaled_clock(plat::clock_ms()), double(frame_.t));
         paused_ = true;
         show_animation_state(true, speed_exp_);
         for (;;) {
             const int code = plat::getch();
             if (code == plat::key::extended) {
                 if (plat::getch() == plat::ext::right) {
-                    draw_frame();
-                    anchor_model_ = t_drawn_;
+                    frame_.draw();
+                    anchor_model_ = frame_.t_drawn;
                 }
             } else if (code == plat::key::esc) {
                 return true;
@@ -438,17 +414,7 @@ private:
         }
     }
 
-    const model_class& M_;
-    const parameter_set& p_;
-    const scene_layout& L_;
-    const moving_drawings& d_;
-    const float dt_;             // model time per frame [s]
-
-    float t_ = 0;                // model time of the next frame
-    float t_drawn_ = 0;          // model time of the last frame drawn
-    time_panel panel_;
-    long start_ticks_ = 0;
-    double tempo_ = 0;           // real time since the start, pauses included [s]
+    frame_sequence frame_;       // the model time, the drawings and the panel
 
     bool paused_ = false;
     int speed_exp_ = 0;
@@ -467,13 +433,7 @@ private:
 
 void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
                 open_win* data_win) {
-    // A refused set first lists its own values too, so that no earlier run's rows
-    // stand beside the message.
-    if (const std::optional<refusal> r = refused_parameters(p, command_kind::simulation)) {
-        write_data_window(data_win, p, derived_values_of(p, *r));
-        simul_win->recall_win();
-        simul_win->clear();
-        show_refusal(*simul_win, *r);
+    if (command_refused(p, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
         park_after_refusal(simul_win);
         return;
     }
@@ -482,7 +442,7 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
     const scene_scale s = scale_of(M, p, L);
 
-    write_data_window(data_win, p, derived_values_of(M, p));
+    write_data_window(*data_win, p, derived_values_of(M, p));
     simul_win->recall_win();
     simul_win->clear();
     if (!fits_window(s)) {
@@ -508,3 +468,5 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
 
     d.delete_all();
 }
+
+}  // namespace zefra

@@ -4,6 +4,8 @@
 
 #include "platform/graphics.h"
 
+namespace zefra {
+
 namespace {
 
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
@@ -61,3 +63,5 @@ void arrow_class::active() {
     plat::setcolor(plat::WHITE);
     plat::fillpoly(3, poly);
 }
+
+}  // namespace zefra

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace zefra {
+
 class arrow_class {
 public:
     std::int16_t x0;        // reference point
@@ -15,3 +17,5 @@ public:
     void deactive();        // hollow: two sides only
     void active();
 };
+
+}  // namespace zefra

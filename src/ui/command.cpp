@@ -7,6 +7,8 @@
 #include "platform/keys.h"
 #include "ui/menu_bar.h"
 
+namespace zefra {
+
 namespace {
 
 struct label {
@@ -53,3 +55,5 @@ int command() {
         // Anything else is not a menu key: no sound, no redraw.
     }
 }
+
+}  // namespace zefra

@@ -2,4 +2,8 @@
 // (ext::f1 to ext::f5; F5 is not named on the bar).
 #pragma once
 
+namespace zefra {
+
 int command();
+
+}  // namespace zefra

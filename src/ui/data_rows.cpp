@@ -6,6 +6,8 @@
 
 #include "platform/console.h"
 
+namespace zefra {
+
 derived_values derived_values_of(const model_class& M, const parameter_set& p) {
     return {M.Ts, M.Tp, display_quantities_of(M, p)};
 }
@@ -41,3 +43,5 @@ void write_model_rows(const parameter_set& p, const derived_values& v) {
     data_value(17, "Xpmin=", d.Xpmin, "[m]");
     data_value(18, "Xpmax=", d.Xpmax, "[m]");
 }
+
+}  // namespace zefra

@@ -6,6 +6,8 @@
 #include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
 
+namespace zefra {
+
 // What the rows show besides the parameters.
 struct derived_values {
     double Ts, Tp;            // undamped periods [s]
@@ -21,3 +23,5 @@ void write_model_rows(const parameter_set& p, const derived_values& v);
 // One row: the label, the value as "%6.3f" ("   ---" when it is no finite number,
 // so that an undefined quantity never prints as "inf" or "nan"), a blank, the unit.
 void data_value(int row, const char* label, double value, const char* unit);
+
+}  // namespace zefra

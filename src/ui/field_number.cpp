@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace zefra {
+
 field_conversion field_number(const char* typed, float* n) {
     // A point and zeros after it up to the field's 24 characters, so that "", "-"
     // and "12." all convert; a longer text (a prepared set may hold one) is kept whole.
@@ -22,3 +24,5 @@ field_conversion field_number(const char* typed, float* n) {
     *n = static_cast<float>(n1);
     return field_conversion::stored;
 }
+
+}  // namespace zefra

@@ -3,6 +3,8 @@
 // the same float for the same text.
 #pragma once
 
+namespace zefra {
+
 enum class field_conversion {
     stored,         // *n holds the value
     no_number,      // the text does not begin with a number; *n unchanged
@@ -13,3 +15,5 @@ enum class field_conversion {
 // with a point and zeros as the field completes it ("", "-" and "12." convert), read
 // as a double and rounded once to float.
 field_conversion field_number(const char* typed, float* n);
+
+}  // namespace zefra

@@ -3,11 +3,14 @@
 #include <new>
 
 #include "ui/out_of_memory.h"
+#include "version.h"
+
+namespace zefra {
 
 namespace {
 
-const char* const simul_title = "ZEFRA 1.3  -  SIMULAZIONE E GRAFICI";
-const char* const data_title = "ZEFRA 1.3 - DATI";
+const char* const simul_title = "ZEFRA " ZEFRA_VERSION "  -  SIMULAZIONE E GRAFICI";
+const char* const data_title = "ZEFRA " ZEFRA_VERSION " - DATI";
 
 std::unique_ptr<open_win> new_window(int x0, int y0, int x1, int y1, const char* title,
                                      const char* what) {
@@ -51,3 +54,5 @@ void replace_by_graph_window(main_windows& w) {
     w.simul.reset();
     w.simul = new_window(1, 17, 639, 480, simul_title, "the graph window");
 }
+
+}  // namespace zefra

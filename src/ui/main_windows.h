@@ -7,6 +7,8 @@
 
 #include "ui/open_win.h"
 
+namespace zefra {
+
 struct main_windows {
     std::unique_ptr<open_win> simul;   // (1,17)-(450,480), or the graph window (1,17)-(639,480)
     std::unique_ptr<open_win> data;    // (457,17)-(637,480)
@@ -24,3 +26,5 @@ main_windows new_main_windows();
 
 // The simulation window erased and the graph window drawn, active, in its place.
 void replace_by_graph_window(main_windows& w);
+
+}  // namespace zefra

@@ -2,8 +2,12 @@
 // draws its labels there, and every command writes its one-line prompt there.
 #pragma once
 
+namespace zefra {
+
 // Solid blue over the whole strip; leaves the fill SOLID BLUE.
 void clear_menu_bar();
 
 // A prompt in white at (10, 5), over whatever the strip shows; leaves the colour WHITE.
 void menu_prompt(const char* text);
+
+}  // namespace zefra

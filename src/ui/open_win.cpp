@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 
+namespace zefra {
+
 namespace {
 
 // Screen arithmetic wraps at 16 bits like the rest of the window's coordinates.
@@ -85,3 +87,5 @@ void open_win::clear() {
     plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
     plat::bar(i16(x0 + 2), i16(y0 + width + 2), i16(x1 - 2), i16(y1 - 2));
 }
+
+}  // namespace zefra

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zefra {
+
 class open_win {
 public:
     std::int16_t x0;      // left edge
@@ -11,7 +13,7 @@ public:
     std::int16_t x1;      // right edge
     std::int16_t y1;      // bottom edge
     const char* name;     // title; the text is not copied
-    std::int16_t width;   // height of the title bar, 15
+    std::int16_t width;   // the title bar's HEIGHT in pixels, 15 (the class's own name)
 
     open_win(int xleft, int yleft, int xright, int yright, const char* name1);
     ~open_win();          // erases the window, frame and one pixel beyond it
@@ -22,3 +24,5 @@ public:
     void textxy(int x, int y, const char* txt);
     void clear();
 };
+
+}  // namespace zefra

@@ -16,6 +16,8 @@
 #include "ui/readfloat.h"
 #include "ui/screen_class.h"
 
+namespace zefra {
+
 namespace {
 
 constexpr int mu_char = 230;   // µ in code page 437
@@ -130,3 +132,5 @@ void parameter(parameter_set& P) {
     ar.reset();
     screen.restore();
 }
+
+}  // namespace zefra

@@ -3,4 +3,8 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 void parameter(parameter_set& P);
+
+}  // namespace zefra

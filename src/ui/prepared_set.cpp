@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "ui/field_number.h"
+#include "version.h"
+
+namespace zefra {
 
 namespace prepared {
 
@@ -20,7 +23,7 @@ const field fields[9] = {
 namespace {
 
 constexpr const char software_key[] = "Software";
-constexpr const char software_name[] = "ZEFRA 1.3";
+constexpr const char software_name[] = "ZEFRA " ZEFRA_VERSION;
 
 // The other spellings of a name: the prompts' X0s and X0p, and the letter mu as
 // UTF-8 (micro sign and Greek), Latin-1 and code page 437.
@@ -319,3 +322,5 @@ std::string text_chunks(const std::vector<note>& notes) {
 }
 
 }  // namespace prepared
+
+}  // namespace zefra

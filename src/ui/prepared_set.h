@@ -15,6 +15,8 @@
 
 #include "physics/parameter_set.h"
 
+namespace zefra {
+
 namespace prepared {
 
 // The lines of the F2 dialog, in its order: the name a set uses, the unit the line
@@ -69,3 +71,5 @@ std::string exact_decimal(float v);
 std::string text_chunks(const std::vector<note>& notes);
 
 }  // namespace prepared
+
+}  // namespace zefra

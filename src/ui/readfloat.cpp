@@ -10,6 +10,8 @@
 #include "ui/beep.h"
 #include "ui/field_number.h"
 
+namespace zefra {
+
 namespace {
 
 // The field holds at most 17 characters: from x 370 in the parameter dialog the
@@ -94,3 +96,5 @@ int readfloat(int x_start, int y_start, float* n) {
     field_number(num, n);
     return 1;
 }
+
+}  // namespace zefra

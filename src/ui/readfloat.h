@@ -2,4 +2,8 @@
 // 0 when ended with Esc (*n unchanged).
 #pragma once
 
+namespace zefra {
+
 int readfloat(int x, int y, float* n);
+
+}  // namespace zefra

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/data_rows.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
+
+namespace zefra {
 
 namespace {
 
@@ -76,3 +80,16 @@ void show_refusal(open_win& simul_win, const char* line1, const char* line2) {
     menu_prompt("Premere un tasto qualsiasi per continuare...");
     plat::getch();
 }
+
+bool command_refused(const parameter_set& p, command_kind kind, open_win& simul_win,
+                     open_win& data_win, data_window_writer write_data) {
+    const std::optional<refusal> r = refused_parameters(p, kind);
+    if (!r) return false;
+    write_data(data_win, p, derived_values_of(p, *r));
+    simul_win.recall_win();
+    simul_win.clear();
+    show_refusal(simul_win, *r);
+    return true;
+}
+
+}  // namespace zefra

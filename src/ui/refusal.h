@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
 
+namespace zefra {
+
 class open_win;
+struct derived_values;
 
 // Upper case, at most 48 characters each, code page 437 (the mu is byte 230).
 struct refusal_lines {
@@ -24,3 +28,17 @@ std::string bound_text(float bound);
 void show_refusal(open_win& simul_win, const refusal& r);
 // The same screen for any two lines (line2 may be null): the failed scale check.
 void show_refusal(open_win& simul_win, const char* line1, const char* line2);
+
+// A command's rows in the data window (clearing it first).
+using data_window_writer = void (*)(open_win& data_win, const parameter_set& p,
+                                    const derived_values& v);
+
+// The check F3 and F4 open with. When the set is refused for the command, the data
+// window first lists the set's own values (write_data: the command's rows), so that
+// no earlier run's rows stand beside the message; then the simulation window comes
+// forward, cleared, with the message, and its key is waited for. True then; false,
+// with nothing drawn, when the command may run.
+bool command_refused(const parameter_set& p, command_kind kind, open_win& simul_win,
+                     open_win& data_win, data_window_writer write_data);
+
+}  // namespace zefra

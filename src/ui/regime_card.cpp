@@ -16,6 +16,8 @@
 #include "ui/refusal.h"
 #include "ui/screen_class.h"
 
+namespace zefra {
+
 namespace {
 
 constexpr double two_pi = 6.283185307179586;
@@ -154,3 +156,5 @@ void regime_card(const parameter_set& P) {
     w.reset();
     screen.restore();
 }
+
+}  // namespace zefra

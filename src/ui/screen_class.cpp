@@ -1,21 +1,12 @@
 #include "ui/screen_class.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/out_of_memory.h"
 
-namespace {
-
-[[noreturn]] void no_heap() {
-    plat::closegraph();
-    std::printf("Error: not enough heap space in save_screen().\n");
-    std::fflush(stdout);
-    plat::exit(1);
-}
-
-}  // namespace
+namespace zefra {
 
 screen_class::screen_class() {
     buf[0] = buf[1] = buf[2] = buf[3] = nullptr;
@@ -39,12 +30,12 @@ void screen_class::save() {
     std::int16_t block;
     int bytes = plat::imagesize(0, ystart, maxx, yend);
     // A band too large for one image block cannot be held either.
-    if (bytes < 0) no_heap();
+    if (bytes < 0) out_of_memory_in("save_screen()");
     std::uint16_t size = static_cast<std::uint16_t>(bytes);
 
     for (block = 0; block < 4; block++) {
         buf[block] = plat::malloc(size);
-        if (buf[block] == nullptr) no_heap();   // the blocks already had go with the program
+        if (buf[block] == nullptr) out_of_memory_in("save_screen()");   // the blocks already had go with the program
         plat::getimage(0, ystart, maxx, yend < maxy ? yend : maxy, buf[block]);
         ystart = static_cast<std::int16_t>(yend + 1);
         yend = static_cast<std::int16_t>(yend + yincr + 1);
@@ -65,3 +56,5 @@ void screen_class::restore() {
         yend = static_cast<std::int16_t>(yend + yincr + 1);
     }
 }
+
+}  // namespace zefra

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace zefra {
+
 class screen_class {
 public:
     void* buf[4];
@@ -18,3 +20,5 @@ public:
     void save();      // ends the program with status 1 when the heap is exhausted
     void restore();   // puts the bands back and frees them
 };
+
+}  // namespace zefra

@@ -16,6 +16,8 @@
 #include "platform/surface_internal.h"
 #include "shell/zefra_main.h"
 
+using namespace zefra;
+
 namespace {
 
 // The keys a user may press on any screen, and pauses of virtual time. F1 and q come

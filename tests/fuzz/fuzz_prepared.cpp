@@ -19,6 +19,8 @@
 
 #include "ui/prepared_set.h"
 
+using namespace zefra;
+
 namespace {
 
 void check(bool ok, const char* what) {

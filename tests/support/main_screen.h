@@ -9,6 +9,7 @@
 #include "ui/menu_bar.h"
 
 namespace test_support {
+using namespace zefra;   // the program's types in the fixtures
 
 // Both windows parked, and the menu bar blank as command leaves it for F1 to F4.
 inline main_windows start_main_screen(steps_t keys = {}, bool throw_at_end = true,

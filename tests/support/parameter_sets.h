@@ -5,6 +5,7 @@
 #include "physics/parameter_set.h"
 
 namespace test_support {
+using namespace zefra;   // the program's types in the fixtures
 
 inline parameter_set defaults() { return parameter_set{}; }
 

@@ -33,11 +33,12 @@
 #include "platform/sdl/xlib.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
+#include "version.h"
 
 namespace plat::sdl {
 namespace {
 
-constexpr char window_title[] = "ZEFRA 1.3";
+constexpr char window_title[] = "ZEFRA " ZEFRA_VERSION;
 // After F12 the title says what became of the picture for this long.
 constexpr Uint64 snapshot_title_ms = 3000;
 // Room a window manager takes for the title bar and frame when deciding whether a
@@ -167,7 +168,7 @@ void set_title(const std::string& utf8) {
 }
 
 void show_in_title(const std::string& what) {
-    // "ZEFRA 1.3 — ..." with an em dash (UTF-8, as window titles are).
+    // "ZEFRA <version> — ..." with an em dash (UTF-8, as window titles are).
     set_title(std::string(window_title) + " \xE2\x80\x94 " + what);
     st.title_until = SDL_GetTicks64() + snapshot_title_ms;
 }

@@ -22,11 +22,6 @@ std::string snapshot_name(std::time_t when) {
     return name;
 }
 
-bool write_snapshot(const std::string& file, const std::uint8_t* colours, int width, int height,
-                    std::string* error) {
-    return png::write_file(file, colours, width, height, error);
-}
-
 std::string save_snapshot(const std::uint8_t* colours, int width, int height, std::string* error,
                           const png::notes* texts) {
     const std::string base = snapshot_name(std::time(nullptr));
