@@ -10,27 +10,14 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" node tests/web/fullscreen_esc.mjs
 //
 // Not part of npm test: it needs a window system.
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-
-import { chromium } from 'playwright-core';
-
-import { canvas_colours, headless_screens, page_url, run_tool } from './lib.mjs';
+import { canvas_colours, headless_screens, launch, page_url, run_tool } from './lib.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const key = (...k) => run_tool('xdotool', ['key', '--clearmodifiers', '--delay', '150', ...k]);
 const strip = 640 * 17;
 
 async function session(locked) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-headed-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.ZEFRA_CHROMIUM ?? '/usr/bin/chromium',
-    headless: false,
-    viewport: null,
-    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--window-size=1200,900', '--window-position=0,0'],
-  });
+  const { context, close } = await launch({ headed: true });
   try {
     if (!locked) await context.addInitScript(() => { if (navigator.keyboard) navigator.keyboard.lock = undefined; });
     const page = context.pages()[0];
@@ -75,8 +62,7 @@ async function session(locked) {
     await check('Esc at the exit question', ['Space', 'Esc', 'Esc']);
     return results;
   } finally {
-    await context.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 }
 

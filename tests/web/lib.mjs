@@ -51,12 +51,17 @@ export async function launch(options = {}) {
   const launch_seconds = Number(process.env.ZEFRA_LAUNCH_SECONDS ?? 30);
   let context;
   try {
+    // headed: a Chromium window of 1200x900 at the top left of the X server's screen,
+    // for the checks that send real key events to it.
+    const headed = options.headed === true;
+    const quiet = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
+                   '--disable-sync'];
     context = await chromium.launchPersistentContext(profile, {
       executablePath: executable,
-      headless: true,
-      args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync', ...(options.args ?? [])],
-      viewport: options.viewport ?? { width: 1280, height: 960 },
+      headless: !headed,
+      args: headed ? [...quiet, '--window-size=1200,900', '--window-position=0,0']
+                   : ['--headless', '--disable-gpu', ...quiet, ...(options.args ?? [])],
+      viewport: headed ? null : options.viewport ?? { width: 1280, height: 960 },
       acceptDownloads: true,
       timeout: launch_seconds * 1000,
     });

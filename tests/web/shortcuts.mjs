@@ -8,24 +8,11 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" node tests/web/shortcuts.mjs
 //
 // Not part of npm test: it needs a window system and takes half a minute.
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-
-import { chromium } from 'playwright-core';
-
-import { page_url, run_tool } from './lib.mjs';
+import { launch, page_url, run_tool } from './lib.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const key = (k) => run_tool('xdotool', ['key', '--clearmodifiers', k]);
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-headed-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.ZEFRA_CHROMIUM ?? '/usr/bin/chromium',
-  headless: false,
-  viewport: null,
-  args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--window-size=1200,900', '--window-position=0,0'],
-});
+const { context, close } = await launch({ headed: true });
 
 async function shortcuts_fired(url, program) {
   const page = context.pages()[0];
@@ -69,6 +56,5 @@ try {
   if (!control_fired) console.log('the control page did not show the shortcuts: the check saw nothing');
   process.exitCode = leaked || !control_fired ? 1 : 0;
 } finally {
-  await context.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await close();
 }

@@ -120,27 +120,18 @@ void input_moment() {
     for (;;) {
         consume_elapsed_waits();
         if (run.next >= run.steps.size()) break;
-        if (run.steps.kind(run.next) == script_step::csv) {
-            const std::string file = run.steps.file(run.next);
-            std::string why;
-            if (!write_table(file, &why)) {
-                std::fprintf(stderr, "zefra-headless: cannot write %s\n", why.c_str());
-                end_run(2);
-            }
-            log_line("csv " + file);
-            run.next = run.steps.after(run.next);
-            continue;
-        }
-        if (run.steps.kind(run.next) != script_step::snap) break;
+        const script_step::kind_t kind = run.steps.kind(run.next);
+        if (kind != script_step::snap && kind != script_step::csv) break;
+        // A picture or a table that was asked for and not written fails the run
+        // (status 2, as for a bad token), so that no script passes on a missing screen.
         const std::string file = run.steps.file(run.next);
         std::string why;
-        if (!write_png(file, &why)) {
-            // A picture that was asked for and not written fails the run (status 2,
-            // as for a bad token), so that no script passes on a missing screen.
+        const bool written = kind == script_step::snap ? write_png(file, &why) : write_table(file, &why);
+        if (!written) {
             std::fprintf(stderr, "zefra-headless: cannot write %s\n", why.c_str());
             end_run(2);
         }
-        log_line("snap " + file);
+        log_line((kind == script_step::snap ? "snap " : "csv ") + file);
         run.next = run.steps.after(run.next);
     }
     if (run.next >= run.steps.size() && run.second_code < 0) end_run(0);
