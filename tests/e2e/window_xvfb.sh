@@ -89,7 +89,7 @@ run_case() {
     local wid
     wid=$(find_window "$program_pid")
     if [ -z "$wid" ]; then
-        fail "$name: no window titled 'ZEFRA 1.3' ($(head -c 300 "$dir/zefra.err"))"
+        fail "$name: no window titled 'ZEFRA 1.3' ($(head -c 300 "$dir/zefra.out") $(head -c 300 "$dir/zefra.err"))"
         stop_program
         return
     fi
