@@ -35,7 +35,7 @@ xprop -id "$wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr
 # The PNG in the same form.
 {
     identify -format '%w\n%h\n' "$icon"
-    convert "$icon" -depth 8 rgba:- | od -An -v -tu1 -w4 |
+    bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$icon" -depth 8 rgba:- | od -An -v -tu1 -w4 |
         awk '{ printf "%.0f\n", (($4 * 256 + $1) * 256 + $2) * 256 + $3 }'
 } >"$work/icon.txt"
 

@@ -135,13 +135,13 @@ window_picture() {
     w=$(sed -n 's/^ *Width: *//p' <<<"$info")
     h=$(sed -n 's/^ *Height: *//p' <<<"$info")
     [[ $x =~ ^-?[0-9]+$ && $y =~ ^-?[0-9]+$ && $w =~ ^[0-9]+$ && $h =~ ^[0-9]+$ ]] || return 1
-    xwd -root -silent >"$work/root.xwd" 2>/dev/null || return 1
-    convert "xwd:$work/root.xwd" -crop "${w}x${h}+${x}+${y}" +repage "$shot" 2>/dev/null || return 1
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xwd -root -silent >"$work/root.xwd" 2>/dev/null || return 1
+    bounded "${WINDOW_TOOL_SECONDS:-20}" convert "xwd:$work/root.xwd" -crop "${w}x${h}+${x}+${y}" +repage "$shot" 2>/dev/null || return 1
     local f=$((w / 640))
     [ $((h / 480)) -lt $f ] && f=$((h / 480))
     [ $f -ge 1 ] || return 1
     local cw=$((640 * f)) ch=$((480 * f))
-    convert "$shot" -crop "${cw}x${ch}+$(((w - cw) / 2))+$(((h - ch) / 2))" +repage \
+    bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$shot" -crop "${cw}x${ch}+$(((w - cw) / 2))+$(((h - ch) / 2))" +repage \
         -sample 640x480 -alpha off -depth 8 -define png:color-type=2 "$out"
 }
 
@@ -177,7 +177,7 @@ expected_picture() {
     local h
     h=$(identify -format '%h' "$png")
     if [ "$h" = 400 ]; then
-        convert "$png" -background black -gravity center -extent 640x480 -alpha off -depth 8 \
+        bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$png" -background black -gravity center -extent 640x480 -alpha off -depth 8 \
             -define png:color-type=2 "$out"
     else
         to_rgb "$png" "$out"
