@@ -7,6 +7,7 @@
 #include "graphs/graph_samples.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 #include "ui/menu_bar.h"
 
 namespace zefra {
@@ -32,13 +33,16 @@ void draw_legend() {
     plat::rectangle(400, 50, 630, 130);
     plat::setcolor(plat::RED);
     plat::line(410, 70, 460, 70);
-    plat::outtextxy(470, 70, "Zefra in serie.");
+    // TRANSLATORS: room 20 (the graph's key, x 470 to the box's edge at x 630)
+    plat::outtextxy(470, 70, tr("Zefra in serie."));
     plat::setcolor(plat::GREEN);
     plat::line(410, 90, 460, 90);
-    plat::outtextxy(470, 90, "Zefra in parallelo");
+    // TRANSLATORS: room 20
+    plat::outtextxy(470, 90, tr("Zefra in parallelo"));
     plat::setcolor(plat::WHITE);
     plat::line(410, 110, 460, 110);
-    plat::outtextxy(470, 110, "Assi di riferimento.");
+    // TRANSLATORS: room 20
+    plat::outtextxy(470, 110, tr("Assi di riferimento."));
 }
 
 }  // namespace
@@ -92,7 +96,8 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
 
     draw_legend();
 
-    menu_prompt("Premere un tasto qualsiasi ...");
+    // TRANSLATORS: room 78 (the menu bar from x 10)
+    menu_prompt(tr("Premere un tasto qualsiasi ..."));
     // An extended key ends the wait on its first code; the second is left for the menu.
     plat::getch();
 }

@@ -12,6 +12,7 @@
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 #include "platform/picture_notes.h"
 #include "ui/data_rows.h"
 #include "ui/main_windows.h"
@@ -37,22 +38,34 @@ void write_data_window(open_win& data_win, const parameter_set& p, const derived
 
 void write_graph_menu(open_win& w) {
     plat::setcolor(plat::GREEN);
-    w.textxy(20, 40, "ELABORAZIONE GRAFICA");
+    // In the 450-pixel simulation window: 53 columns from x 20, 50 from x 40, 49 from x 50.
+    // TRANSLATORS: room 53 (the F4 menu, from x 20 of the simulation window)
+    w.textxy(20, 40, tr("ELABORAZIONE GRAFICA"));
     plat::setcolor(plat::LIGHTGRAY);
-    w.textxy(20, 60, "Nella finestra dati sono mostrati i risultati dei");
-    w.textxy(20, 80, "calcoli sui dati impostati riguardo il sistema.");
+    // TRANSLATORS: room 53
+    w.textxy(20, 60, tr("Nella finestra dati sono mostrati i risultati dei"));
+    // TRANSLATORS: room 53
+    w.textxy(20, 80, tr("calcoli sui dati impostati riguardo il sistema."));
     plat::setcolor(plat::YELLOW);
-    w.textxy(50, 120, "GRAFICI POSSIBILI:");
+    // TRANSLATORS: room 49 (the F4 menu, from x 50)
+    w.textxy(50, 120, tr("GRAFICI POSSIBILI:"));
     plat::setcolor(plat::WHITE);
-    w.textxy(50, 140, "[1] Grafico delle x(t).");
-    w.textxy(50, 160, "[2] Grafico delle v(t).");
-    w.textxy(50, 180, "[3] Diagramma delle fasi.");
-    w.textxy(50, 200, "[4] Diagramma delle fasi nel tempo.");
+    // TRANSLATORS: room 49
+    w.textxy(50, 140, tr("[1] Grafico delle x(t)."));
+    // TRANSLATORS: room 49
+    w.textxy(50, 160, tr("[2] Grafico delle v(t)."));
+    // TRANSLATORS: room 49
+    w.textxy(50, 180, tr("[3] Diagramma delle fasi."));
+    // TRANSLATORS: room 49
+    w.textxy(50, 200, tr("[4] Diagramma delle fasi nel tempo."));
     plat::setcolor(plat::YELLOW);
-    w.textxy(40, 220, "Premere il tasto corrispondente alla scelta...");
+    // TRANSLATORS: room 50 (the F4 menu, from x 40)
+    w.textxy(40, 220, tr("Premere il tasto corrispondente alla scelta..."));
     plat::setcolor(plat::LIGHTGRAY);
-    w.textxy(20, 260, "Se si preme un tasto diverso da [1], [2], [3] o [4]");
-    w.textxy(20, 280, "si ritorna al men\x97 principale...");
+    // TRANSLATORS: room 53
+    w.textxy(20, 260, tr("Se si preme un tasto diverso da [1], [2], [3] o [4]"));
+    // TRANSLATORS: room 53
+    w.textxy(20, 280, tr("si ritorna al men\x97 principale..."));
 }
 
 }  // namespace

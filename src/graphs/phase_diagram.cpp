@@ -3,6 +3,7 @@
 #include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 
 namespace zefra {
 
@@ -17,7 +18,8 @@ void draw_phase_diagram_frame(const graph_frame& f) {
 
     plat::setcolor(plat::WHITE);
     plat::outtextxy(f.x0_pix + 25, to_pixel(y0 - f.Dxmax_pix - 20),
-                    "DIAGRAMMA DELLE FASI DEL SISTEMA");
+                    // TRANSLATORS: room 41 (a graph's title, x 65 to the key's box at x 400)
+                    tr("DIAGRAMMA DELLE FASI DEL SISTEMA"));
 
     // Inclusive float bounds: the lines at x 440 and y 470 close the grid.
     plat::setcolor(plat::LIGHTGRAY);

@@ -6,6 +6,7 @@
 #include "drawings/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 #include "ui/out_of_memory.h"
 
 namespace zefra {
@@ -98,7 +99,8 @@ phase_time_box draw_phase_time_frame(const graph_frame& f) {
     plat::fillpoly(5, poly);
 
     plat::setcolor(plat::WHITE);
-    plat::outtextxy(60, 80, "DIAGRAMMA DELLE FASI NEL TEMPO");
+    // TRANSLATORS: room 42 (a graph's title, x 60 to the key's box at x 400)
+    plat::outtextxy(60, 80, tr("DIAGRAMMA DELLE FASI NEL TEMPO"));
 
     plat::line(f.x0o_pix, f.y0o_pix - b.Dxmax_pix1, f.x0o_pix, f.y0o_pix + b.Dxmax_pix1);
     plat::line(b.x21, b.y21, b.x22, b.y22);

@@ -3,13 +3,16 @@
 #include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 
 namespace zefra {
 
 void draw_time_plot_frame(const graph_frame& f, graph_kind g) {
     const bool positions = g == graph_kind::positions;
-    const char* title = positions ? "GRAFICO TEMPORALE DELLE POSIZIONI"
-                                  : "GRAFICO TEMPORALE DELLE VELOCITA'";
+    // TRANSLATORS: room 42 (a graph's title, x 60 to the key's box at x 400)
+    const char* title = positions ? tr("GRAFICO TEMPORALE DELLE POSIZIONI")
+                                  // TRANSLATORS: room 42
+                                  : tr("GRAFICO TEMPORALE DELLE VELOCITA'");
     const char* value_name = positions ? "x(t)" : "v(t)";
     const char* unit_name = positions ? "Xu" : "Vu";
 

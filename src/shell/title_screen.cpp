@@ -1,9 +1,11 @@
 #include "shell/title_screen.h"
 
 #include <cstdint>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 #include "version.h"
 
 namespace zefra {
@@ -12,13 +14,20 @@ namespace {
 
 // Lines of the framed title; the frame's inside ends at x 443, so a line that
 // starts at x 210 holds at most 29 characters.
+const char title_head[] = "ZEFRA " ZEFRA_VERSION "  -   ";
 const char* const title_lines[] = {
-    "ZEFRA " ZEFRA_VERSION "  -   Gennaio 1995",
-    "Simulatore di una massa",
-    "su due molle con attrito,",
-    "in serie e in parallelo:",
-    "moto esatto e quattro grafici",
-    "Tasti: F1-F4 ed ESC.",
+    // TRANSLATORS: room 14 (the title's first line, after "ZEFRA 1.3  -   ")
+    N_("Gennaio 1995"),
+    // TRANSLATORS: room 29 (a line of the framed title)
+    N_("Simulatore di una massa"),
+    // TRANSLATORS: room 29
+    N_("su due molle con attrito,"),
+    // TRANSLATORS: room 29
+    N_("in serie e in parallelo:"),
+    // TRANSLATORS: room 29
+    N_("moto esatto e quattro grafici"),
+    // TRANSLATORS: room 29
+    N_("Tasti: F1-F4 ed ESC."),
 };
 
 }  // namespace
@@ -53,9 +62,12 @@ void title_screen() {
     }
 
     setcolor(WHITE);
-    for (int line = 0; line < 6; line++) outtextxy(210, 150 + 20 * line, title_lines[line]);
+    const std::string first = title_head + std::string(tr(title_lines[0]));
+    outtextxy(210, 150, first.c_str());
+    for (int line = 1; line < 6; line++) outtextxy(210, 150 + 20 * line, tr(title_lines[line]));
     setcolor(YELLOW);
-    outtextxy(210, 290, "  Premere un tasto...");
+    // TRANSLATORS: room 29 (under the framed title, from x 210)
+    outtextxy(210, 290, tr("  Premere un tasto..."));
 
     // Everything around the frame twinkles; the frame with its thick edge
     // (194..447, 139..342) stays still. Colours 0..14, never white.

@@ -15,6 +15,7 @@
 #include "shell/help_file.h"
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
+#include "ui/catalog.h"
 #include "ui/command.h"
 #include "ui/main_windows.h"
 #include "ui/menu_bar.h"
@@ -36,18 +37,23 @@ void clear_and_park(main_windows& w) {
 // Esc at the menu: only a lower-case "s" confirms.
 bool exit_confirmed() {
     clear_menu_bar();
-    menu_prompt("Confermi uscita [s/n] ?");
+    // TRANSLATORS: room 78 (the menu bar from x 10; s stays the key that confirms)
+    menu_prompt(tr("Confermi uscita [s/n] ?"));
     return plat::getch() == 's';
 }
 
 // No place holds the help as a readable file: the text screen says so, and where
 // it was looked for, until the next key.
 void help_missing() {
-    plat::printf("Guida non disponibile: nessun file zefra.hlp leggibile in\n");
+    // TRANSLATORS: room 79 (a line of the 80-column text screen; names the help files looked for)
+    plat::printf("%s\n", tr("Guida non disponibile: nessun file zefra.hlp leggibile in"));
     const std::vector<std::string> places = help_places();
     for (std::size_t i = 0; i + 1 < places.size(); ++i) plat::printf("  %s\n", places[i].c_str());
     plat::printf("  %s%s\n", places.back().c_str(),
-                 places.back().empty() ? "la cartella corrente" : " (la cartella corrente)");
+                 // TRANSLATORS: room 77 (the last place looked in, when it has no name)
+                 places.back().empty() ? tr("la cartella corrente")
+                                       // TRANSLATORS: room 40 (after the current folder's name)
+                                       : tr(" (la cartella corrente)"));
 }
 
 void help(main_windows& w) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "drawings/ground.h"
 #include "drawings/pixel.h"
@@ -18,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "simulation/animation.h"
+#include "ui/catalog.h"
 #include "ui/data_rows.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
@@ -148,8 +150,9 @@ void draw_fixed_scene(const scene_layout& L, const scene_scale& s, float Xunit) 
 
     const int P = int(std::trunc(pix_for_unit));   // one display unit, 20 pixels
     vertical_unit_bar(20, 440, 440 + P);
-    char msg[80];   // "%6.3f" of the largest float is 43 characters
-    std::snprintf(msg, sizeof msg, "Unit\x85: %6.3f [m]", double(Xunit));
+    char msg[96];   // "%6.3f" of the largest float is 43 characters
+    // TRANSLATORS: room 12 (before the unit's " 1.000 [m]", up to the time panel at x 220)
+    std::snprintf(msg, sizeof msg, "%s %6.3f [m]", tr("Unit\x85:"), double(Xunit));
     plat::outtextxy(30, 440 + int(std::trunc(pix_for_unit / 2.0)), msg);
 
     draw_swing_markers(150, 145, 160, s.ysmin, s.ysmax, "Xsmin", "Xsmax", "As");
@@ -173,12 +176,22 @@ void create_drawings(moving_drawings& d, const scene_layout& L, const scene_scal
     create(d.Mp, d, (L.xp10 + L.xp20) / 2, L.yp0 + s.l0p, dim_m);
 }
 
+// A clock's label, padded with blanks to the unit in column 22: the values stand
+// at x 340, column 13 of the label.
+std::string clock_label(const char* label) {
+    std::string l = label;
+    if (l.size() < 22) l.append(22 - l.size(), ' ');
+    return l + "[s]";
+}
+
 // Labels with ten blanks for the values at x 340, in a frame split at y 458. The
 // line style stays solid and thin for the springs of the whole animation.
 void draw_time_panel() {
     plat::setcolor(plat::MAGENTA);
-    plat::outtextxy(230, 445, "TEMPO REALE:          [s]");
-    plat::outtextxy(230, 466, "SIMULAZIONE:          [s]");
+    // TRANSLATORS: room 13 (a clock's label in F3, x 230 to its value at x 340)
+    plat::outtextxy(230, 445, clock_label(tr("TEMPO REALE:")).c_str());
+    // TRANSLATORS: room 13
+    plat::outtextxy(230, 466, clock_label(tr("SIMULAZIONE:")).c_str());
     plat::setlinestyle(plat::SOLID_LINE, 1, plat::THICK_WIDTH);
     plat::setcolor(plat::LIGHTGRAY);
     plat::rectangle(220, 437, 450, 480);
@@ -204,18 +217,24 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     simul_win->parq_win();
     clear_menu_bar();
     std::unique_ptr<open_win> awin(
-        new (std::nothrow) open_win(warn_x0, warn_y0, warn_x1, warn_y1, "AVVISO"));
+        // TRANSLATORS: room 58 (the title bar of the 500-pixel warning window)
+        new (std::nothrow) open_win(warn_x0, warn_y0, warn_x1, warn_y1, tr("AVVISO")));
     if (awin == nullptr) give_up(d, prev_image.release(), what);
     plat::setcolor(plat::YELLOW);
-    awin->textxy(10, 10, "TEMPO DI SIMULAZIONE e TEMPO REALE non coincidono.");
+    // TRANSLATORS: room 60 (the warning window, from x 10)
+    awin->textxy(10, 10, tr("TEMPO DI SIMULAZIONE e TEMPO REALE non coincidono."));
     plat::setcolor(plat::LIGHTGRAY);
-    awin->textxy(10, 30, " Si \x8A effettuato un ADATTAMENTO della scala temporale");
-    awin->textxy(10, 50, "al decimo di secondo:");
-    char msg[96];   // "%f" of the largest float is 46 characters
-    std::snprintf(msg, sizeof msg, "NUOVA Tu = %f", double(p.Tunit));
+    // TRANSLATORS: room 60
+    awin->textxy(10, 30, tr(" Si \x8A effettuato un ADATTAMENTO della scala temporale"));
+    // TRANSLATORS: room 22 (the warning window, x 10 to the new Tu at x 190)
+    awin->textxy(10, 50, tr("al decimo di secondo:"));
+    char msg[112];   // "%f" of the largest float is 46 characters
+    // TRANSLATORS: room 12 (before the new Tu's value, which may take 26 columns)
+    std::snprintf(msg, sizeof msg, "%s%f", tr("NUOVA Tu = "), double(p.Tunit));
     awin->textxy(190, 50, msg);
     plat::setcolor(plat::YELLOW);
-    awin->textxy(100, 90, "Premere un tasto per continuare...");
+    // TRANSLATORS: room 49 (the warning window, from x 100)
+    awin->textxy(100, 90, tr("Premere un tasto per continuare..."));
     plat::getch();
     awin.reset();   // blanks (99, 99)-(601, 241)
     plat::putimage(warn_x0 - 1, warn_y0 - 1, prev_image.get(), plat::COPY_PUT);
@@ -227,7 +246,7 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
 constexpr int slowest = -4;
 constexpr int fastest = 3;
 
-// The menu strip right of "[ESC] per smettere..." (x 10 to 177) names the state of
+// The menu strip right of "[ESC] per smettere..." (x 10 to 186) names the state of
 // the animation while it is not plain real time: "PAUSA", the speed ("x1/4", "x2"),
 // or both. At speed 1 and running the strip is blue there, as it always was.
 constexpr int state_x = 194;
@@ -235,11 +254,12 @@ constexpr int state_x = 194;
 void show_animation_state(bool paused, int speed_exp) {
     plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     plat::bar(state_x - 8, 1, 640, 16);
-    char text[24] = "";
+    char text[32] = "";
     char speed[8] = "";
     if (speed_exp > 0) std::snprintf(speed, sizeof speed, "x%d", 1 << speed_exp);
     if (speed_exp < 0) std::snprintf(speed, sizeof speed, "x1/%d", 1 << -speed_exp);
-    std::snprintf(text, sizeof text, "%s%s%s", paused ? "PAUSA" : "", paused && speed[0] ? "  " : "",
+    // TRANSLATORS: room 16 (the menu bar from x 194, before the speed)
+    std::snprintf(text, sizeof text, "%s%s%s", paused ? tr("PAUSA") : "", paused && speed[0] ? "  " : "",
                   speed);
     plat::setcolor(plat::YELLOW);
     plat::outtextxy(state_x, 5, text);
@@ -446,7 +466,8 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     simul_win->recall_win();
     simul_win->clear();
     if (!fits_window(s)) {
-        show_refusal(*simul_win, "SCALA INADATTA PER LA RAPPRESENTAZIONE", nullptr);
+        // TRANSLATORS: room 48 (x 60 of the 450-pixel simulation window)
+        show_refusal(*simul_win, tr("SCALA INADATTA PER LA RAPPRESENTAZIONE"), nullptr);
         park_after_refusal(simul_win);
         return;
     }
@@ -457,10 +478,12 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
 
     draw_time_panel();
     plat::setcolor(plat::WHITE);
-    plat::outtextxy(10, 5, "Premere un tasto qualsiasi per inizio animazione...");
+    // TRANSLATORS: room 78 (the menu bar from x 10)
+    plat::outtextxy(10, 5, tr("Premere un tasto qualsiasi per inizio animazione..."));
     plat::getch();
     clear_menu_bar();
-    plat::outtextxy(10, 5, "[ESC] per smettere...");
+    // TRANSLATORS: room 22 (the menu bar from x 10 to the animation's state at x 186)
+    plat::outtextxy(10, 5, tr("[ESC] per smettere..."));
     decide_regime(M);
 
     const pace_reading pace = animation_run(M, p, L, d, dt).run();

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "ui/catalog.h"
 #include "ui/menu_bar.h"
 
 namespace zefra {
@@ -15,15 +16,27 @@ struct label {
     int x;
     const char* text;
     int colour;
+    bool words;   // a meaning, in the chosen language; the key names stay
 };
 
-// All on the strip's text row y 5; key names white, their meaning light grey.
+// All on the strip's text row y 5; key names white, their meaning light grey, each
+// meaning ending before the next key's name.
 const label labels[] = {
-    {10, "F1", plat::WHITE},        {30, "AIUTO.", plat::LIGHTGRAY},
-    {100, "F2", plat::WHITE},       {120, "PARAMETRI.", plat::LIGHTGRAY},
-    {230, "F3", plat::WHITE},       {250, "SIMULAZIONE.", plat::LIGHTGRAY},
-    {380, "F4", plat::WHITE},       {400, "GRAFICI.", plat::LIGHTGRAY},
-    {490, "ESC", plat::WHITE},      {520, "USCITA.", plat::LIGHTGRAY},
+    {10, "F1", plat::WHITE, false},
+    // TRANSLATORS: room 8 (the menu bar from x 30 to F2 at x 100)
+    {30, N_("AIUTO."), plat::LIGHTGRAY, true},
+    {100, "F2", plat::WHITE, false},
+    // TRANSLATORS: room 13 (the menu bar from x 120 to F3 at x 230)
+    {120, N_("PARAMETRI."), plat::LIGHTGRAY, true},
+    {230, "F3", plat::WHITE, false},
+    // TRANSLATORS: room 16 (the menu bar from x 250 to F4 at x 380)
+    {250, N_("SIMULAZIONE."), plat::LIGHTGRAY, true},
+    {380, "F4", plat::WHITE, false},
+    // TRANSLATORS: room 11 (the menu bar from x 400 to ESC at x 490)
+    {400, N_("GRAFICI."), plat::LIGHTGRAY, true},
+    {490, "ESC", plat::WHITE, false},
+    // TRANSLATORS: room 14 (the menu bar from x 520 to the screen's edge)
+    {520, N_("USCITA."), plat::LIGHTGRAY, true},
 };
 
 }  // namespace
@@ -35,7 +48,7 @@ int command() {
     clear_menu_bar();
     for (const label& l : labels) {
         plat::setcolor(l.colour);
-        plat::outtextxy(l.x, 5, l.text);
+        plat::outtextxy(l.x, 5, l.words ? tr(l.text) : l.text);
     }
 
     for (;;) {

@@ -1,7 +1,10 @@
 #include "ui/main_windows.h"
 
+#include <map>
 #include <new>
+#include <string>
 
+#include "ui/catalog.h"
 #include "ui/out_of_memory.h"
 #include "version.h"
 
@@ -9,8 +12,23 @@ namespace zefra {
 
 namespace {
 
-const char* const simul_title = "ZEFRA " ZEFRA_VERSION "  -  SIMULAZIONE E GRAFICI";
-const char* const data_title = "ZEFRA " ZEFRA_VERSION " - DATI";
+// A window keeps its title's pointer: one string per language, made once and kept.
+const char* title_of(const char* name, const char* words) {
+    static std::map<std::string, std::string> titles;
+    const std::string title = std::string(name) + words;
+    return titles.emplace(title, title).first->second.c_str();
+}
+
+// Titles are centred and keep clear of the green square: (width - 32) / 8 columns.
+const char* simul_title() {
+    // TRANSLATORS: room 38 (the title bar of the 450-pixel window, after "ZEFRA 1.3  -  ")
+    return title_of("ZEFRA " ZEFRA_VERSION "  -  ", tr("SIMULAZIONE E GRAFICI"));
+}
+
+const char* data_title() {
+    // TRANSLATORS: room 6 (the title bar of the 180-pixel data window, after "ZEFRA 1.3 - ")
+    return title_of("ZEFRA " ZEFRA_VERSION " - ", tr("DATI"));
+}
 
 std::unique_ptr<open_win> new_window(int x0, int y0, int x1, int y1, const char* title,
                                      const char* what) {
@@ -20,11 +38,11 @@ std::unique_ptr<open_win> new_window(int x0, int y0, int x1, int y1, const char*
 }
 
 std::unique_ptr<open_win> new_simulation_window() {
-    return new_window(1, 17, 450, 480, simul_title, "the windows");
+    return new_window(1, 17, 450, 480, simul_title(), "the windows");
 }
 
 std::unique_ptr<open_win> new_data_window() {
-    return new_window(457, 17, 637, 480, data_title, "the windows");
+    return new_window(457, 17, 637, 480, data_title(), "the windows");
 }
 
 }  // namespace
@@ -52,7 +70,7 @@ main_windows new_main_windows() {
 
 void replace_by_graph_window(main_windows& w) {
     w.simul.reset();
-    w.simul = new_window(1, 17, 639, 480, simul_title, "the graph window");
+    w.simul = new_window(1, 17, 639, 480, simul_title(), "the graph window");
 }
 
 }  // namespace zefra

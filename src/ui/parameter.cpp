@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
+#include "ui/catalog.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/out_of_memory.h"
@@ -24,7 +25,8 @@ constexpr int mu_char = 230;   // µ in code page 437
 
 // One line of the dialog. The window point (10, y) is console column 30 and rows
 // 15..23; the prompt row (50, 130) is row 24 from column 35. The µ line passes the
-// letter to its "%c" before the value.
+// letter to its "%c" before the value. The prompt is its words, then the dots the
+// typed number covers (its field starts at x 370, column 12 of the prompt).
 struct line_def {
     float* value;
     std::int16_t y;
@@ -32,6 +34,8 @@ struct line_def {
     const char* prompt;
     bool with_mu;
 };
+
+const char prompt_dots[] = ". . . . . . . . ";
 
 void print_line(open_win& qwin, const line_def& l) {
     qwin.pos(10, l.y);
@@ -62,27 +66,39 @@ void parameter(parameter_set& P) {
     std::int16_t a1;
     std::int16_t choise;
 
-    // In the editor's order, k1 and k2 before m.
+    // In the editor's order, k1 and k2 before m. Each prompt's words have 12
+    // columns: the typed number starts there.
     const line_def lines[9] = {
-        {&P.k1, 5, "k1   = %f [N/m]", "Nuova k1: . . . . . . . . ", false},
-        {&P.k2, 20, "k2   = %f [N/m]", "Nuova k2: . . . . . . . . ", false},
-        {&P.m, 35, "m    = %f [kg]", "Nuova m: . . . . . . . . ", false},
-        {&P.Dl0s, 45, "Xs0 = %f [m]", "Nuova X0s: . . . . . . . . ", false},
-        {&P.Dl0p, 55, "Xp0 = %f [m]", "Nuova X0p: . . . . . . . . ", false},
-        {&P.Xunit, 65, "Xu   = %f [m]", "Nuova Xu: . . . . . . . . ", false},
-        {&P.Vunit, 80, "Vu   = %f [m/s]", "Nuova Vu: . . . . . . . . ", false},
-        {&P.Tunit, 95, "Tu   = %f [s]", "Nuovo Tu: . . . . . . . . ", false},
-        {&P.mu, 110, "%c   = %f [N*s/m]", "Nuovo %c: . . . . . . . . ", true},
+        // TRANSLATORS: room 12 (the F2 prompt's words, before the typed number)
+        {&P.k1, 5, "k1   = %f [N/m]", tr("Nuova k1: "), false},
+        // TRANSLATORS: room 12
+        {&P.k2, 20, "k2   = %f [N/m]", tr("Nuova k2: "), false},
+        // TRANSLATORS: room 12
+        {&P.m, 35, "m    = %f [kg]", tr("Nuova m: "), false},
+        // TRANSLATORS: room 12
+        {&P.Dl0s, 45, "Xs0 = %f [m]", tr("Nuova X0s: "), false},
+        // TRANSLATORS: room 12
+        {&P.Dl0p, 55, "Xp0 = %f [m]", tr("Nuova X0p: "), false},
+        // TRANSLATORS: room 12
+        {&P.Xunit, 65, "Xu   = %f [m]", tr("Nuova Xu: "), false},
+        // TRANSLATORS: room 12
+        {&P.Vunit, 80, "Vu   = %f [m/s]", tr("Nuova Vu: "), false},
+        // TRANSLATORS: room 12
+        {&P.Tunit, 95, "Tu   = %f [s]", tr("Nuovo Tu: "), false},
+        // TRANSLATORS: room 12
+        {&P.mu, 110, "%c   = %f [N*s/m]", tr("Nuovo \xE6: "), true},
     };
 
     screen.save();
 
-    qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, "PARAMETRI MODIFICABILI"));
+    // TRANSLATORS: room 39 (the title bar of the 350-pixel F2 dialog)
+    qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, tr("PARAMETRI MODIFICABILI")));
     if (qwin == nullptr) no_heap();
 
     for (const line_def& l : lines) print_line(*qwin, l);
 
-    menu_prompt("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
+    // TRANSLATORS: room 78 (the menu bar from x 10)
+    menu_prompt(tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire."));
 
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) no_heap();
@@ -112,10 +128,7 @@ void parameter(parameter_set& P) {
             const line_def& l = lines[choise - 1];
 
             qwin->pos(50, 130);
-            if (l.with_mu)
-                plat::printf(l.prompt, mu_char);
-            else
-                plat::printf("%s", l.prompt);
+            plat::printf("%s%s", l.prompt, prompt_dots);
             readfloat(370, 372, l.value);
             qwin->pos(50, 130);
             plat::printf("%s", prompt_blanks);

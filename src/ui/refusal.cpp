@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 #include "ui/data_rows.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
@@ -61,9 +62,13 @@ std::string bound_text(float bound) {
 refusal_lines lines_of(const refusal& r) {
     const std::string name = name_of(r.which);
     refusal_lines l;
-    l.line1 = "PARAMETRO NON VALIDO: " + name;
-    l.line2 = r.not_finite ? std::string("VALORI AMMESSI: SOLO NUMERI FINITI")
-                           : "VALORI AMMESSI: " + name + " > " + bound_text(r.bound);
+    // The lines stand at x 60 of the 450-pixel simulation window: 48 columns.
+    // TRANSLATORS: room 45 (a refusal's first line, before the parameter's name)
+    l.line1 = tr("PARAMETRO NON VALIDO: ") + name;
+    // TRANSLATORS: room 48 (a refusal's second line)
+    l.line2 = r.not_finite ? std::string(tr("VALORI AMMESSI: SOLO NUMERI FINITI"))
+                           // TRANSLATORS: room 20 (before "NAME > bound", up to 28 columns)
+                           : tr("VALORI AMMESSI: ") + name + " > " + bound_text(r.bound);
     return l;
 }
 
@@ -76,8 +81,10 @@ void show_refusal(open_win& simul_win, const char* line1, const char* line2) {
     plat::setcolor(plat::YELLOW);
     simul_win.textxy(60, 70, line1);
     if (line2 != nullptr) simul_win.textxy(60, 90, line2);
-    simul_win.textxy(60, 150, "Utilizzare [F2] per eventuali modifiche...");
-    menu_prompt("Premere un tasto qualsiasi per continuare...");
+    // TRANSLATORS: room 48 (x 60 of the 450-pixel simulation window)
+    simul_win.textxy(60, 150, tr("Utilizzare [F2] per eventuali modifiche..."));
+    // TRANSLATORS: room 78 (the menu bar from x 10)
+    menu_prompt(tr("Premere un tasto qualsiasi per continuare..."));
     plat::getch();
 }
 

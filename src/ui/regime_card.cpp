@@ -10,6 +10,7 @@
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "ui/catalog.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/out_of_memory.h"
@@ -50,7 +51,12 @@ void value_text(char (&out)[32], double v, bool applies = true) {
 
 column column_of(float SW1, float SW2, float k, float w, float alfa, float eps, float m) {
     column c;
-    c.regime = SW1 != 0 ? "sottosmorzato" : SW2 != 0 ? "critico" : "sovrasmorzato";
+    // TRANSLATORS: room 19 (a value column of the F5 card, x 400 to its frame)
+    c.regime = SW1 != 0 ? tr("sottosmorzato")
+                        // TRANSLATORS: room 19
+                        : SW2 != 0 ? tr("critico")
+                                   // TRANSLATORS: room 19
+                                   : tr("sovrasmorzato");
     c.k = k;
     c.w0 = w;
     c.alfa = alfa;
@@ -89,12 +95,16 @@ void draw_card(open_win& card, const parameter_set& P) {
     plat::setcolor(plat::WHITE);
     card.textxy(label_x, 8, line);
     plat::setcolor(plat::RED);
-    card.textxy(series_x, 28, "SERIE");
+    // TRANSLATORS: room 20 (the F5 card's series column, x 240 to 400)
+    card.textxy(series_x, 28, tr("SERIE"));
     plat::setcolor(plat::GREEN);
-    card.textxy(parallel_x, 28, "PARALLELO");
+    // TRANSLATORS: room 19 (the F5 card's parallel column, x 400 to its frame)
+    card.textxy(parallel_x, 28, tr("PARALLELO"));
 
     char a[32], b[32];
-    print_row(card, 0, "regime", "", s.regime, p.regime, plat::YELLOW);
+    // The labels have 20 columns, up to the units at x 176.
+    // TRANSLATORS: room 20 (a label of the F5 card)
+    print_row(card, 0, tr("regime"), "", s.regime, p.regime, plat::YELLOW);
     value_text(a, s.k), value_text(b, p.k);
     print_row(card, 1, "k", "[N/m]", a, b);
     value_text(a, s.w0), value_text(b, p.w0);
@@ -102,15 +112,19 @@ void draw_card(open_win& card, const parameter_set& P) {
     value_text(a, M.eps), value_text(b, M.eps);
     print_row(card, 3, "eps = \xE6/(2m)", "[1/s]", a, b);
     value_text(a, s.alfa), value_text(b, p.alfa);
-    print_row(card, 4, "alfa", "[1/s]", a, b);
+    // TRANSLATORS: room 20 (a label of the F5 card: the damped angular frequency)
+    print_row(card, 4, tr("alfa"), "[1/s]", a, b);
     // The damped period only where the system oscillates, the time constants only
     // where it does not.
     value_text(a, s.Td, s_under), value_text(b, p.Td, p_under);
-    print_row(card, 5, "Td = 2*pi/alfa", "[s]", a, b);
+    // TRANSLATORS: room 20 (a label of the F5 card)
+    print_row(card, 5, tr("Td = 2*pi/alfa"), "[s]", a, b);
     value_text(a, s.tau1, !s_under), value_text(b, p.tau1, !p_under);
-    print_row(card, 6, "tau1 = 1/(eps-alfa)", "[s]", a, b);
+    // TRANSLATORS: room 20 (a label of the F5 card)
+    print_row(card, 6, tr("tau1 = 1/(eps-alfa)"), "[s]", a, b);
     value_text(a, s.tau2, !s_under), value_text(b, p.tau2, !p_under);
-    print_row(card, 7, "tau2 = 1/(eps+alfa)", "[s]", a, b);
+    // TRANSLATORS: room 20 (a label of the F5 card)
+    print_row(card, 7, tr("tau2 = 1/(eps+alfa)"), "[s]", a, b);
     value_text(a, s.muc), value_text(b, p.muc);
     print_row(card, 8, "\xE6" "c = 2\xFB(k*m)", "[N*s/m]", a, b);
     value_text(a, double(P.mu) - s.muc), value_text(b, double(P.mu) - p.muc);
@@ -119,8 +133,10 @@ void draw_card(open_win& card, const parameter_set& P) {
     print_row(card, 10, "\xE6 / \xE6" "c", "", a, b);
 
     plat::setcolor(plat::LIGHTGRAY);
-    card.textxy(label_x, 236, "CRITICO solo se eps e w0 coincidono in singola precisione:");
-    card.textxy(label_x, 252, "un \xE6 appena diverso da \xE6" "c d\x85 un altro regime.");
+    // TRANSLATORS: room 67 (the F5 card's last two lines, x 16 to its frame)
+    card.textxy(label_x, 236, tr("CRITICO solo se eps e w0 coincidono in singola precisione:"));
+    // TRANSLATORS: room 67
+    card.textxy(label_x, 252, tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
 }
 
 // The parameters the regime depends on (k1, k2, m, mu); the initial elongations and
@@ -141,7 +157,9 @@ void regime_card(const parameter_set& P) {
     screen.save();
 
     std::unique_ptr<open_win> w(new (std::nothrow) open_win(
-        regime_card_x0, regime_card_y0, regime_card_x1, regime_card_y1, "REGIME DEI DUE SISTEMI"));
+        regime_card_x0, regime_card_y0, regime_card_x1, regime_card_y1,
+        // TRANSLATORS: room 66 (the title bar of the 560-pixel F5 card)
+        tr("REGIME DEI DUE SISTEMI")));
     if (w == nullptr) out_of_memory("the regime card");
 
     if (const std::optional<refusal> r = refused_for_the_card(P)) {
@@ -149,7 +167,8 @@ void regime_card(const parameter_set& P) {
         show_refusal(*w, *r);
     } else {
         draw_card(*w, P);
-        menu_prompt("Premere un tasto qualsiasi per continuare...");
+        // TRANSLATORS: room 78 (the menu bar from x 10)
+        menu_prompt(tr("Premere un tasto qualsiasi per continuare..."));
         plat::getch();
     }
 

@@ -1,0 +1,93 @@
+#include "ui/catalog.h"
+
+#include <cstring>
+
+#include "ui/catalog_data.h"
+
+namespace zefra {
+
+namespace {
+
+const catalog_data::language* chosen = nullptr;   // null: Italian
+
+}  // namespace
+
+const char* tr(const char* italian) {
+    if (chosen == nullptr || italian == nullptr) return italian;
+    // Binary search in the sorted table: a few dozen texts, a few comparisons.
+    std::size_t lo = 0, hi = chosen->count;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const int c = std::strcmp(chosen->texts[mid].italian, italian);
+        if (c == 0) return chosen->texts[mid].translation;
+        if (c < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return italian;
+}
+
+bool choose_language(const std::string& code) {
+    if (code == "it") {
+        chosen = nullptr;
+        return true;
+    }
+    for (std::size_t i = 0; i < catalog_data::language_count; ++i) {
+        if (code == catalog_data::languages[i].code) {
+            chosen = &catalog_data::languages[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* language() { return chosen == nullptr ? "it" : chosen->code; }
+
+std::vector<std::string> languages() {
+    std::vector<std::string> codes = {"it"};
+    for (std::size_t i = 0; i < catalog_data::language_count; ++i)
+        codes.emplace_back(catalog_data::languages[i].code);
+    return codes;
+}
+
+const char* built_in_help(std::size_t* size) {
+    if (chosen == nullptr || chosen->help == nullptr) {
+        *size = 0;
+        return nullptr;
+    }
+    *size = chosen->help_size;
+    return chosen->help;
+}
+
+std::string unknown_language_message(const std::string& code) {
+    std::string known;
+    for (const std::string& c : languages()) known += (known.empty() ? "" : ", ") + c;
+    // A code from outside, shown on one line: control characters as '?'.
+    std::string shown;
+    for (char c : code.substr(0, 40)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    if (code.size() > 40) shown += "...";
+    return "unknown language \"" + shown + "\" (the languages are " + known + "): Italian is used";
+}
+
+bool choose_language_from(int argc, char** argv, const char* environment, std::string* warning) {
+    warning->clear();
+    std::string code;
+    bool given = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lang") != 0) continue;
+        if (i + 1 >= argc) {
+            *warning = "--lang needs a value";
+            return false;
+        }
+        code = argv[++i];   // the last one given wins, as with any option
+        given = true;
+    }
+    if (!given && environment != nullptr && environment[0] != '\0') {
+        code = environment;
+        given = true;
+    }
+    chosen = nullptr;
+    if (given && !choose_language(code)) *warning = unknown_language_message(code);
+    return true;
+}
+
+}  // namespace zefra

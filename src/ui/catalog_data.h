@@ -1,0 +1,25 @@
+// The message catalogs as the build writes them (generated/catalogs.cpp, from po/).
+#pragma once
+
+#include <cstddef>
+
+namespace zefra::catalog_data {
+
+struct text_pair {
+    const char* italian;       // the program's own text, code page 437
+    const char* translation;   // the same text in the language, code page 437
+};
+
+struct language {
+    const char* code;          // "en": the name of po/en.po
+    const text_pair* texts;    // sorted by their Italian text (strcmp)
+    std::size_t count;
+    const char* help;          // zefra-CODE.hlp as UTF-8, or null when it has none
+    std::size_t help_size;
+};
+
+extern const language languages[];   // ends with a null code
+extern const std::size_t language_count;
+extern const std::size_t text_count;  // texts of the program in the catalog
+
+}  // namespace zefra::catalog_data
