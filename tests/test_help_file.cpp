@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "shell/help_file.h"
 #include "support/headless_run.h"
 
@@ -174,29 +175,111 @@ std::vector<std::uint8_t> text_rows(const image& img, int first, int last) {
                                      img.px.begin() + (last + 1) * 16 * 640);
 }
 
+// Each help file and what it must say in its own language: its sections, all of them in
+// the order they come (the same place in every language means the same section), and
+// the key back to the program on its last line.
+struct help_text {
+    const char* file;
+    std::vector<std::string> required;
+    const char* last_line;
+};
+const help_text help_texts[] = {
+    {"zefra.hlp",
+     {"CHE COSA SIMULA", "LA FISICA", "IL MENU PRINCIPALE", "F2 - PARAMETRI", "F3 - SIMULAZIONE",
+      "F4 - GRAFICI", "F5 - REGIME DEI SISTEMI", "LA FINESTRA DATI", "LE UNITA'",
+      "LA FINESTRA DEL PROGRAMMA", "QUESTA GUIDA"},
+     "Premere un tasto qualsiasi per tornare al programma"},
+    {"zefra-en.hlp",
+     {"WHAT IT SIMULATES", "THE PHYSICS", "THE MAIN MENU", "F2 - PARAMETERS", "F3 - SIMULATION",
+      "F4 - GRAPHS", "F5 - REGIME OF THE SYSTEMS", "THE DATA WINDOW", "THE UNITS",
+      "THE PROGRAM WINDOW", "THIS HELP"},
+     "Press any key to return to the program"},
+};
+
+// The Unicode characters of a UTF-8 row; a broken sequence gives U+FFFD.
+std::u32string characters(const std::string& row) {
+    std::u32string out;
+    for (std::size_t i = 0; i < row.size();) {
+        const unsigned char lead = static_cast<unsigned char>(row[i]);
+        int more = -1;   // continuation bytes after the lead byte; -1: not a lead byte
+        if (lead < 0x80)
+            more = 0;
+        else if ((lead & 0xE0) == 0xC0)
+            more = 1;
+        else if ((lead & 0xF0) == 0xE0)
+            more = 2;
+        else if ((lead & 0xF8) == 0xF0)
+            more = 3;
+        char32_t c = more > 0 ? lead & (0x3F >> more) : lead;
+        bool whole = more >= 0 && i + more < row.size();
+        for (int k = 1; whole && k <= more; ++k) {
+            const unsigned char next = static_cast<unsigned char>(row[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = c << 6 | (next & 0x3F);
+        }
+        out.push_back(whole ? c : U'\uFFFD');
+        i += whole ? more + 1 : 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST_F(HelpFile, FirstPageListsEverySectionAndTheLastLineNamesTheKeyBack) {
-    const std::string text = read_text(std::string(ZEFRA_SOURCE_DIR) + "/zefra.hlp");
-    const std::vector<std::string> rows = rows_of(text);
-    ASSERT_GT(rows.size(), 48u);
     constexpr std::size_t page = 24;   // rows before the pager's prompt
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_LE(columns(rows[i]), 78u) << "line " << i + 1;
+    // Per file: its sections, and where each one of its list stands among them.
+    std::vector<std::vector<std::string>> sections;
+    std::vector<std::vector<std::ptrdiff_t>> places;
+    for (const help_text& help : help_texts) {
+        SCOPED_TRACE(help.file);
+        const std::vector<std::string> rows =
+            rows_of(read_text(std::string(ZEFRA_SOURCE_DIR) + "/" + help.file));
+        ASSERT_GT(rows.size(), 48u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_LE(columns(rows[i]), 78u) << "line " << i + 1;
+            // The text screen has code page 437 glyphs only: any other character would
+            // show as something else or as nothing.
+            for (char32_t c : characters(rows[i]))
+                EXPECT_GE(plat::unicode_to_cp437(c), 0)
+                    << "line " << i + 1 << ": U+" << std::hex << std::uppercase << std::uint32_t(c);
+        }
 
-    // A section is a heading underlined with dashes; the first page names each one.
-    std::vector<std::string> headings;
-    for (std::size_t i = page; i + 1 < rows.size(); ++i) {
-        const std::string& h = rows[i];
-        if (h.empty() || rows[i + 1] != std::string(h.size(), '-')) continue;
-        headings.push_back(h);
-        bool listed = false;
-        for (std::size_t j = 0; j < page; ++j) listed = listed || rows[j].find("  " + h + "  ") == 0;
-        EXPECT_TRUE(listed) << "\"" << h << "\" is not in the contents";
+        // A section is a heading underlined with dashes; the first page names each one,
+        // in the order the sections come.
+        std::vector<std::string> headings;
+        std::size_t listed_after = 0;
+        for (std::size_t i = page; i + 1 < rows.size(); ++i) {
+            const std::string& h = rows[i];
+            if (h.empty() || rows[i + 1] != std::string(h.size(), '-')) continue;
+            headings.push_back(h);
+            std::size_t listed = page;
+            for (std::size_t j = 0; j < page && listed == page; ++j)
+                if (rows[j].find("  " + h + "  ") == 0) listed = j;
+            EXPECT_LT(listed, page) << "\"" << h << "\" is not in the contents";
+            if (listed == page) continue;
+            EXPECT_GT(listed, listed_after) << "\"" << h << "\" is listed before the section above it";
+            listed_after = listed;
+        }
+        std::vector<std::ptrdiff_t> at;
+        for (const std::string& h : help.required) {
+            const auto found = std::find(headings.begin(), headings.end(), h);
+            EXPECT_TRUE(found != headings.end()) << "no section \"" << h << "\"";
+            at.push_back(found - headings.begin());
+        }
+        EXPECT_NE(rows.back().find(help.last_line), std::string::npos) << rows.back();
+        sections.push_back(headings);
+        places.push_back(at);
     }
-    for (const char* h : {"IL MENU PRINCIPALE", "F5 - REGIME DEI SISTEMI", "LA FINESTRA DEL PROGRAMMA",
-                          "QUESTA GUIDA"})
-        EXPECT_NE(std::find(headings.begin(), headings.end(), h), headings.end()) << h;
+    // Every language has the same sections in the same order: as many of them, and each
+    // one at the same place among them.
+    for (std::size_t i = 1; i < sections.size(); ++i) {
+        SCOPED_TRACE(help_texts[i].file);
+        EXPECT_EQ(sections[i].size(), sections[0].size());
+        EXPECT_EQ(places[i], places[0]);
+    }
 
+    const std::vector<std::string> rows =
+        rows_of(read_text(std::string(ZEFRA_SOURCE_DIR) + "/zefra.hlp"));
     // Through the runner: the first page is the file's first 24 lines; paged to its
     // end, its last line stands on the last row above the cursor, and one key goes
     // back to the main screen.
@@ -204,8 +287,6 @@ TEST_F(HelpFile, FirstPageListsEverySectionAndTheLastLineNamesTheKeyBack) {
     for (std::size_t j = 0; j < page; ++j) first += rows[j] + "\n";
     const image contents = page_of(first);
     const image last_line = page_of(rows.back() + "\n");
-    EXPECT_NE(rows.back().find("Premere un tasto qualsiasi per tornare al programma"),
-              std::string::npos);
 
     const std::string here = folder("whole");
     std::vector<std::string> tokens = {"Space", "snap:main.png", "F1", "snap:first.png"};
