@@ -11,12 +11,18 @@ set(zefra_generated ${CMAKE_BINARY_DIR}/generated)
 # F1 looks beside the executable first, so the build folder holds a copy, then in
 # <exe>/../share/zefra (an installed prefix, moved or not), then in the data folder
 # compiled in here, then in the current folder.
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/zefra.hlp
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/zefra.hlp ${CMAKE_BINARY_DIR}/zefra.hlp
-  DEPENDS ${CMAKE_SOURCE_DIR}/zefra.hlp
-  COMMENT "Help file beside the programs")
-add_custom_target(zefra_help_file ALL DEPENDS ${CMAKE_BINARY_DIR}/zefra.hlp)
+# The help of each language (zefra-CODE.hlp) goes the same ways.
+set(zefra_help_names zefra.hlp ${ZEFRA_HELP_FILES})
+set(zefra_help_copies)
+foreach(name ${zefra_help_names})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${name} ${CMAKE_BINARY_DIR}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${name}
+    COMMENT "Help file ${name} beside the programs")
+  list(APPEND zefra_help_copies ${CMAKE_BINARY_DIR}/${name})
+endforeach()
+add_custom_target(zefra_help_file ALL DEPENDS ${zefra_help_copies})
 foreach(program zefra zefra87 zefra-headless zefra-headless87)
   if(TARGET ${program})
     add_dependencies(${program} zefra_help_file)
@@ -112,7 +118,7 @@ foreach(program zefra zefra87 zefra-headless zefra-headless87)
   endif()
 endforeach()
 install(TARGETS ${zefra_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES zefra.hlp DESTINATION ${CMAKE_INSTALL_DATADIR}/zefra)
+install(FILES ${zefra_help_names} DESTINATION ${CMAKE_INSTALL_DATADIR}/zefra)
 install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Lessons prepared in advance: zefra --params .../examples/critical.zefra
 install(FILES examples/critical.zefra examples/overdamped.zefra examples/underdamped.zefra

@@ -252,8 +252,6 @@ std::vector<std::string> read_linguas(const std::string& file) {
 struct language {
     std::string code;
     std::map<std::string, std::string> texts;   // Italian -> translation, code page 437
-    std::string help;                            // zefra-CODE.hlp, or empty
-    bool has_help = false;
 };
 
 std::string c_string(const std::string& bytes) {
@@ -271,18 +269,6 @@ std::string c_string(const std::string& bytes) {
         }
     }
     return out + "\"";
-}
-
-std::string c_bytes(const std::string& bytes) {
-    std::string out;
-    int n = 0;
-    for (unsigned char c : bytes) {
-        char b[8];
-        std::snprintf(b, sizeof b, "%u,", c);
-        out += b;
-        if (++n % 24 == 0) out += "\n";
-    }
-    return out + "0";
 }
 
 void run(const std::string& pot_file, const std::string& linguas_file, const std::string& po_folder,
@@ -336,11 +322,7 @@ void run(const std::string& pot_file, const std::string& linguas_file, const std
         const std::string help_file = help_folder + "/zefra-" + code + ".hlp";
         bool has = false;
         const std::string help = read_file(help_file, &has);
-        if (has) {
-            to_cp437(help_file, help, true);
-            lang.help = help;
-            lang.has_help = true;
-        }
+        if (has) to_cp437(help_file, help, true);
         languages.push_back(std::move(lang));
     }
 
@@ -353,17 +335,15 @@ void run(const std::string& pot_file, const std::string& linguas_file, const std
         out += "const text_pair texts_" + std::to_string(i) + "[] = {\n";
         for (const auto& [it, tr] : l.texts) out += "    {" + c_string(it) + ",\n     " + c_string(tr) + "},\n";
         out += "    {nullptr, nullptr}};\n";
-        if (l.has_help) out += "const char help_" + std::to_string(i) + "[] = {\n" + c_bytes(l.help) + "};\n";
         out += "\n";
     }
     out += "}  // namespace\n\nconst language languages[] = {\n";
     for (std::size_t i = 0; i < languages.size(); ++i) {
         const language& l = languages[i];
         const std::string n = std::to_string(i);
-        out += "    {\"" + l.code + "\", texts_" + n + ", " + std::to_string(l.texts.size()) + ", " +
-               (l.has_help ? "help_" + n + ", " + std::to_string(l.help.size()) : std::string("nullptr, 0")) + "},\n";
+        out += "    {\"" + l.code + "\", texts_" + n + ", " + std::to_string(l.texts.size()) + "},\n";
     }
-    out += "    {nullptr, nullptr, 0, nullptr, 0}};\n";
+    out += "    {nullptr, nullptr, 0}};\n";
     out += "const std::size_t language_count = " + std::to_string(languages.size()) + ";\n";
     out += "const std::size_t text_count = " + std::to_string(texts.size()) + ";\n\n";
     out += "}  // namespace zefra::catalog_data\n";

@@ -25,6 +25,7 @@
 #include "platform/whole_file.h"
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
+#include "ui/catalog.h"
 
 using namespace zefra;
 
@@ -32,11 +33,12 @@ namespace {
 
 const char usage[] =
     "usage: zefra-headless [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]\n"
-    "                      [--param NAME=VALUE]... [--params FILE]... [TOKEN ...]\n"
+    "                      [--param NAME=VALUE]... [--params FILE]... [--lang CODE] [TOKEN ...]\n"
     "tokens: F1..F12 Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
     "        csv:FILE.csv\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
+    "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
     "wait: takes 0 to 86400 seconds of virtual time. --script names a regular file of\n"
     "at most 16 MB; its tokens come before those of the command line.\n"
     "In F3 a frame costs --frame-ms of virtual time and then waits, if it must, until\n"
@@ -108,6 +110,7 @@ int run(int argc, char** argv) {
     // The lines go to the log file only: a long run must not grow with them.
     opts.keep_log_lines = false;
     std::string script_file;
+    const char* lang = nullptr;
     parameter_set start;   // the defaults, or as --param and --params prepare it
 
     for (int i = 1; i < argc; ++i) {
@@ -117,12 +120,14 @@ int run(int argc, char** argv) {
             return 0;
         }
         bool takes_value = arg == "--frame-ms" || arg == "--seed" || arg == "--log" ||
-                           arg == "--script" || arg == "--param" || arg == "--params";
+                           arg == "--script" || arg == "--param" || arg == "--params" ||
+                           arg == "--lang";
         if (takes_value) {
             if (i + 1 >= argc) fail(arg + " needs a value");
             const char* value = argv[++i];
             std::string message;
-            if (arg == "--param" || arg == "--params") {
+            if (arg == "--lang") lang = value;   // the last one given wins
+            else if (arg == "--param" || arg == "--params") {
                 if (!apply_set_option(arg, value, start, &message)) fail(message);
             } else if (arg == "--frame-ms") opts.frame_ms = static_cast<unsigned>(number(arg, value, 1, 60000));
             else if (arg == "--seed") opts.seed = static_cast<unsigned>(number(arg, value, 0, 0xFFFFFFFFul));
@@ -135,6 +140,10 @@ int run(int argc, char** argv) {
             fail("unknown option " + arg);
         }
     }
+
+    // An unknown language is said once and the run goes on in Italian.
+    const std::string unknown = choose_start_language(lang, std::getenv("ZEFRA_LANG"));
+    if (!unknown.empty()) std::fprintf(stderr, "zefra-headless: %s\n", unknown.c_str());
 
     // The script's tokens first, compiled as they are read out of its text (no copy
     // of each), then those of the command line.
@@ -155,7 +164,7 @@ int run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--frame-ms" || arg == "--seed" || arg == "--log" || arg == "--script" ||
-            arg == "--param" || arg == "--params") {
+            arg == "--param" || arg == "--params" || arg == "--lang") {
             ++i;
             continue;
         }

@@ -1,5 +1,6 @@
 // zefra: the program in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,15 +9,17 @@
 #include "platform/sdl/window_backend.h"
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
+#include "ui/catalog.h"
 
 using namespace zefra;
 
 namespace {
 
 const char usage[] =
-    "usage: zefra [--help] [--param NAME=VALUE]... [--params FILE]...\n"
+    "usage: zefra [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]\n"
     "The damped mass on two springs, in series and in parallel, in a window of its own.\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
+    "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
     "Keys: F1 help, F2 parameters, F3 simulation, F4 graphs, Esc then s to leave;\n"
     "Alt+Enter full screen, F12 a screenshot (zefra-<date>-<time>.png, current folder).\n"
     "zefra87 is the same program built for the x87 floating-point unit.\n"
@@ -29,11 +32,20 @@ int main(int argc, char** argv) {
         std::fputs(usage, stdout);
         return 0;
     }
+    const std::string name = argc > 0 ? argv[0] : "zefra";
+    const std::string program = name.substr(name.find_last_of('/') + 1);
+    // An unknown language is said once and the program goes on in Italian.
+    const char* lang = nullptr;
+    if (!language_option(argc, argv, &lang)) {
+        std::fprintf(stderr, "%s: --lang needs a value\n%s", program.c_str(), usage);
+        return 2;
+    }
+    const std::string unknown = choose_start_language(lang, std::getenv("ZEFRA_LANG"));
+    if (!unknown.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unknown.c_str());
     // A bad prepared set ends the program before any window opens.
     parameter_set start;
     std::string message;
     if (!start_set_from_arguments(argc, argv, &start, &message)) {
-        const std::string name = argc > 0 ? argv[0] : "zefra";
         std::fprintf(stderr, "%s: %s\nusage: %s [--param NAME=VALUE]... [--params FILE]...\n",
                      name.substr(name.find_last_of('/') + 1).c_str(), message.c_str(),
                      name.substr(name.find_last_of('/') + 1).c_str());

@@ -5,6 +5,8 @@
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 
+#include <string>
+
 namespace plat {
 namespace {
 
@@ -24,9 +26,23 @@ int system(const char* command, const char* folder) {
     return internal::run_command(command, folder);
 }
 
-int page_help(const char* folder) {
+bool help_file_name(const char* file) {
+    if (file == nullptr) return false;
+    const std::string name = file;
+    if (name == "zefra.hlp") return true;
+    // zefra-CODE.hlp: nothing in it that a shell would read as more than a name.
+    if (name.size() < 12 || name.size() > 20 || name.compare(0, 6, "zefra-") != 0 ||
+        name.compare(name.size() - 4, 4, ".hlp") != 0)
+        return false;
+    for (std::size_t i = 6; i + 4 < name.size(); ++i)
+        if (!((name[i] >= 'a' && name[i] <= 'z') || name[i] == '_')) return false;
+    return true;
+}
+
+int page_help(const char* folder, const char* file) {
+    if (!help_file_name(file)) return -1;
     blank_for_command();
-    return internal::run_help(folder);
+    return internal::run_help(folder, file);
 }
 
 }  // namespace plat

@@ -51,10 +51,15 @@ int system(const char* command);
 // folder stays as it is (snapshots and screenshots land where they always did).
 int system(const char* command, const char* folder);
 
-// Pages the help file zefra.hlp of folder (null or empty: the current one) on the
-// text screen, as `more -e` reading a pipe does, and returns the pager's status. The
-// page has no files: it pages the help built into it.
-int page_help(const char* folder);
+// Pages the help file of folder (null or empty: the current one) on the text
+// screen, as `more -e` reading a pipe does, and returns the pager's status. file is
+// zefra.hlp or the help of a language, zefra-CODE.hlp (CODE in lower-case letters
+// and '_'); any other name pages nothing and gives -1. The page has no files: it
+// pages the help built into it under that name.
+int page_help(const char* folder, const char* file = "zefra.hlp");
+
+// True for a name page_help takes.
+bool help_file_name(const char* file);
 
 // The folder of the running executable, symbolic links resolved; empty where the
 // system does not say.

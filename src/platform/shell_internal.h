@@ -7,8 +7,9 @@ namespace plat::internal {
 
 // The command shown on the text screen, keys forwarded to it; its status.
 int run_command(const char* command, const char* folder);
-// The help file of folder paged on the text screen; the pager's status.
-int run_help(const char* folder);
+// The help file of folder paged on the text screen; the pager's status. file is
+// one of the program's own names (zefra.hlp, zefra-CODE.hlp).
+int run_help(const char* folder, const char* file);
 
 // For the backends: the scripted run kills the command when the script ends in the
 // middle of it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "ui/catalog.h"
 
 namespace zefra {
 
@@ -18,11 +19,9 @@ namespace zefra {
 
 namespace {
 
-const char help_file_name[] = "zefra.hlp";
-
-bool holds_help(const std::string& folder) {
+bool holds_help(const std::string& folder, const std::string& name) {
     if (folder.empty()) return false;
-    std::string file = folder + "/" + help_file_name;
+    std::string file = folder + "/" + name;
     struct stat st {};
     // Only a regular file: a folder or a device of that name would give the pager
     // something else to say, and a FIFO would hold the help's screen blank for good
@@ -52,22 +51,29 @@ std::vector<std::string> help_folders() {
     return folders;
 }
 
-std::string help_folder_among(const std::vector<std::string>& folders) {
+std::string help_folder_among(const std::vector<std::string>& folders, const std::string& file) {
     for (const std::string& f : folders)
-        if (holds_help(f)) return f;
+        if (holds_help(f, file)) return f;
     return {};
 }
 
-bool find_help(std::string* folder) {
+bool find_help(std::string* folder, std::string* file) {
 #if ZEFRA_HELP_BUILT_IN
-    // The page's help is built into it: there is no file to look for.
+    // The page's help is built into it: there is no file to look for (the page
+    // pages zefra.hlp for a language that has no help of its own).
     folder->clear();
+    *file = help_file_names().front();
     return true;
 #else
-    *folder = help_folder();
-    if (!folder->empty()) return true;
-    // The current folder last, held to the same test; "" runs the command there.
-    return holds_help(".");
+    const std::vector<std::string> folders = help_folders();
+    for (const std::string& name : help_file_names()) {
+        *file = name;
+        *folder = help_folder_among(folders, name);
+        if (!folder->empty()) return true;
+        // The current folder last, held to the same test; "" runs the command there.
+        if (holds_help(".", name)) return true;
+    }
+    return false;
 #endif
 }
 

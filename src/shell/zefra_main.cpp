@@ -62,8 +62,8 @@ void help(main_windows& w) {
     // Whatever the shell prints stays on the text screen until the next key. The
     // pager ends at the end of the text (-e) instead of padding its last page with
     // blank lines, which would push a message off.
-    std::string folder;
-    if (find_help(&folder)) plat::page_help(folder.c_str());
+    std::string folder, file;
+    if (find_help(&folder, &file)) plat::page_help(folder.c_str(), file.c_str());
     else help_missing();
     plat::getch();
     plat::setgraphmode(plat::getgraphmode());

@@ -49,13 +49,11 @@ std::vector<std::string> languages() {
     return codes;
 }
 
-const char* built_in_help(std::size_t* size) {
-    if (chosen == nullptr || chosen->help == nullptr) {
-        *size = 0;
-        return nullptr;
-    }
-    *size = chosen->help_size;
-    return chosen->help;
+std::vector<std::string> help_file_names() {
+    std::vector<std::string> names;
+    if (chosen != nullptr) names.push_back(std::string("zefra-") + chosen->code + ".hlp");
+    names.emplace_back("zefra.hlp");
+    return names;
 }
 
 std::string unknown_language_message(const std::string& code) {
@@ -68,25 +66,22 @@ std::string unknown_language_message(const std::string& code) {
     return "unknown language \"" + shown + "\" (the languages are " + known + "): Italian is used";
 }
 
-bool choose_language_from(int argc, char** argv, const char* environment, std::string* warning) {
-    warning->clear();
-    std::string code;
-    bool given = false;
+std::string choose_start_language(const char* option, const char* environment) {
+    chosen = nullptr;
+    const char* code = option != nullptr ? option
+                       : environment != nullptr && environment[0] != '\0' ? environment
+                                                                           : nullptr;
+    if (code == nullptr || choose_language(code)) return {};
+    return unknown_language_message(code);
+}
+
+bool language_option(int argc, char** argv, const char** code) {
+    *code = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--lang") != 0) continue;
-        if (i + 1 >= argc) {
-            *warning = "--lang needs a value";
-            return false;
-        }
-        code = argv[++i];   // the last one given wins, as with any option
-        given = true;
+        if (i + 1 >= argc) return false;
+        *code = argv[++i];   // the last one given wins
     }
-    if (!given && environment != nullptr && environment[0] != '\0') {
-        code = environment;
-        given = true;
-    }
-    chosen = nullptr;
-    if (given && !choose_language(code)) *warning = unknown_language_message(code);
     return true;
 }
 

@@ -34,15 +34,19 @@ const char* language();
 // "it" and the codes of the catalogs built in.
 std::vector<std::string> languages();
 
-// The help of the chosen language built into the program (zefra-CODE.hlp), UTF-8;
-// null in Italian or for a language that has no help of its own.
-const char* built_in_help(std::size_t* size);
+// The help files to look for, first choice first: zefra-CODE.hlp of the chosen
+// language, then zefra.hlp (Italian, the one every installation has).
+std::vector<std::string> help_file_names();
 
-// The choice made before the start: `--lang CODE` anywhere in the arguments, else
-// the environment's ZEFRA_LANG, else Italian. An unknown code keeps Italian and
-// gives the one line to say so in *warning; an option without its value is false
-// with *warning the message.
-bool choose_language_from(int argc, char** argv, const char* environment, std::string* warning);
+// The choice made before the start: the value of `--lang` (null when none was
+// given), else the environment's ZEFRA_LANG (null or empty: not set), else Italian.
+// An unknown code keeps Italian and gives back the one line that says so; a known
+// one gives "".
+std::string choose_start_language(const char* option, const char* environment);
+
+// The value of the last `--lang CODE` of a command line of options, or null; false
+// for a `--lang` without its value.
+bool language_option(int argc, char** argv, const char** code);
 
 // The message for a code the program has no catalog of.
 std::string unknown_language_message(const std::string& code);

@@ -14,8 +14,6 @@ struct language {
     const char* code;          // "en": the name of po/en.po
     const text_pair* texts;    // sorted by their Italian text (strcmp)
     std::size_t count;
-    const char* help;          // zefra-CODE.hlp as UTF-8, or null when it has none
-    std::size_t help_size;
 };
 
 extern const language languages[];   // ends with a null code

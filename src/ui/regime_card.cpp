@@ -102,8 +102,8 @@ void draw_card(open_win& card, const parameter_set& P) {
     card.textxy(parallel_x, 28, tr("PARALLELO"));
 
     char a[32], b[32];
-    // The labels have 20 columns, up to the units at x 176.
-    // TRANSLATORS: room 20 (a label of the F5 card)
+    // The labels have 19 columns, a blank before the units at x 176.
+    // TRANSLATORS: room 19 (a label of the F5 card)
     print_row(card, 0, tr("regime"), "", s.regime, p.regime, plat::YELLOW);
     value_text(a, s.k), value_text(b, p.k);
     print_row(card, 1, "k", "[N/m]", a, b);
@@ -112,18 +112,18 @@ void draw_card(open_win& card, const parameter_set& P) {
     value_text(a, M.eps), value_text(b, M.eps);
     print_row(card, 3, "eps = \xE6/(2m)", "[1/s]", a, b);
     value_text(a, s.alfa), value_text(b, p.alfa);
-    // TRANSLATORS: room 20 (a label of the F5 card: the damped angular frequency)
+    // TRANSLATORS: room 19 (a label of the F5 card: the damped angular frequency)
     print_row(card, 4, tr("alfa"), "[1/s]", a, b);
     // The damped period only where the system oscillates, the time constants only
     // where it does not.
     value_text(a, s.Td, s_under), value_text(b, p.Td, p_under);
-    // TRANSLATORS: room 20 (a label of the F5 card)
+    // TRANSLATORS: room 19 (a label of the F5 card)
     print_row(card, 5, tr("Td = 2*pi/alfa"), "[s]", a, b);
     value_text(a, s.tau1, !s_under), value_text(b, p.tau1, !p_under);
-    // TRANSLATORS: room 20 (a label of the F5 card)
+    // TRANSLATORS: room 19 (a label of the F5 card)
     print_row(card, 6, tr("tau1 = 1/(eps-alfa)"), "[s]", a, b);
     value_text(a, s.tau2, !s_under), value_text(b, p.tau2, !p_under);
-    // TRANSLATORS: room 20 (a label of the F5 card)
+    // TRANSLATORS: room 19 (a label of the F5 card)
     print_row(card, 7, tr("tau2 = 1/(eps+alfa)"), "[s]", a, b);
     value_text(a, s.muc), value_text(b, p.muc);
     print_row(card, 8, "\xE6" "c = 2\xFB(k*m)", "[N*s/m]", a, b);

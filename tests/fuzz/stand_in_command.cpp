@@ -17,7 +17,7 @@
 
 namespace plat::internal {
 
-int run_help(const char*) {
+int run_help(const char*, const char*) {
     constexpr int lines = 30;
     std::uint8_t* cells = text_cells();
     int row = 0;

@@ -37,7 +37,6 @@ using internal::text_rows;
 static_assert(text_grid::cols == text_cols && text_grid::rows == text_rows,
               "the terminal writes the text screen's cells");
 
-constexpr char help_command[] = "cat zefra.hlp | more -e";
 
 // ---- the running command -----------------------------------------------------
 pid_t running_pid = -1;
@@ -289,7 +288,11 @@ int run_command(const char* command, const char* folder) {
     return status;
 }
 
-int run_help(const char* folder) { return run_command(help_command, folder); }
+// The name is one plat::page_help has checked: letters, '-', '_' and ".hlp".
+int run_help(const char* folder, const char* file) {
+    const std::string command = std::string("cat ") + file + " | more -e";
+    return run_command(command.c_str(), folder);
+}
 
 }  // namespace internal
 }  // namespace plat

@@ -60,13 +60,13 @@ std::string glyphs_of(const unsigned char* text, std::size_t n) {
 // The help as screen rows: its lines, tabs expanded to the next multiple of 8
 // columns, other control bytes dropped, a line longer than the screen folded
 // every 80 columns.
-std::vector<std::string> help_rows() {
+std::vector<std::string> help_rows(const help_file& help) {
     std::vector<std::string> rows;
-    const auto* text = help_text;
+    const auto* text = help.text;
     std::size_t start = 0;
-    while (start < help_text_size) {
+    while (start < help.size) {
         std::size_t end = start;
-        while (end < help_text_size && text[end] != '\n') ++end;
+        while (end < help.size && text[end] != '\n') ++end;
         std::size_t stop = end;
         if (stop > start && text[stop - 1] == '\r') --stop;
         std::string line;
@@ -83,8 +83,16 @@ std::vector<std::string> help_rows() {
     return rows;
 }
 
-int page_help() {
-    const std::vector<std::string> rows = help_rows();
+const help_file& help_named(const char* file) {
+    for (std::size_t i = 0; i < help_file_count; ++i)
+        if (std::strcmp(help_files[i].name, file) == 0) return help_files[i];
+    return help_files[0];
+}
+
+}  // namespace
+
+int page_help(const char* file) {
+    const std::vector<std::string> rows = help_rows(help_named(file));
     text_writer screen(internal::text_cells());
     std::size_t next = 0;
     // Up to n rows; over the prompt, the first is padded to the prompt's length.
@@ -130,15 +138,13 @@ int page_help() {
     return 0;
 }
 
-}  // namespace
-
 }  // namespace plat::web
 
 namespace plat {
 
 namespace internal {
 
-int run_help(const char*) { return web::page_help(); }
+int run_help(const char*, const char* file) { return web::page_help(file); }
 
 // Any other command is one the page's shell does not find.
 int run_command(const char* command, const char*) {

@@ -7,8 +7,17 @@
 
 namespace plat::web {
 
-// zefra.hlp as it stood when the page was built (UTF-8), written by the build.
-extern const unsigned char help_text[];
-extern const std::size_t help_text_size;
+// The help files as they stood when the page was built (UTF-8), written by the
+// build: zefra.hlp first, then those of the languages (zefra-en.hlp, ...).
+struct help_file {
+    const char* name;
+    const unsigned char* text;
+    std::size_t size;
+};
+extern const help_file help_files[];
+extern const std::size_t help_file_count;
+
+// Pages the help built in under that name, or zefra.hlp when none is.
+int page_help(const char* file);
 
 }  // namespace plat::web
