@@ -88,6 +88,29 @@ bool copy_file(const std::string& from, const std::string& to) {
     return std::fclose(f) == 0 && ok;
 }
 
+// The runner's options for a script: those of its first line when it is "#! OPTIONS"
+// (e.g. "#! --lang en"), then the script itself.
+std::vector<std::string> options_of(const std::string& script) {
+    const std::string file = scripts_dir + "/" + script + ".txt";
+    const std::string text = read_text(file);
+    std::vector<std::string> args;
+    if (text.compare(0, 2, "#!") == 0) {
+        std::string word;
+        for (char ch : text.substr(2, text.find('\n') - 2)) {
+            if (ch == ' ' || ch == '\t') {
+                if (!word.empty()) args.push_back(word);
+                word.clear();
+            } else {
+                word += ch;
+            }
+        }
+        if (!word.empty()) args.push_back(word);
+    }
+    args.push_back("--script");
+    args.push_back(file);
+    return args;
+}
+
 struct golden_case {
     std::string script;
     const char* runner;
@@ -114,7 +137,7 @@ TEST_P(Golden, ScreensEqualTheReferences) {
     const golden_case& c = GetParam();
     if (updating() && std::string(c.build) != "sse") GTEST_SKIP() << "the references come from zefra-headless";
     const std::string dir = temp_folder("golden-" + c.script + "-" + c.build);
-    run_result r = run_headless(c.runner, dir, {"--script", scripts_dir + "/" + c.script + ".txt"});
+    run_result r = run_headless(c.runner, dir, options_of(c.script));
     ASSERT_EQ(r.status, 0) << read_text(dir + "/stderr.txt");
 
     const std::string want_dir = golden_dir + "/" + c.script;

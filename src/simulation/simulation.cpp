@@ -226,7 +226,7 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     plat::setcolor(plat::LIGHTGRAY);
     // TRANSLATORS: room 60
     awin->textxy(10, 30, tr(" Si \x8A effettuato un ADATTAMENTO della scala temporale"));
-    // TRANSLATORS: room 22 (the warning window, x 10 to the new Tu at x 190)
+    // TRANSLATORS: room 21 (the warning window, x 10 to a blank before the new Tu at x 190)
     awin->textxy(10, 50, tr("al decimo di secondo:"));
     char msg[112];   // "%f" of the largest float is 46 characters
     // TRANSLATORS: room 12 (before the new Tu's value, which may take 26 columns)
