@@ -1,0 +1,298 @@
+// The language of the program: Italian unless --lang or ZEFRA_LANG choose another,
+// the same screens whichever way Italian is chosen, a code the program does not know
+// said once and Italian kept, F1 paging the help of the language; and the build's
+// catalog generator refusing every text it cannot show where the text stands.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+
+using namespace test_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string source_dir = ZEFRA_SOURCE_DIR;
+const std::string journey = source_dir + "/tests/e2e/scripts/english.txt";
+
+void write(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+struct outcome {
+    int status = -1;
+    std::string err;
+    std::vector<std::string> snaps;   // the bytes of each snapshot, by name
+    std::string log;
+};
+
+// The runner in its own folder with an environment of its own (ZEFRA_LANG set to
+// `lang_env`, or unset when null), bounded in time.
+outcome run(const std::string& name, const char* lang_env, const std::vector<std::string>& args,
+            const std::string& runner = ZEFRA_HEADLESS) {
+    outcome o;
+    const std::string dir = temp_folder("lang-" + name);
+    std::string cmd = "cd " + quote(dir) + " && env -u ZEFRA_LANG ";
+    if (lang_env != nullptr) cmd += "ZEFRA_LANG=" + quote(lang_env) + " ";
+    cmd += "timeout -k 5 120 " + quote(runner) + " --log run.log";
+    for (const std::string& a : args) cmd += " " + quote(a);
+    cmd += " </dev/null >stdout.txt 2>stderr.txt";
+    const int st = std::system(cmd.c_str());
+    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    o.err = read_text(dir + "/stderr.txt");
+    o.log = read_text(dir + "/run.log");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".png") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) o.snaps.push_back(n + ":" + read_text(dir + "/" + n));
+    fs::remove_all(dir);
+    return o;
+}
+
+// The journey of the English golden screens, with the language left to the caller
+// (the script's "#!" line is a comment to the runner).
+std::vector<std::string> journey_with(std::vector<std::string> options) {
+    options.push_back("--script");
+    options.push_back(journey);
+    return options;
+}
+
+}  // namespace
+
+// Italian is the program's own language: no choice, --lang it, ZEFRA_LANG=it and an
+// option that overrides another language in the environment all give the same run,
+// snapshot for snapshot and log line for log line.
+TEST(Language, ItalianIsTheSameRunWhicheverWayItIsChosen) {
+    const outcome plain = run("plain", nullptr, journey_with({}));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.snaps.size(), 20u);
+    EXPECT_EQ(plain.err, "");
+    struct way {
+        const char* name;
+        const char* env;
+        std::vector<std::string> options;
+    };
+    const way ways[] = {
+        {"option", nullptr, {"--lang", "it"}},
+        {"environment", "it", {}},
+        {"option-over-environment", "en", {"--lang", "it"}},
+        {"empty-environment", "", {}},
+    };
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.name);
+        const outcome o = run(w.name, w.env, journey_with(w.options));
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.log, plain.log);
+        EXPECT_TRUE(o.snaps == plain.snaps) << "a screen differs from the run without a choice";
+    }
+}
+
+// English by the option or the environment, the option first; every screen of the
+// journey differs from the Italian one but the scene's pictures keep their pixels
+// outside the texts (checked by the golden screens).
+TEST(Language, EnglishByTheOptionOrTheEnvironment) {
+    const outcome italian = run("italian", nullptr, journey_with({}));
+    const outcome option = run("en-option", nullptr, journey_with({"--lang", "en"}));
+    ASSERT_EQ(option.status, 0) << option.err;
+    EXPECT_EQ(option.err, "");
+    ASSERT_EQ(option.snaps.size(), italian.snaps.size());
+    for (std::size_t i = 0; i < option.snaps.size(); ++i)
+        EXPECT_NE(option.snaps[i], italian.snaps[i]) << option.snaps[i].substr(0, 20) << " is not in English";
+    const outcome env = run("en-env", "en", journey_with({}));
+    const outcome over = run("en-over-it", "it", journey_with({"--lang", "en"}));
+    EXPECT_TRUE(env.snaps == option.snaps);
+    EXPECT_TRUE(over.snaps == option.snaps);
+}
+
+// A code the program has no catalog of: one line on standard error, the status the
+// run would have had, every screen Italian. A --lang without its value is a bad
+// argument (status 2), as for every option.
+TEST(Language, AnUnknownCodeIsSaidOnceAndItalianStays) {
+    const std::vector<std::string> tokens = {"Space", "snap:main.png", "F2", "snap:f2.png", "Esc", "Esc", "s"};
+    const outcome italian = run("it-short", nullptr, tokens);
+    ASSERT_EQ(italian.status, 0);
+    struct unknown {
+        const char* name;
+        const char* env;
+        std::vector<std::string> options;
+        std::string shown;   // the code as the message quotes it
+    };
+    const unknown cases[] = {
+        {"option", nullptr, {"--lang", "fr"}, "fr"},
+        {"environment", "de", {}, "de"},
+        {"upper-case", nullptr, {"--lang", "EN"}, "EN"},
+        {"locale-form", "en_US.UTF-8", {}, "en_US.UTF-8"},
+        {"empty-option", nullptr, {"--lang", ""}, ""},
+        {"control-characters", nullptr, {"--lang", "e\nn\x1b[2J"}, "e?n?[2J"},
+        {"long", nullptr, {"--lang", std::string(300, 'x')}, std::string(40, 'x') + "..."},
+    };
+    for (const unknown& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), tokens.begin(), tokens.end());
+        const outcome o = run(std::string("unknown-") + c.name, c.env, args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, "zefra-headless: unknown language \"" + c.shown +
+                             "\" (the languages are it, en): Italian is used\n");
+        EXPECT_TRUE(o.snaps == italian.snaps);
+    }
+    const outcome missing = run("no-value", nullptr, {"Space", "--lang"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err.rfind("zefra-headless: --lang needs a value\n", 0), 0u) << missing.err;
+}
+
+// F1 pages zefra-en.hlp in English wherever the search finds it first, and zefra.hlp
+// where no English help lies; in Italian always zefra.hlp.
+TEST(Language, HelpOfTheLanguageElseTheItalianOne) {
+    const std::string text_it = "AIUTO IN ITALIANO\n";
+    const std::string text_en = "HELP IN ENGLISH\n";
+    auto page = [](const std::string& name, const char* lang, const std::string& beside_it,
+                   const std::string& beside_en) {
+        const std::string bin = temp_folder("lang-bin-" + name);
+        const std::string runner = bin + "/zefra-headless";
+        fs::copy_file(ZEFRA_HEADLESS, runner, fs::copy_options::overwrite_existing);
+        if (!beside_it.empty()) write(bin + "/zefra.hlp", beside_it);
+        if (!beside_en.empty()) write(bin + "/zefra-en.hlp", beside_en);
+        std::vector<std::string> args;
+        if (lang != nullptr) args = {"--lang", lang};
+        args.insert(args.end(), {"Space", "F1", "snap:page.png", "Space", "Esc", "s"});
+        const outcome o = run("help-" + name, nullptr, args, runner);
+        fs::remove_all(bin);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return o.snaps.empty() ? std::string() : o.snaps[0];
+    };
+    const std::string italian_page = page("it", nullptr, text_it, text_en);
+    const std::string english_page = page("en", "en", text_it, text_en);
+    EXPECT_NE(italian_page, english_page);
+    // The same pages, each from a folder holding only the text it shows.
+    EXPECT_EQ(english_page, page("en-as-it", nullptr, text_en, ""));
+    EXPECT_EQ(italian_page, page("en-without-its-help", "en", text_it, ""));
+    EXPECT_EQ(italian_page, page("it-ignores-en", "it", text_it, text_en));
+}
+
+// ---- the build's check of the catalogs -----------------------------------------------
+
+namespace {
+
+// A catalog folder: a template of one text with its room, po/LINGUAS with en, and
+// the English catalog given.
+struct catalog_fixture {
+    std::string dir;
+    explicit catalog_fixture(const std::string& name) : dir(temp_folder("catalog-" + name)) {
+        fs::create_directories(dir + "/po");
+        write(dir + "/po/LINGUAS", "en\n");
+        write(dir + "/zefra.hlp", "AIUTO\n");
+    }
+    ~catalog_fixture() { fs::remove_all(dir); }
+    // Runs embed_catalogs; its status and what it said.
+    int run(std::string* said) const {
+        const std::string cmd = "timeout -k 5 30 " + quote(ZEFRA_EMBED_CATALOGS) + " " +
+                                quote(dir + "/po/zefra.pot") + " " + quote(dir + "/po/LINGUAS") + " " +
+                                quote(dir + "/po") + " " + quote(dir) + " " + quote(dir + "/out.cpp") +
+                                " >" + quote(dir + "/said.txt") + " 2>&1";
+        const int st = std::system(cmd.c_str());
+        *said = read_text(dir + "/said.txt");
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+};
+
+const char po_header[] =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+
+std::string entry(const std::string& comment, const std::string& id, const std::string& str,
+                  const std::string& flags = "") {
+    std::string e;
+    if (!comment.empty()) e += "#. " + comment + "\n";
+    if (!flags.empty()) e += "#, " + flags + "\n";
+    return e + "msgid \"" + id + "\"\nmsgstr \"" + str + "\"\n\n";
+}
+
+}  // namespace
+
+// Every way a text could not be shown where it stands stops the build with the text,
+// the file and what is wrong: longer than its room, missing, empty or fuzzy, a
+// character code page 437 has not or the font draws blank, a printf conversion, a
+// text without its room, a help file with a character the text screen cannot show.
+TEST(CatalogCheck, RefusesEveryTextThatCannotBeShown) {
+    const std::string room8 = "TRANSLATORS: room 8 (the menu bar from x 30 to F2 at x 100)";
+    struct bad {
+        const char* name;
+        std::string pot;   // after the header
+        std::string po;
+        std::string help_en;
+        std::string message;
+    };
+    const bad cases[] = {
+        {"fits", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "HELP."), "", ""},
+        {"too-long", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "HELP ME NOW."), "",
+         "\"HELP ME NOW.\" (for \"AIUTO.\") needs 12 columns, its room is 8"},
+        {"italian-too-long", entry(room8, "AIUTO E ALTRO.", ""), entry(room8, "AIUTO E ALTRO.", "HELP."), "",
+         "\"AIUTO E ALTRO.\" needs 14 columns, its room is 8"},
+        {"narrowest-room", entry(room8 + "\n#. TRANSLATORS: room 6", "AIUTO.", ""),
+         entry("", "AIUTO.", "HELP ME"), "", "needs 7 columns, its room is 6"},
+        {"missing", entry(room8, "AIUTO.", ""), "", "", "po/en.po: no translation of \"AIUTO.\""},
+        {"empty", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", ""), "",
+         "the translation of \"AIUTO.\" is empty"},
+        {"fuzzy", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "HELP.", "fuzzy"), "",
+         "the translation of \"AIUTO.\" is marked fuzzy"},
+        {"not-cp437", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "\xE2\x82\xAC 5"), "",
+         "U+20AC (\xE2\x82\xAC) is not in code page 437"},
+        {"blank-glyph", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "HELP \xE2\x88\x9E"), "",
+         "U+221E (\xE2\x88\x9E) has no glyph in the 8x8 font"},
+        {"conversion", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "%d HELP"), "",
+         "holds a printf conversion"},
+        {"no-room", entry("", "AIUTO.", ""), entry("", "AIUTO.", "HELP."), "",
+         "\"AIUTO.\" has no room"},
+        {"help-not-cp437", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "HELP."),
+         "HELP \xE2\x80\x9Cquoted\xE2\x80\x9D\n", "zefra-en.hlp: U+201C"},
+        {"help-blank-glyph", entry(room8, "AIUTO.", ""), entry(room8, "AIUTO.", "HELP."),
+         "HELP \xE2\x98\xBA\n", "zefra-en.hlp: U+263A (\xE2\x98\xBA) has no glyph in the 8x16 font"},
+    };
+    for (const bad& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalog_fixture f(c.name);
+        write(f.dir + "/po/zefra.pot", po_header + c.pot);
+        write(f.dir + "/po/en.po", po_header + c.po);
+        if (!c.help_en.empty()) write(f.dir + "/zefra-en.hlp", c.help_en);
+        std::string said;
+        const int status = f.run(&said);
+        if (c.message.empty()) {
+            EXPECT_EQ(status, 0) << said;
+            EXPECT_NE(read_text(f.dir + "/out.cpp").find("\"HELP.\""), std::string::npos);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(said.find(c.message), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(f.dir + "/out.cpp"));
+        }
+    }
+}
+
+// The program's own catalogs pass, and one English text made too long fails them,
+// naming the text and its room.
+TEST(CatalogCheck, TheProgramsCatalogsFailOnALongerText) {
+    catalog_fixture f("program");
+    fs::copy_file(source_dir + "/po/zefra.pot", f.dir + "/po/zefra.pot");
+    fs::copy_file(source_dir + "/zefra.hlp", f.dir + "/zefra.hlp", fs::copy_options::overwrite_existing);
+    std::string po = read_text(source_dir + "/po/en.po");
+    write(f.dir + "/po/en.po", po);
+    std::string said;
+    ASSERT_EQ(f.run(&said), 0) << said;
+
+    const std::string was = "msgstr \"HELP.\"";
+    ASSERT_NE(po.find(was), std::string::npos);
+    po.replace(po.find(was), was.size(), "msgstr \"HELP AND MANUAL.\"");
+    write(f.dir + "/po/en.po", po);
+    EXPECT_EQ(f.run(&said), 1);
+    EXPECT_NE(said.find("\"HELP AND MANUAL.\" (for \"AIUTO.\") needs 16 columns, its room is 8"),
+              std::string::npos)
+        << said;
+}
