@@ -47,6 +47,7 @@ expected=(
     share/doc/zefra/examples/overdamped.zefra
     share/doc/zefra/examples/underdamped.zefra
     share/zefra/zefra.hlp
+    share/zefra/zefra-en.hlp
 )
 if [ "$kind" = window ]; then
     expected+=(
@@ -95,6 +96,9 @@ if [ "$kind" = window ]; then
     grep -qx 'Categories=Education;Physics;' "$prefix/share/applications/$app.desktop" ||
         fail "desktop entry categories"
     grep -qx "Icon=$app" "$prefix/share/applications/$app.desktop" || fail "desktop entry icon name"
+    grep -qx 'Exec=zefra --lang en' "$prefix/share/applications/$app.desktop" &&
+        grep -qx 'Name=ZEFRA (English)' "$prefix/share/applications/$app.desktop" ||
+        fail "desktop entry: no action for the program in English"
 
     echo "== appstreamcli validate --no-net"
     appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" ||
@@ -105,11 +109,11 @@ echo "== man -l"
 page="$prefix/share/man/man1/zefra.1.gz"
 MANWIDTH=80 man -l "$page" 2>"$work/man.err" | col -b >"$work/man.txt"
 [ -s "$work/man.err" ] && fail "man -l wrote: $(cat "$work/man.err")"
-for heading in NAME SYNOPSIS DESCRIPTION KEYS 'SCRIPTED RUNNER' FILES 'EXIT STATUS'; do
+for heading in NAME SYNOPSIS DESCRIPTION KEYS LANGUAGE 'SCRIPTED RUNNER' FILES 'EXIT STATUS'; do
     grep -q "^$heading" "$work/man.txt" || fail "manual page lacks the section $heading"
 done
 for word in F1 F12 Alt+Enter --frame-ms --seed --log --script text:STRING wait:SECONDS \
-            snap:FILE.png zefra.hlp share/zefra; do
+            snap:FILE.png zefra.hlp share/zefra --lang zefra-en.hlp ZEFRA_LANG; do
     grep -qF -- "$word" "$work/man.txt" || fail "manual page does not mention $word"
 done
 gzip -dc "$page" | groff -man -Tutf8 -ww -z 2>"$work/groff.err"
