@@ -56,6 +56,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/present_policy.cpp
   ${ZEFRA_ROOT}/src/platform/services.cpp
   ${ZEFRA_ROOT}/src/platform/text_terminal.cpp
+  ${ZEFRA_ROOT}/src/platform/texts.cpp
   ${ZEFRA_ROOT}/src/platform/utf8.cpp)
 # Commands on a pseudo-terminal, the program's own folder from /proc, the small
 # files the user names.

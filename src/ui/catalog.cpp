@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/texts.h"
 #include "ui/catalog_data.h"
 
 namespace zefra {
@@ -27,6 +28,8 @@ const char* tr(const char* italian) {
 }
 
 bool choose_language(const std::string& code) {
+    // What the platform shows itself (the window's title) follows the same choice.
+    plat::set_text_translator(&tr);
     if (code == "it") {
         chosen = nullptr;
         return true;

@@ -5,8 +5,8 @@
 #
 #   window_xvfb.sh ZEFRA ZEFRA_HEADLESS
 #
-# Each case is "name|xdotool keys|zefra-headless tokens" (the same keys in both
-# spellings). The built-in cases run unless WINDOW_KEYS is set, in which case one
+# Each case is "name|xdotool keys|zefra-headless tokens[|options of both]" (the same
+# keys in both spellings; the options, such as --lang en, go to both programs). The built-in cases run unless WINDOW_KEYS is set, in which case one
 # case runs: WINDOW_KEYS (xdotool names, e.g. "space F4 1") and HEADLESS_TOKENS
 # (e.g. "Space F4 1"). WINDOW_CASE names it (default "custom").
 #
@@ -35,6 +35,7 @@ else
         "graph-xt|space F4 1|Space F4 1"
         "help-text|space F1|Space F1"
         "parameters|space F2 Down Return 2 period 5 Return|Space F2 Down Enter 2 . 5 Enter"
+        "english-parameters|space F2 Down Return 2 comma 5 Return|Space F2 Down Enter 2 , 5 Enter|--lang en"
     )
 fi
 
@@ -66,14 +67,14 @@ keep_pictures() {
 }
 
 run_case() {
-    local name=$1 keys=$2 tokens=$3
+    local name=$1 keys=$2 tokens=$3 options=${4:-}
     local dir="$work/$name"
     mkdir -p "$dir"
     cp "$source_dir/zefra.hlp" "$dir/" 2>/dev/null
     echo "== $name: keys '$keys'"
 
     # shellcheck disable=SC2086  # the tokens are a word list
-    (cd "$dir" && "$headless" $tokens "snap:$dir/headless.png" >/dev/null 2>"$dir/headless.err" </dev/null)
+    (cd "$dir" && "$headless" $options $tokens "snap:$dir/headless.png" >/dev/null 2>"$dir/headless.err" </dev/null)
     if [ ! -f "$dir/headless.png" ]; then
         fail "$name: zefra-headless wrote no snapshot ($(head -c 300 "$dir/headless.err"))"
         return
@@ -84,7 +85,7 @@ run_case() {
     # libraries (D-Bus, the GL driver, unloaded before the report and so past naming
     # in a suppression). The backend's own memory is leak-checked by test_sdl_backend.
     (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        exec "$zefra" >"$dir/zefra.out" 2>"$dir/zefra.err" </dev/null) &
+        exec "$zefra" $options >"$dir/zefra.out" 2>"$dir/zefra.err" </dev/null) &
     program_pid=$!
     local wid
     wid=$(find_window "$program_pid")
@@ -125,8 +126,10 @@ run_case() {
     awk -v d=$((t1 - t0)) -v hz="$hz" \
         'BEGIN { printf "   idle CPU at getch: %d ticks in 3 s = %.1f%% of one core\n", d, 100 * d / (3 * hz) }'
 
-    if [ "$name" = title-to-main ] || [ -n "${WINDOW_KEYS:-}" ]; then
-        window_extras "$name" "$wid" "$dir"
+    if [ "$name" = title-to-main ] || [ "$name" = english-parameters ] || [ -n "${WINDOW_KEYS:-}" ]; then
+        local saved=salvato
+        [ "$options" = "--lang en" ] && saved=saved
+        window_extras "$name" "$wid" "$dir" "$saved"
     fi
     [ "$name" = graph-xt ] && graph_table "$name" "$dir"
 
@@ -163,7 +166,7 @@ graph_table() {
 # F12 and a resized window, against the window's own picture of the screen the
 # case ends on.
 window_extras() {
-    local name=$1 wid=$2 dir=$3
+    local name=$1 wid=$2 dir=$3 saved=${4:-salvato}
     xdotool key F12
     sleep 1
     local snap
@@ -182,7 +185,7 @@ window_extras() {
         # The name in the title for three seconds, the full path on standard error.
         local title
         title=$(window_title "$wid")
-        [ "$title" = "ZEFRA 1.3 — salvato $(basename "$snap")" ] ||
+        [ "$title" = "ZEFRA 1.3 — $saved $(basename "$snap")" ] ||
             fail "$name: after F12 the title is '$title'"
         grep -qxF "zefra: screen saved in $snap" "$dir/zefra.err" ||
             fail "$name: standard error does not name $snap ($(tail -c 300 "$dir/zefra.err"))"
@@ -221,8 +224,8 @@ window_extras() {
 }
 
 for c in "${cases[@]}"; do
-    IFS='|' read -r name keys tokens <<<"$c"
-    run_case "$name" "$keys" "$tokens"
+    IFS='|' read -r name keys tokens options <<<"$c"
+    run_case "$name" "$keys" "$tokens" "$options"
     stop_program
 done
 

@@ -33,6 +33,7 @@
 #include "platform/sdl/xlib.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
+#include "platform/texts.h"
 #include "version.h"
 
 namespace plat::sdl {
@@ -205,7 +206,8 @@ void take_snapshot() {
         save_snapshot(internal::shown_frame(), frame_width, frame_height, &error, &notes);
     if (file.empty()) {
         std::fprintf(stderr, "zefra: screen not saved: %s\n", error.c_str());
-        show_in_title("schermata non salvata");
+        // TRANSLATORS: room 60 (the window's title, after "ZEFRA 1.3 - ")
+        show_in_title(translated_utf8("schermata non salvata"));
         return;
     }
     report_saved("screen", file);
@@ -214,12 +216,16 @@ void take_snapshot() {
         const std::string table = save_table_beside(file, current_table(), &error);
         if (table.empty()) {
             std::fprintf(stderr, "zefra: table not saved: %s\n", error.c_str());
-            show_in_title("salvato " + file + ", tabella non salvata");
+            // TRANSLATORS: room 20 (the window's title, before the picture's name)
+            show_in_title(translated_utf8("salvato ") + file +
+                          // TRANSLATORS: room 40 (the window's title, after the picture's name)
+                          translated_utf8(", tabella non salvata"));
             return;
         }
         report_saved("table", table);
     }
-    show_in_title("salvato " + file);
+    // TRANSLATORS: room 20 (the window's title, before the picture's name)
+    show_in_title(translated_utf8("salvato ") + file);
 }
 
 // Without a window manager nothing holds the window to its minimum size.
