@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/surface_internal.h"
 #include "shell/zefra_main.h"
+#include "ui/catalog.h"
 
 using namespace zefra;
 
@@ -45,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The frame time: fast and slow machines adapt Tu differently. Frames of 5 ms at
     // the least keep one input's run short.
     opts.frame_ms = 5 + (data[0] & 0x7F) % 76;
+    // The upper part of the same range runs the program in English: every screen's
+    // texts from the catalog.
+    zefra::choose_language((data[0] & 0x7F) >= 76 ? "en" : "it");
     const std::size_t keys_end = fail_one ? size - 1 : size;
     std::vector<plat::headless::script_step> script;
     for (std::size_t i = 1; i < keys_end && i < 4096; ++i)
