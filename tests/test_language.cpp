@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,17 @@ TEST(Language, EnglishByTheOptionOrTheEnvironment) {
     EXPECT_TRUE(over.snaps == option.snaps);
 }
 
+// "it, en, ...": Italian, then the languages of po/LINGUAS.
+std::string known_languages() {
+    std::string known = "it";
+    std::istringstream in(read_text(source_dir + "/po/LINGUAS"));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        for (std::string w; words >> w;) known += ", " + w;
+    }
+    return known;
+}
+
 // A code the program has no catalog of: one line on standard error, the status the
 // run would have had, every screen Italian. A --lang without its value is a bad
 // argument (status 2), as for every option.
@@ -141,8 +153,8 @@ TEST(Language, AnUnknownCodeIsSaidOnceAndItalianStays) {
         args.insert(args.end(), tokens.begin(), tokens.end());
         const outcome o = run(std::string("unknown-") + c.name, c.env, args);
         EXPECT_EQ(o.status, 0);
-        EXPECT_EQ(o.err, "zefra-headless: unknown language \"" + c.shown +
-                             "\" (the languages are it, en): Italian is used\n");
+        EXPECT_EQ(o.err, "zefra-headless: unknown language \"" + c.shown + "\" (the languages are " +
+                             known_languages() + "): Italian is used\n");
         EXPECT_TRUE(o.snaps == italian.snaps);
     }
     const outcome missing = run("no-value", nullptr, {"Space", "--lang"});
