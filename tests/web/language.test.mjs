@@ -20,13 +20,25 @@ function hold_the_day(ms) {
 }
 
 // Boxes [x0, y0, x1, y1) of the screen. The title's framed box stays as drawn; around it
-// the dots twinkle for as long as the title waits. In F3 the springs, the masses and the
-// two clocks move with the wall clock, and the warning's new Tu is what this machine's
-// frames made of it: everything else (bars, titles, labels, data, the warning's words)
-// is compared.
+// the dots twinkle for as long as the title waits. In F3 the two springs with their
+// masses and the two clocks move with the wall clock, and the warning's new Tu is what
+// the frames' times made of it: everything else (bars, titles, labels, the ruler, data,
+// the warning's words) is compared.
 const title_frame = [[194, 139, 448, 343]];
-const f3_moving = [[16, 56, 124, 392], [252, 184, 392, 308], [336, 432, 420, 480]];
-const new_tu = [[336, 156, 440, 180]];
+const f3_moving = [[16, 56, 124, 400], [258, 56, 392, 400], [336, 432, 420, 480]];
+// The warning window stands over the springs; its new Tu takes up to 26 columns.
+const warning_window = [99, 99, 602, 242];
+const new_tu = [[360, 156, 600, 180]];
+
+// The parts of the boxes outside `hole`.
+function minus(boxes, [hx0, hy0, hx1, hy1]) {
+  return boxes.flatMap(([x0, y0, x1, y1]) => {
+    if (x1 <= hx0 || x0 >= hx1 || y1 <= hy0 || y0 >= hy1) return [[x0, y0, x1, y1]];
+    const my0 = Math.max(y0, hy0), my1 = Math.min(y1, hy1);
+    return [[x0, y0, x1, hy0], [x0, hy1, x1, y1], [x0, my0, hx0, my1], [hx1, my0, x1, my1]]
+      .filter(([a, b, c, d]) => a < c && b < d);
+  });
+}
 
 // Where two screens differ, inside `only` boxes or outside `masked` ones; null when
 // they agree there.
@@ -60,17 +72,23 @@ async function until_same(page, expected, region, ms = 8000) {
 // ones, the page's on the wall clock, while F3 runs), ['snap', NAME, REGION] (the
 // screen compared; REGION as difference_in takes it, the whole screen when none; a
 // screen taken after a wait, or before the first key, is the running program's).
-const f3_at_x8 = ['F3', ['snap', 'F3 before the start'], 'Space', '+', '+', '+', ['wait', 1],
+//
+// The warning comes when the frames did not keep to the schedule. The runner's 20 ms
+// frames cannot keep to x8's (f3_keys.txt), a browser can; with Tu 0.0001 s a frame
+// steps 2 us of model time, at x8 one every 0.25 us of real time, which neither can.
+const f3_at_x8 = ['F2', ...Array(7).fill('Down'), 'Enter', 'text:0.0001', 'Enter', ['snap', 'Tu 0.0001'], 'Esc',
+                  'F3', ['snap', 'F3 before the start'], 'Space', '+', '+', '+', ['wait', 1],
                   ['snap', 'F3 running at x8', { masked: f3_moving }],
-                  'Esc', ['snap', 'the time-scale warning', { masked: [...f3_moving, ...new_tu] }]];
+                  'Esc',
+                  ['snap', 'the time-scale warning', { masked: [...minus(f3_moving, warning_window), ...new_tu] }]];
 const journey = [
   ['snap', 'title', { only: title_frame }],
   'Space', ['snap', 'main screen'],
   'F1', ['snap', 'help, first page'], 'q', 'Enter', ['snap', 'after the help'],
   'F2', ['snap', 'F2 dialog'],
   'Enter', 'text:12.5', 'Enter', ['snap', 'an edit'],
-  // A letter in the number field is refused: the field stores 3.
-  'Down', 'Enter', 'text:3', 'x', 'Enter', ['snap', 'a bad key refused'],
+  // A letter in the number field is refused: the field stores 25.
+  'Down', 'Enter', 'text:25', 'x', 'Enter', ['snap', 'a bad key refused'],
   'Esc', ['snap', 'the screen after F2'],
   'F4', ['snap', 'F4 menu'],
   ...[1, 2, 3, 4].flatMap((g) => [`${g}`, ['snap', `graph ${g} with its key`], 'Space', 'F4']), 'Esc',
