@@ -153,7 +153,7 @@ var LibraryZefra = {
       if (!box || !ZW.languageReady) return;
       var panel = document.getElementById('set');
       var style = box.style;
-      style.left = style.top = style.right = '';
+      style.left = style.top = '';
       box.hidden = false;
       if (ZW.languageAsked) {
         if (box.parentNode !== document.body) document.body.appendChild(box);
