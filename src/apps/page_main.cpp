@@ -6,9 +6,12 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/picture_notes.h"
+#include "platform/utf8.h"
 #include "platform/web/web_backend.h"
 #include "shell/zefra_main.h"
+#include "ui/catalog.h"
 #include "ui/prepared_set.h"
 
 using namespace zefra;
@@ -19,12 +22,53 @@ extern "C" {
 // the canvas.
 int zefra_js_address(char* text, int size);
 void zefra_js_set_problem(const char* message);
+// The language the page shows (a code of languages()), whether its address has a
+// "lang" item, and the line for a code the program has no catalog of ("" when none).
+void zefra_js_language(const char* code, int chosen, const char* unknown);
 }
 
 namespace {
 
-// The page's own answers, kept until the next call of the same export.
+// The page's own answers, kept until the next call of one of the exports.
 std::string answer;
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// %XX as its byte, as the set's items are read (prepared::read_address).
+std::string percent_decoded(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 && hex_digit(s[i + 2]) >= 0) {
+            out += static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The value of the address's last "lang" item (the address is read as the set's
+// items are: split at '&' or ';', names and values percent-decoded); false when it
+// has none.
+bool address_language(std::string_view address, std::string* code) {
+    bool found = false;
+    while (!address.empty()) {
+        const std::size_t end = address.find_first_of("&;");
+        const std::string_view item = address.substr(0, end);
+        address.remove_prefix(end == std::string_view::npos ? address.size() : end + 1);
+        const std::size_t eq = item.find('=');
+        if (percent_decoded(item.substr(0, eq)) != "lang") continue;
+        *code = eq == std::string_view::npos ? std::string() : percent_decoded(item.substr(eq + 1));
+        found = true;
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -34,6 +78,13 @@ int main() {
     parameter_set start;
     char text[4096];
     const int length = zefra_js_address(text, sizeof text);
+    // The language first, so that what the page says of the set is in it too. An
+    // address too long to read keeps Italian.
+    std::string code;
+    const bool chosen = length < static_cast<int>(sizeof text) &&
+                        address_language(std::string_view(text, static_cast<std::size_t>(length)), &code);
+    const std::string unknown = chosen ? choose_start_language(code.c_str(), nullptr) : std::string();
+    zefra_js_language(language(), chosen ? 1 : 0, unknown.c_str());
     prepared::problem p;
     parameter_set from_address;
     if (length >= static_cast<int>(sizeof text)) {
@@ -89,5 +140,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zefra_web_address_of_picture(const c
     prepared::problem p;
     *ok = prepared::read_file_bytes(std::string_view(bytes, static_cast<std::size_t>(size)), P, &p) ? 1 : 0;
     answer = *ok ? prepared::address(P) : prepared::message("", p);
+    return answer.c_str();
+}
+
+// A text of the page in the chosen language: the Italian as UTF-8 in, its translation
+// as UTF-8 out (the Italian itself where the catalog has none, or where it holds a
+// character code page 437 has not).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zefra_web_tr(const char* italian) {
+    std::string cp437;
+    for (char32_t u : plat::utf8::decode(italian, U'\uFFFD')) {
+        const int c = plat::unicode_to_cp437(u);
+        if (c <= 0) {
+            answer = italian;
+            return answer.c_str();
+        }
+        cp437 += static_cast<char>(c);
+    }
+    answer.clear();
+    for (const char* t = tr(cp437.c_str()); *t != '\0'; ++t)
+        plat::utf8::append(answer, plat::cp437_unicode[static_cast<unsigned char>(*t)]);
     return answer.c_str();
 }

@@ -1,6 +1,12 @@
 // The page's side of the browser backend (web_backend.cpp): canvas, keys, sleeping,
-// sound, the picture's size, F12, Alt+Enter, the end of the program, and the
-// parameter set of the page's address, of its link and of a picture dropped on it.
+// sound, the picture's size, F12, Alt+Enter, the end of the program, the parameter
+// set of the page's address, of its link and of a picture dropped on it, and the
+// language of the page's own texts.
+//
+// The page's texts are Italian in the sources, as the program's are, and go through
+// ZW.tr(), which asks the program's catalog (zefra_web_tr). po/make-pot takes them
+// from here with the keyword tr and the "TRANSLATORS: room N" comment of the line
+// before: N is the most characters the text's place beside the picture takes.
 //
 // Sleeping: zefra_js_sleep unwinds the program (Asyncify) and rewinds it from a
 // timer, the next animation frame or the key handler. A timer is set a little early
@@ -31,6 +37,143 @@ var LibraryZefra = {
     oscillator: null,
     ended: false,
     firstFrame: false,
+    language: 'it',      // the code of the language the program shows
+    languageAsked: false, // the address has a "lang" item
+    languageKnown: true,  // and the program has a catalog of it
+    translations: {},    // the page's texts, by their Italian, once asked for
+    languageReady: false, // the switch's links are made
+
+    // A text of the page in the program's language. Each is asked for once and kept:
+    // the end page still has its texts after the program has stopped.
+    tr: function(italian) {
+      if (ZW.language === 'it') return italian;
+      if (ZW.translations.hasOwnProperty(italian)) return ZW.translations[italian];
+      var text = italian;
+      try {
+        var size = lengthBytesUTF8(italian) + 1;
+        var at = _malloc(size);
+        if (at) {
+          stringToUTF8(italian, at, size);
+          text = UTF8ToString(_zefra_web_tr(at));
+          _free(at);
+        }
+      } catch (e) {
+        return italian;   // a program that has broken: the Italian, not kept
+      }
+      ZW.translations[italian] = text;
+      return text;
+    },
+
+    // What the end page says: the program's status, or why it broke.
+    endText: function(status, failure) {
+      // TRANSLATORS: room 60 (the end page; why the program broke follows)
+      if (failure !== null) return ZW.tr('ZEFRA si \u00e8 interrotto: ') + failure;
+      // TRANSLATORS: room 60 (the end page)
+      if (status === 0) return ZW.tr('ZEFRA \u00e8 terminato.');
+      // TRANSLATORS: room 60 (the end page; the status and a full stop follow)
+      return ZW.tr('ZEFRA \u00e8 terminato con lo stato ') + status + '.';
+    },
+
+    // The shell's own texts in the chosen language; the end page's are asked for now,
+    // while the program runs.
+    translatePage: function() {
+      document.documentElement.lang = ZW.language;
+      // TRANSLATORS: room 60 (the page's panel beside the picture: a link)
+      document.getElementById('set-link').textContent = ZW.tr("Copia l'indirizzo di questo sistema");
+      // The label's text, before the file input it holds.
+      var label = document.getElementById('set-file').parentNode;
+      // TRANSLATORS: room 60 (the page's panel beside the picture: a link)
+      label.firstChild.nodeValue = ZW.tr("Apri un'immagine di ZEFRA");
+      // TRANSLATORS: room 30 (the end page's button)
+      document.getElementById('restart').textContent = ZW.tr('Avvia di nuovo');
+      ZW.endText(null, '');
+      ZW.endText(0, null);
+      ZW.endText(1, null);
+    },
+
+    // The page's address with only its language changed: every "lang" item of the
+    // query and the fragment takes the code, the rest stays as it is; an address
+    // without one gets it at the end of its query.
+    addressWithLanguage: function(code) {
+      var found = false;
+      function swap(part) {
+        return part.split(/([&;])/).map(function(item, i) {
+          if (i % 2) return item;   // a separator
+          var eq = item.indexOf('=');
+          var name = eq < 0 ? item : item.slice(0, eq);
+          var decoded = name.replace(/%([0-9a-fA-F]{2})/g, function(m, hex) {
+            return String.fromCharCode(parseInt(hex, 16));
+          });
+          if (decoded !== 'lang') return item;
+          found = true;
+          return name + '=' + code;
+        }).join('');
+      }
+      var query = swap(location.search.replace(/^\?/, ''));
+      var fragment = swap(location.hash.replace(/^#/, ''));
+      if (!found) query += (query ? '&' : '') + 'lang=' + code;
+      return ZW.pageBase() + (query ? '?' + query : '') + (fragment ? '#' + fragment : '');
+    },
+
+    // "&lang=CODE" for an address the page makes (the set's link, a picture's set)
+    // when its own address chose a language it has; "" otherwise.
+    languageItem: function() {
+      return ZW.languageAsked && ZW.languageKnown ? '&lang=' + ZW.language : '';
+    },
+
+    // A link of the switch: the same address in its language. A change of the
+    // fragment alone loads nothing, so the page is then loaded again.
+    switchTo: function(e) {
+      e.preventDefault();
+      var target = ZW.addressWithLanguage(e.currentTarget.getAttribute('data-lang'));
+      var same = target.replace(/#.*$/, '') === location.href.replace(/#.*$/, '');
+      location.assign(target);
+      if (same) location.reload();
+    },
+
+    setUpSwitch: function() {
+      var links = document.querySelectorAll('#lang a');
+      for (var i = 0; i < links.length; i++) {
+        var link = links[i], code = link.getAttribute('data-lang');
+        link.href = ZW.addressWithLanguage(code);
+        if (code === ZW.language) link.setAttribute('aria-current', 'true');
+        else link.removeAttribute('aria-current');
+        link.addEventListener('click', ZW.switchTo);
+        // A click takes no focus from the program (its keys are the window's anyway).
+        link.addEventListener('mousedown', function(e) { e.preventDefault(); });
+      }
+    },
+
+    // The language switch in the black beside the picture, where the page's address
+    // chose a language: right of the picture, else above it. Where the picture leaves
+    // no room, and on a page whose address chose none (which then looks as it always
+    // has), it is the last line of the set's panel and shows with it.
+    placeSwitch: function(left, top, width, height) {
+      var box = document.getElementById('lang');
+      if (!box || !ZW.languageReady) return;
+      var panel = document.getElementById('set');
+      var style = box.style;
+      style.left = style.top = '';
+      box.hidden = false;
+      if (ZW.languageAsked) {
+        if (box.parentNode !== document.body) document.body.appendChild(box);
+        box.className = 'apart';
+        var w = box.offsetWidth, h = box.offsetHeight, gap = 4;
+        var right = window.innerWidth - (left + width);
+        if (right >= w + 2 * gap) {
+          style.left = (window.innerWidth - gap - w) + 'px';
+          style.top = gap + 'px';
+          return;
+        }
+        if (top >= h + 2 * gap) {
+          style.left = (window.innerWidth - gap - w) + 'px';
+          style.top = Math.floor((top - h) / 2) + 'px';
+          return;
+        }
+      }
+      box.className = '';
+      if (box.parentNode !== panel) panel.appendChild(box);
+    },
 
     setState: function(state) {
       document.body.setAttribute('data-zefra', state);
@@ -203,13 +346,16 @@ var LibraryZefra = {
       link.blur();
       ZW.showControls(8000);
       var items = UTF8ToString(_zefra_web_set_address());
-      var address = ZW.pageBase() + (items ? '?' + items : '');
+      var address = ZW.pageBase() + (items ? '?' + items + ZW.languageItem() : '');
       link.href = address;
       var shown = document.getElementById('set-address');
       shown.textContent = address;
       shown.hidden = false;
       function done(ok) {
-        ZW.setNote(ok ? 'Indirizzo copiato negli appunti.' : 'Copiare l\'indirizzo qui sotto:');
+        // TRANSLATORS: room 60 (the page's panel beside the picture)
+        if (ok) ZW.setNote(ZW.tr('Indirizzo copiato negli appunti.'));
+        // TRANSLATORS: room 60 (the page's panel beside the picture; the address below)
+        else ZW.setNote(ZW.tr('Copiare l\'indirizzo qui sotto:'));
       }
       try {
         navigator.clipboard.writeText(address).then(function() { done(true); },
@@ -250,16 +396,22 @@ var LibraryZefra = {
         var good = HEAP32[ok >> 2] !== 0;
         _free(at);
         _free(ok);
-        if (good) location.assign(ZW.pageBase() + '?' + answer);
+        if (good) location.assign(ZW.pageBase() + '?' + answer + ZW.languageItem());
         else ZW.setProblem(file.name + ': ' + answer);
       });
     },
 
-    setProblem: function(text) {
-      var problem = document.getElementById('set-problem');
+    setProblem: function(text, id) {
+      var problem = document.getElementById(id || 'set-problem');
       problem.textContent = text;
       problem.hidden = !text;
       ZW.showControls(0);
+    },
+
+    // A problem of the address or of a picture is shown until the page is loaded again.
+    problemStands: function() {
+      return !document.getElementById('set-problem').hidden ||
+             !document.getElementById('lang-problem').hidden;
     },
 
     // The controls for ms milliseconds (0: for good, while a problem stands); they
@@ -270,7 +422,7 @@ var LibraryZefra = {
       panel.classList.add('shown');
       if (ZW.controlsTimer) clearTimeout(ZW.controlsTimer);
       ZW.controlsTimer = 0;
-      if (ms > 0 && document.getElementById('set-problem').hidden) {
+      if (ms > 0 && !ZW.problemStands()) {
         ZW.controlsTimer = setTimeout(function() {
           ZW.controlsTimer = 0;
           panel.classList.remove('shown');
@@ -376,6 +528,7 @@ var LibraryZefra = {
       hidden.style.display = 'none';
       if (factor) ZW.drawScaled();
       ZW.placeControls(Math.floor((w - pw) / 2) / ratio, Math.floor((h - ph) / 2) / ratio, ph / ratio);
+      ZW.placeSwitch(Math.floor((w - pw) / 2) / ratio, Math.floor((h - ph) / 2) / ratio, pw / ratio, ph / ratio);
     },
 
     // The set's controls in the black beside the picture where there is room: left of
@@ -420,10 +573,7 @@ var LibraryZefra = {
       ZW.ended = true;
       ZW.tone(0);
       ZW.waker = null;
-      var text = document.getElementById('ended-text');
-      if (failure !== null) text.textContent = 'ZEFRA si \u00e8 interrotto: ' + failure;
-      else if (status === 0) text.textContent = 'ZEFRA \u00e8 terminato.';
-      else text.textContent = 'ZEFRA \u00e8 terminato con lo stato ' + status + '.';
+      document.getElementById('ended-text').textContent = ZW.endText(status, failure);
       var lines = Module['zefraMessages'] || [];
       var messages = document.getElementById('ended-messages');
       messages.textContent = lines.join('\n');
@@ -446,7 +596,20 @@ var LibraryZefra = {
 
   zefra_js_set_problem__deps: ['$ZW'],
   zefra_js_set_problem: function(message) {
-    ZW.setProblem('Parametri dell\'indirizzo non usati: ' + UTF8ToString(message));
+    // TRANSLATORS: room 60 (the page's panel beside the picture; the problem follows)
+    ZW.setProblem(ZW.tr('Parametri dell\'indirizzo non usati: ') + UTF8ToString(message));
+  },
+
+  zefra_js_language__deps: ['$ZW'],
+  zefra_js_language: function(code, asked, unknown) {
+    ZW.language = UTF8ToString(code);
+    ZW.languageAsked = asked !== 0;
+    var problem = UTF8ToString(unknown);
+    ZW.languageKnown = !problem;
+    if (ZW.language !== 'it') ZW.translatePage();
+    ZW.setUpSwitch();
+    ZW.languageReady = true;
+    if (problem) ZW.setProblem(problem, 'lang-problem');
   },
 
   zefra_js_open__deps: ['$ZW'],
