@@ -24,7 +24,9 @@ int zefra_js_address(char* text, int size);
 void zefra_js_set_problem(const char* message);
 // The language the page shows (a code of languages()), whether its address has a
 // "lang" item, and the line for a code the program has no catalog of ("" when none).
-void zefra_js_language(const char* code, int chosen, const char* unknown);
+// The language shown, whether the address chose one, the message for an unknown
+// code, and the switch's languages as lines "CODE NAME" (UTF-8).
+void zefra_js_language(const char* code, int chosen, const char* unknown, const char* languages);
 }
 
 namespace {
@@ -84,7 +86,13 @@ int main() {
     const bool chosen = length < static_cast<int>(sizeof text) &&
                         address_language(std::string_view(text, static_cast<std::size_t>(length)), &code);
     const std::string unknown = chosen ? choose_start_language(code.c_str(), nullptr) : std::string();
-    zefra_js_language(language(), chosen ? 1 : 0, unknown.c_str());
+    std::string names;
+    for (const std::string& c : languages()) {
+        names += c + ' ';
+        for (char g : language_name(c)) plat::utf8::append(names, plat::cp437_unicode[static_cast<unsigned char>(g)]);
+        names += '\n';
+    }
+    zefra_js_language(language(), chosen ? 1 : 0, unknown.c_str(), names.c_str());
     prepared::problem p;
     parameter_set from_address;
     if (length >= static_cast<int>(sizeof text)) {

@@ -11,20 +11,37 @@ namespace {
 
 const catalog_data::language* chosen = nullptr;   // null: Italian
 
-}  // namespace
-
-const char* tr(const char* italian) {
-    if (chosen == nullptr || italian == nullptr) return italian;
+// The text in one language's table; the text itself where the table has none.
+const char* in(const catalog_data::language* lang, const char* italian) {
+    if (lang == nullptr || italian == nullptr) return italian;
     // Binary search in the sorted table: a few dozen texts, a few comparisons.
-    std::size_t lo = 0, hi = chosen->count;
+    std::size_t lo = 0, hi = lang->count;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        const int c = std::strcmp(chosen->texts[mid].italian, italian);
-        if (c == 0) return chosen->texts[mid].translation;
+        const int c = std::strcmp(lang->texts[mid].italian, italian);
+        if (c == 0) return lang->texts[mid].translation;
         if (c < 0) lo = mid + 1;
         else hi = mid;
     }
     return italian;
+}
+
+const catalog_data::language* catalog_of(const std::string& code) {
+    for (std::size_t i = 0; i < catalog_data::language_count; ++i)
+        if (code == catalog_data::languages[i].code) return &catalog_data::languages[i];
+    return nullptr;
+}
+
+}  // namespace
+
+const char* tr(const char* italian) { return in(chosen, italian); }
+
+std::string language_name(const std::string& code) {
+    if (code == "it") return "Italiano";
+    const catalog_data::language* lang = catalog_of(code);
+    if (lang == nullptr) return code;
+    // TRANSLATORS: room 20 (the page's language switch: the name of your language, in your language)
+    return in(lang, N_("Italiano"));
 }
 
 bool choose_language(const std::string& code) {
@@ -34,13 +51,10 @@ bool choose_language(const std::string& code) {
         chosen = nullptr;
         return true;
     }
-    for (std::size_t i = 0; i < catalog_data::language_count; ++i) {
-        if (code == catalog_data::languages[i].code) {
-            chosen = &catalog_data::languages[i];
-            return true;
-        }
-    }
-    return false;
+    const catalog_data::language* lang = catalog_of(code);
+    if (lang == nullptr) return false;
+    chosen = lang;
+    return true;
 }
 
 const char* language() { return chosen == nullptr ? "it" : chosen->code; }

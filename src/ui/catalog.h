@@ -34,6 +34,10 @@ const char* language();
 // "it" and the codes of the catalogs built in.
 std::vector<std::string> languages();
 
+// A language's name in that language ("Italiano", "English"), code page 437, for a
+// switch between them; the code itself for one the program has no catalog of.
+std::string language_name(const std::string& code);
+
 // The help files to look for, first choice first: zefra-CODE.hlp of the chosen
 // language, then zefra.hlp (Italian, the one every installation has).
 std::vector<std::string> help_file_names();

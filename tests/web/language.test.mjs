@@ -296,12 +296,14 @@ describe('the page in English', () => {
   });
 
   test('the switch shows beside the picture, never over it, and takes no focus', async (t) => {
-    // Window -> where the switch stands with a language in the address: right of the
-    // picture, above it, or (no room) the panel's last line, shown when the mouse moves.
-    for (const [size, where] of [[[1366, 768], 'right'], [[1000, 800], 'above'], [[1280, 960], 'panel'],
-                                 [[640, 480], 'panel']]) {
-      await t.test(`${size.join('x')}: ${where}`, async () => {
-        const page = await open_page(browser.context, page_url + '?lang=en');
+    // Address and window -> where the switch stands, with a language in the address or
+    // none: right of the picture, above it, or (no room) the panel's last line, shown
+    // when the mouse moves.
+    for (const [suffix, size, where] of [['?lang=en', [1366, 768], 'right'], ['?lang=en', [1000, 800], 'above'],
+                                         ['?lang=en', [1280, 960], 'panel'], ['?lang=en', [640, 480], 'panel'],
+                                         ['', [1366, 768], 'right'], ['', [1000, 800], 'above']]) {
+      await t.test(`${suffix || 'no language'} ${size.join('x')}: ${where}`, async () => {
+        const page = await open_page(browser.context, page_url + suffix);
         await page.setViewportSize({ width: size[0], height: size[1] });
         await type(page, ['Space']);
         await frames(page);
@@ -320,25 +322,10 @@ describe('the page in English', () => {
         await page.mouse.up();
         assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
         await type(page, ['F2']);
-        const [expected] = headless_screens(['--lang', 'en', 'Space', 'F2', 'snap']);
+        const [expected] = headless_screens([...(suffix ? ['--lang', 'en'] : []), 'Space', 'F2', 'snap']);
         assert.equal(difference_in(await canvas_colours(page), expected), null);
         await page.close();
       });
     }
-    // With no language in the address the page stays as it was: the switch is a line
-    // of the panel, which shows when the mouse moves.
-    await t.test('no language in the address: the panel', async () => {
-      const page = await open_page(browser.context);
-      await page.setViewportSize({ width: 1366, height: 768 });
-      await type(page, ['Space']);
-      await frames(page);
-      let p = await places(page);
-      assert.deepEqual([p.in_panel, p.shown], [true, false]);
-      await page.mouse.move(10, 10);
-      await page.mouse.move(20, 20);
-      p = await places(page);
-      assert.deepEqual([p.in_panel, p.shown], [true, true]);
-      await page.close();
-    });
   });
 });

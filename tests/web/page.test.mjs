@@ -87,10 +87,18 @@ describe('the page', () => {
 
         const shot = read_png_buffer(await page.screenshot());
         const [left, top, bw, bh] = size.box;
-        // Black around the picture.
+        // The language switch, where it stands in the black beside the picture.
+        const sw = await page.evaluate(() => {
+          const s = document.getElementById('lang');
+          if (!s || s.hidden || s.parentNode !== document.body) return [0, 0, 0, 0];
+          const r = s.getBoundingClientRect();
+          return [r.left, r.top, r.right, r.bottom];
+        });
+        // Black around the picture, but for the switch.
         for (let y = 0; y < h; y += 3) {
           for (let x = 0; x < w; x += 3) {
             if (x >= left && x < left + bw && y >= top && y < top + bh) continue;
+            if (x >= sw[0] && x < sw[2] && y >= sw[1] && y < sw[3]) continue;
             assert.equal(shot.colour(x, y), 0, `(${x}, ${y}) outside the picture`);
           }
         }

@@ -131,6 +131,25 @@ var LibraryZefra = {
       if (same) location.reload();
     },
 
+    // One link a language the program has ("CODE NAME" lines), in the order given.
+    makeSwitch: function(lines) {
+      var box = document.getElementById('lang');
+      if (!box) return;
+      box.textContent = '';
+      lines.split('\n').forEach(function(line) {
+        var at = line.indexOf(' ');
+        if (at <= 0) return;
+        if (box.firstChild) box.appendChild(document.createTextNode(' / '));
+        var link = document.createElement('a');
+        link.setAttribute('data-lang', line.slice(0, at));
+        link.setAttribute('lang', line.slice(0, at));
+        link.setAttribute('href', '#');
+        link.setAttribute('tabindex', '-1');
+        link.textContent = line.slice(at + 1);
+        box.appendChild(link);
+      });
+    },
+
     setUpSwitch: function() {
       var links = document.querySelectorAll('#lang a');
       for (var i = 0; i < links.length; i++) {
@@ -144,10 +163,9 @@ var LibraryZefra = {
       }
     },
 
-    // The language switch in the black beside the picture, where the page's address
-    // chose a language: right of the picture, else above it. Where the picture leaves
-    // no room, and on a page whose address chose none (which then looks as it always
-    // has), it is the last line of the set's panel and shows with it.
+    // The language switch in the black beside the picture: right of it, else above
+    // it. Where the picture leaves no room it is the last line of the set's panel and
+    // shows with it.
     placeSwitch: function(left, top, width, height) {
       var box = document.getElementById('lang');
       if (!box || !ZW.languageReady) return;
@@ -155,7 +173,7 @@ var LibraryZefra = {
       var style = box.style;
       style.left = style.top = '';
       box.hidden = false;
-      if (ZW.languageAsked) {
+      {
         if (box.parentNode !== document.body) document.body.appendChild(box);
         box.className = 'apart';
         var w = box.offsetWidth, h = box.offsetHeight, gap = 4;
@@ -601,8 +619,9 @@ var LibraryZefra = {
   },
 
   zefra_js_language__deps: ['$ZW'],
-  zefra_js_language: function(code, asked, unknown) {
+  zefra_js_language: function(code, asked, unknown, languages) {
     ZW.language = UTF8ToString(code);
+    ZW.makeSwitch(UTF8ToString(languages));
     ZW.languageAsked = asked !== 0;
     var problem = UTF8ToString(unknown);
     ZW.languageKnown = !problem;
