@@ -162,6 +162,37 @@ TEST(Language, AnUnknownCodeIsSaidOnceAndItalianStays) {
     EXPECT_EQ(missing.err.rfind("zefra-headless: --lang needs a value\n", 0), 0u) << missing.err;
 }
 
+// The window programs read the language first: an unknown code is said before a
+// bad set ends them (status 2, no window), and --lang wants its value.
+TEST(Language, TheWindowProgramsTakeTheLanguageFirst) {
+#ifdef ZEFRA_WINDOW
+    for (const std::string program : {ZEFRA_WINDOW, ZEFRA_WINDOW87}) {
+        SCOPED_TRACE(program);
+        const std::string name = program.substr(program.rfind('/') + 1);
+        const std::string dir = temp_folder("lang-window");
+        const std::string out = dir + "/err.txt";
+        const auto run_window = [&](const std::string& args) {
+            const int st = std::system(("env -u ZEFRA_LANG -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 30 " +
+                                        quote(program) + " " + args + " </dev/null >/dev/null 2>" + quote(out))
+                                           .c_str());
+            return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        };
+        EXPECT_EQ(run_window("--lang fr --param kk=1"), 2);
+        const std::string said = read_text(out);
+        EXPECT_EQ(said.rfind(name + ": unknown language \"fr\" (the languages are " + known_languages() +
+                                 "): Italian is used\n" + name + ": --param kk=1: kk: unknown name",
+                             0),
+                  0u)
+            << said;
+        EXPECT_EQ(run_window("--lang"), 2);
+        EXPECT_EQ(read_text(out).rfind(name + ": --lang needs a value\n", 0), 0u) << read_text(out);
+        fs::remove_all(dir);
+    }
+#else
+    GTEST_SKIP() << "a build without the window programs";
+#endif
+}
+
 // F1 pages zefra-en.hlp in English wherever the search finds it first, and zefra.hlp
 // where no English help lies; in Italian always zefra.hlp.
 TEST(Language, HelpOfTheLanguageElseTheItalianOne) {
