@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "ui/prepared_set.h"
 
 using namespace test_support;
 namespace fs = std::filesystem;
@@ -220,6 +221,31 @@ TEST(Language, HelpOfTheLanguageElseTheItalianOne) {
     EXPECT_EQ(english_page, page("en-as-it", nullptr, text_en, ""));
     EXPECT_EQ(italian_page, page("en-without-its-help", "en", text_it, ""));
     EXPECT_EQ(italian_page, page("it-ignores-en", "it", text_it, text_en));
+}
+
+// The page's language from its address: the last "lang" item, decoded as the set's
+// items are; the set's reading passes it over.
+TEST(Language, ThePagesAddressNamesItsLanguage) {
+    struct item {
+        const char* address;
+        bool found;
+        const char* code;
+    };
+    const item cases[] = {
+        {"k1=12&lang=en", true, "en"},   {"?lang=en", true, "en"},      {"#lang=en&mu=0,4", true, "en"},
+        {"lang=it&k2=5&lang=en", true, "en"}, {"lang=en;k1=3", true, "en"}, {"%6Cang=e%6E", true, "en"},
+        {"lang=", true, ""},             {"lang", true, ""},            {"k1=12", false, ""},
+        {"", false, ""},                 {"language=en", false, ""},
+    };
+    for (const item& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::string code;
+        EXPECT_EQ(zefra::prepared::address_language(c.address, &code), c.found);
+        EXPECT_EQ(code, c.code);
+        zefra::parameter_set P;
+        zefra::prepared::problem p;
+        EXPECT_EQ(zefra::prepared::read_address(c.address, P, &p), std::string(c.address) != "language=en");
+    }
 }
 
 // ---- the build's check of the catalogs -----------------------------------------------

@@ -34,44 +34,6 @@ namespace {
 // The page's own answers, kept until the next call of one of the exports.
 std::string answer;
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// %XX as its byte, as the set's items are read (prepared::read_address).
-std::string percent_decoded(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 && hex_digit(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-// The value of the address's last "lang" item (the address is read as the set's
-// items are: split at '&' or ';', names and values percent-decoded); false when it
-// has none.
-bool address_language(std::string_view address, std::string* code) {
-    bool found = false;
-    while (!address.empty()) {
-        const std::size_t end = address.find_first_of("&;");
-        const std::string_view item = address.substr(0, end);
-        address.remove_prefix(end == std::string_view::npos ? address.size() : end + 1);
-        const std::size_t eq = item.find('=');
-        if (percent_decoded(item.substr(0, eq)) != "lang") continue;
-        *code = eq == std::string_view::npos ? std::string() : percent_decoded(item.substr(eq + 1));
-        found = true;
-    }
-    return found;
-}
-
 }  // namespace
 
 int main() {
@@ -84,7 +46,7 @@ int main() {
     // address too long to read keeps Italian.
     std::string code;
     const bool chosen = length < static_cast<int>(sizeof text) &&
-                        address_language(std::string_view(text, static_cast<std::size_t>(length)), &code);
+                        prepared::address_language(std::string_view(text, static_cast<std::size_t>(length)), &code);
     const std::string unknown = chosen ? choose_start_language(code.c_str(), nullptr) : std::string();
     std::string names;
     for (const std::string& c : languages()) {

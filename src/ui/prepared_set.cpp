@@ -266,8 +266,11 @@ bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p) {
     return read_lines(bytes, P, p);
 }
 
-bool read_address(std::string_view query, parameter_set& P, problem* p) {
-    if (p) p->line = 0;
+namespace {
+
+// Each NAME=VALUE item of an address, decoded, in order, while f says go on.
+template <class F>
+bool for_each_item(std::string_view query, F f) {
     if (!query.empty() && (query.front() == '?' || query.front() == '#')) query.remove_prefix(1);
     while (!query.empty()) {
         std::size_t end = query.find_first_of("&;");
@@ -278,10 +281,30 @@ bool read_address(std::string_view query, parameter_set& P, problem* p) {
         const std::string name = percent_decoded(item.substr(0, eq));
         const std::string value =
             eq == std::string_view::npos ? std::string() : percent_decoded(item.substr(eq + 1));
-        if (name == "lang") continue;
-        if (!assign_pair(name, value, P, p)) return false;
+        if (!f(name, value)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool read_address(std::string_view query, parameter_set& P, problem* p) {
+    if (p) p->line = 0;
+    return for_each_item(query, [&](const std::string& name, const std::string& value) {
+        return name == "lang" || assign_pair(name, value, P, p);
+    });
+}
+
+bool address_language(std::string_view query, std::string* code) {
+    bool found = false;
+    for_each_item(query, [&](const std::string& name, const std::string& value) {
+        if (name == "lang") {
+            *code = value;   // the last one counts
+            found = true;
+        }
+        return true;
+    });
+    return found;
 }
 
 std::vector<note> notes(const parameter_set& P) {

@@ -57,6 +57,10 @@ bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p);
 // percent-encoded or not. "lang" belongs to the page and is passed over.
 bool read_address(std::string_view query, parameter_set& P, problem* p);
 
+// The value of the address's last "lang" item, read as read_address reads the set's
+// items; false when it has none.
+bool address_language(std::string_view query, std::string* code);
+
 // Text notes of a picture: one per name with its value, then "Software".
 using note = std::pair<std::string, std::string>;
 std::vector<note> notes(const parameter_set& P);
