@@ -104,16 +104,33 @@ run_in_xvfb() {   # SCREEN COMMAND...
 }
 
 # Waits for the program's window while the program runs: its id, or nothing when the
-# program ended first or no window came within 15 s. Call as: find_window PID
+# program ended first or no window came within WINDOW_FIND_SECONDS (60 s: the first
+# start on a fresh machine, beside the rest of the suite, fills the graphics
+# driver's caches first). Call as: find_window PID
 find_window() {
-    local pid=$1 wid
-    for _ in $(seq 150); do
+    local pid=$1 wid start=$SECONDS limit=${WINDOW_FIND_SECONDS:-60}
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
         wid=$(xdotool search --onlyvisible --name '^ZEFRA 1\.3' 2>/dev/null | head -1)
         [ -n "$wid" ] && { echo "$wid"; return 0; }
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
+    window_not_found "$pid" "$limit" >&2
     return 1
+}
+
+# What a program that showed no window was doing, for the failure's message: its
+# windows that are not viewable, and where each of its threads waits.
+window_not_found() {
+    local pid=$1 limit=$2 id
+    echo "   after $limit s the program (pid $pid) still runs and shows no window"
+    for id in $(xdotool search --name '^ZEFRA' 2>/dev/null); do
+        echo "   window $id: $(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: *//p')"
+    done
+    local t
+    for t in /proc/"$pid"/task/*; do
+        [ -r "$t/wchan" ] && echo "   thread $(cat "$t/comm" 2>/dev/null) waits in $(cat "$t/wchan" 2>/dev/null)"
+    done
 }
 
 # The window's title as the window manager reads it (UTF-8).
