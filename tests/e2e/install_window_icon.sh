@@ -30,11 +30,11 @@ if ! start_window; then
 fi
 
 # The property: width, height, then one 0xAARRGGBB number per pixel, row by row.
-xprop -id "$wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' \
+bounded "${WINDOW_TOOL_SECONDS:-20}" xprop -id "$wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' \
     >"$work/window.txt"
 # The PNG in the same form.
 {
-    identify -format '%w\n%h\n' "$icon"
+    bounded "${WINDOW_TOOL_SECONDS:-20}" identify -format '%w\n%h\n' "$icon"
     bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$icon" -depth 8 rgba:- | od -An -v -tu1 -w4 |
         awk '{ printf "%.0f\n", (($4 * 256 + $1) * 256 + $2) * 256 + $3 }'
 } >"$work/icon.txt"

@@ -135,7 +135,7 @@ window_not_found() {
 
 # The window's title as the window manager reads it (UTF-8).
 window_title() {
-    xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
 # Window pictures as plain 8-bit RGB, the form both sides are compared in.
@@ -248,8 +248,8 @@ start_window() {
 
 # Pixels that differ inside a rectangle (GEOMETRY, e.g. 80x30+340+445) of two pictures.
 region_differing() {
-    convert "$1" -crop "$3" +repage "$work/ra.png"
-    convert "$2" -crop "$3" +repage "$work/rb.png"
+    bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$1" -crop "$3" +repage "$work/ra.png"
+    bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$2" -crop "$3" +repage "$work/rb.png"
     pixels_differing "$work/ra.png" "$work/rb.png" "$work/rd.png"
 }
 
@@ -278,7 +278,7 @@ start_window_manager() {
     timeout -k 2 "${WINDOW_TEST_SECONDS:-400}" openbox --sm-disable >/dev/null 2>&1 &
     wm=$!
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        bounded "${WINDOW_TOOL_SECONDS:-20}" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
     echo "FAIL: openbox gave no answer within 10 s (waiting for: the window manager to take the screen)"

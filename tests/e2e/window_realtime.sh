@@ -59,7 +59,7 @@ for set in a b; do
     fi
     keys F3
     sleep 0.5
-    xdotool key space
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key space
     t0=$(now); c0=$(cpu_ticks "$pid")
     sleep 3
     t1=$(now); c1=$(cpu_ticks "$pid")

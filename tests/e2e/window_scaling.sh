@@ -68,7 +68,7 @@ wid=$(find_window "$pid")
 [ -n "$wid" ] || { echo "FAIL: [$display] no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
 focus_window "$wid"
 sleep 0.5
-xdotool key --delay 150 space F2
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key --delay 150 space F2
 
 size_of() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
 
@@ -106,12 +106,12 @@ check_picture() {
         fail "$name: colour from ($tx,$ty) to ($((tx + tw)),$((ty + th))), expected ($ex,$ey) to ($ex2,$ey2) in ${w}x${h}"
         return
     fi
-    convert "$shot" -crop "${pw}x${ph}+${px}+${py}" +repage -alpha off -depth 8 "$work/$name-area.png"
+    bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$shot" -crop "${pw}x${ph}+${px}+${py}" +repage -alpha off -depth 8 "$work/$name-area.png"
     local n
     if [ "$whole" = 1 ]; then
         # Every screen pixel one uniform f x f block, and the blocks are the screen.
-        convert "$work/$name-area.png" -sample 640x480 -depth 8 -define png:color-type=2 "$work/$name-small.png"
-        convert "$work/$name-small.png" -sample "${pw}x${ph}" -depth 8 "$work/$name-blocks.png"
+        bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$work/$name-area.png" -sample 640x480 -depth 8 -define png:color-type=2 "$work/$name-small.png"
+        bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$work/$name-small.png" -sample "${pw}x${ph}" -depth 8 "$work/$name-blocks.png"
         n=$(pixels_differing "$work/$name-area.png" "$work/$name-blocks.png" "$work/$name-d1.png")
         [ "$n" = 0 ] || { fail "$name: at factor $f, $n pixels differ from their block"; return; }
         n=$(pixels_differing "$work/expected.png" "$work/$name-small.png" "$work/$name-d2.png")
@@ -123,10 +123,10 @@ check_picture() {
         # nearest neighbour (cells of unequal width) and the 640x480 screen smoothed
         # straight to the size (blurred text).
         local k=$((f + 1))
-        convert "$work/expected.png" -sample "$((k * 100))%" -filter Triangle -resize "${pw}x${ph}!" \
+        bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$work/expected.png" -sample "$((k * 100))%" -filter Triangle -resize "${pw}x${ph}!" \
             -depth 8 "$work/$name-smooth.png"
-        convert "$work/expected.png" -sample "${pw}x${ph}!" -depth 8 "$work/$name-nearest.png"
-        convert "$work/expected.png" -filter Triangle -resize "${pw}x${ph}!" -depth 8 "$work/$name-blurred.png"
+        bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$work/expected.png" -sample "${pw}x${ph}!" -depth 8 "$work/$name-nearest.png"
+        bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$work/expected.png" -filter Triangle -resize "${pw}x${ph}!" -depth 8 "$work/$name-blurred.png"
         rmse() { compare -metric RMSE "$work/$name-area.png" "$1" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
         local smooth nearest blurred
         smooth=$(rmse "$work/$name-smooth.png")
@@ -148,23 +148,23 @@ check_picture() {
 shoot() {
     local name=$1
     settled_picture "$wid" "$work/$name-settled.png" || { fail "$name: the window never held still"; return 1; }
-    convert "$work/shot.png" -alpha off -depth 8 -define png:color-type=2 "$work/$name.png"
+    bounded "${WINDOW_TOOL_SECONDS:-20}" convert "$work/shot.png" -alpha off -depth 8 -define png:color-type=2 "$work/$name.png"
 }
 
 if [ "$display" = 1600x1200 ]; then
     got=$(size_of)
     [ "$got" = 1280x960 ] || fail "the window opened at $got, not twice 640x480"
     for size in 1280x960 1000x750 900x700; do
-        xdotool windowmove "$wid" 0 0
-        xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
+        bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool windowmove "$wid" 0 0
+        bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
         got=$(await_size "$size")
         [ "$got" = "$size" ] || { fail "asked for $size, the window is $got"; continue; }
         shoot "window-$size" && check_picture "window-$size" "$work/window-$size.png" "${size%x*}" "${size#*x}"
     done
     # Smaller than the screen is refused, by the hint the window manager keeps.
-    xprop -id "$wid" WM_NORMAL_HINTS | grep -q 'minimum size: 640 by 480' ||
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xprop -id "$wid" WM_NORMAL_HINTS | grep -q 'minimum size: 640 by 480' ||
         fail "no minimum size of 640 by 480 in WM_NORMAL_HINTS"
-    xdotool windowsize "$wid" 400 300
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool windowsize "$wid" 400 300
     sleep 1
     got=$(size_of)
     read -r gw gh <<<"${got/x/ }"
@@ -176,14 +176,14 @@ if [ "$display" = 1600x1200 ]; then
 else
     got=$(size_of)
     [ "$got" = 640x480 ] || fail "on a $display display the window opened at $got, not 640x480"
-    xdotool key alt+Return
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key alt+Return
     got=$(await_size "$display")
     if [ "$got" != "$display" ]; then
         fail "full screen is $got, not $display"
     else
         shoot fullscreen && check_picture "fullscreen" "$work/fullscreen.png" "${display%x*}" "${display#*x}"
     fi
-    xdotool key alt+Return
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key alt+Return
     got=$(await_size 640x480)
     [ "$got" = 640x480 ] && echo "ok   Alt+Enter again: back to 640x480" || fail "out of full screen at $got"
     shoot back && check_picture "back" "$work/back.png" 640 480
@@ -191,7 +191,7 @@ fi
 
 # F12 and the tests see the screen itself, whatever the window's size.
 snaps_before=$(find "$work" -maxdepth 1 -name 'zefra-[0-9]*.png' | wc -l)
-xdotool key F12
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key F12
 sleep 0.5
 snap=$(find "$work" -maxdepth 1 -name 'zefra-[0-9]*.png' | head -1)
 if [ "$snaps_before" != 0 ] || [ -z "$snap" ]; then

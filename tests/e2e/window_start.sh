@@ -67,7 +67,7 @@ start_once() {
     fi
     focus_window "$wid"
     sleep 0.3
-    xdotool key space
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key space
     if ! settled_picture "$wid" "$work/w-main.png"; then
         # At the edge of what starts, the driver may fail after the window came: that
         # too must be the graphics error.
@@ -82,7 +82,7 @@ start_once() {
         n=$(pixels_differing "$work/e-main.png" "$work/w-main.png" "$work/d-main.png")
         [ "$n" = 0 ] || fail "$what: the main screen differs from zefra-headless in $n pixels"
     fi
-    xdotool key --delay 150 Escape s
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key --delay 150 Escape s
     if ! wait_for_end; then
         fail "$what: Esc s did not end the program"
         return

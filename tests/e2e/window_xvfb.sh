@@ -102,7 +102,7 @@ run_case() {
     focus_window "$wid"
     sleep 0.5
     # shellcheck disable=SC2086
-    xdotool key --delay 150 $keys
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key --delay 150 $keys
 
     if ! settled_picture "$wid" "$dir/window.png"; then
         fail "$name: the window never held still"
@@ -148,7 +148,7 @@ run_case() {
 # the one the runner's csv: writes for the same set (the defaults).
 graph_table() {
     local name=$1 dir=$2
-    xdotool key F12
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key F12
     sleep 1
     local snap table
     snap=$(find "$dir" -maxdepth 1 -name 'zefra-[0-9]*-[0-9]*.png' | head -1)
@@ -167,7 +167,7 @@ graph_table() {
 # case ends on.
 window_extras() {
     local name=$1 wid=$2 dir=$3 saved=${4:-salvato}
-    xdotool key F12
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key F12
     sleep 1
     local snap
     snap=$(find "$dir" -maxdepth 1 -name 'zefra-[0-9]*-[0-9]*.png' | head -1)
@@ -205,8 +205,8 @@ window_extras() {
     # Larger and wider, with room for factor 2 only: the picture stays at factor 2,
     # centred between black bars. Moved to the corner first so that the whole window
     # is on the 1600x1200 screen.
-    xdotool windowmove "$wid" 0 0
-    xdotool windowsize "$wid" 1500 960
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool windowmove "$wid" 0 0
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool windowsize "$wid" 1500 960
     sleep 1
     local geometry
     geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
