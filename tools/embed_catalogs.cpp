@@ -274,7 +274,12 @@ std::string c_string(const std::string& bytes) {
 void run(const std::string& pot_file, const std::string& linguas_file, const std::string& po_folder,
          const std::string& help_folder, const std::string& out_file) {
     // The template: every text of the program, with its room.
-    std::vector<std::pair<std::string, int>> texts;   // code page 437 Italian, room
+    struct text {
+        std::string msgid;    // UTF-8, as the catalogs name it
+        std::string italian;  // code page 437, as the program writes it
+        int room;
+    };
+    std::vector<text> texts;
     for (const entry& e : parse_po(pot_file)) {
         if (e.obsolete || e.msgid.empty()) continue;
         const std::string where = pot_file + ":" + std::to_string(e.line);
@@ -287,7 +292,7 @@ void run(const std::string& pot_file, const std::string& linguas_file, const std
         if (columns(it) > static_cast<std::size_t>(room))
             fail(where + ": " + quoted(e.msgid) + " needs " + std::to_string(columns(it)) +
                  " columns, its room is " + std::to_string(room));
-        texts.emplace_back(it, room);
+        texts.push_back({e.msgid, it, room});
     }
     // The Italian help is held to the font too.
     bool found = false;
@@ -303,8 +308,7 @@ void run(const std::string& pot_file, const std::string& linguas_file, const std
         const std::vector<entry> entries = parse_po(po);
         for (const entry& e : entries)
             if (!e.obsolete && !e.msgid.empty()) by_id[e.msgid] = &e;
-        for (const entry& t : parse_po(pot_file)) {
-            if (t.obsolete || t.msgid.empty()) continue;
+        for (const text& t : texts) {
             auto it = by_id.find(t.msgid);
             if (it == by_id.end()) fail(po + ": no translation of " + quoted(t.msgid) + " (msgmerge the template in)");
             const entry& e = *it->second;
@@ -312,12 +316,11 @@ void run(const std::string& pot_file, const std::string& linguas_file, const std
             if (e.fuzzy) fail(where + ": the translation of " + quoted(t.msgid) + " is marked fuzzy");
             if (e.msgstr.empty()) fail(where + ": the translation of " + quoted(t.msgid) + " is empty");
             no_conversion(where, e.msgstr);
-            const std::string text = to_cp437(where, e.msgstr, false);
-            const int room = room_of(t);
-            if (columns(text) > static_cast<std::size_t>(room))
+            const std::string translation = to_cp437(where, e.msgstr, false);
+            if (columns(translation) > static_cast<std::size_t>(t.room))
                 fail(where + ": " + quoted(e.msgstr) + " (for " + quoted(t.msgid) + ") needs " +
-                     std::to_string(columns(text)) + " columns, its room is " + std::to_string(room));
-            lang.texts[to_cp437(where, t.msgid, false)] = text;
+                     std::to_string(columns(translation)) + " columns, its room is " + std::to_string(t.room));
+            lang.texts[t.italian] = translation;
         }
         const std::string help_file = help_folder + "/zefra-" + code + ".hlp";
         bool has = false;
@@ -344,8 +347,7 @@ void run(const std::string& pot_file, const std::string& linguas_file, const std
         out += "    {\"" + l.code + "\", texts_" + n + ", " + std::to_string(l.texts.size()) + "},\n";
     }
     out += "    {nullptr, nullptr, 0}};\n";
-    out += "const std::size_t language_count = " + std::to_string(languages.size()) + ";\n";
-    out += "const std::size_t text_count = " + std::to_string(texts.size()) + ";\n\n";
+    out += "const std::size_t language_count = " + std::to_string(languages.size()) + ";\n\n";
     out += "}  // namespace zefra::catalog_data\n";
 
     const std::string tmp = out_file + ".tmp" + std::to_string(::getpid());

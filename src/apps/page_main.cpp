@@ -22,8 +22,6 @@ extern "C" {
 // the canvas.
 int zefra_js_address(char* text, int size);
 void zefra_js_set_problem(const char* message);
-// The language the page shows (a code of languages()), whether its address has a
-// "lang" item, and the line for a code the program has no catalog of ("" when none).
 // The language shown, whether the address chose one, the message for an unknown
 // code, and the switch's languages as lines "CODE NAME" (UTF-8).
 void zefra_js_language(const char* code, int chosen, const char* unknown, const char* languages);
@@ -50,9 +48,7 @@ int main() {
     const std::string unknown = chosen ? choose_start_language(code.c_str(), nullptr) : std::string();
     std::string names;
     for (const std::string& c : languages()) {
-        names += c + ' ';
-        for (char g : language_name(c)) plat::utf8::append(names, plat::cp437_unicode[static_cast<unsigned char>(g)]);
-        names += '\n';
+        names += c + ' ' + plat::utf8::from_cp437(language_name(c)) + '\n';
     }
     zefra_js_language(language(), chosen ? 1 : 0, unknown.c_str(), names.c_str());
     prepared::problem p;
@@ -126,8 +122,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zefra_web_tr(const char* italian) {
         }
         cp437 += static_cast<char>(c);
     }
-    answer.clear();
-    for (const char* t = tr(cp437.c_str()); *t != '\0'; ++t)
-        plat::utf8::append(answer, plat::cp437_unicode[static_cast<unsigned char>(*t)]);
+    answer = plat::utf8::from_cp437(tr(cp437.c_str()));
     return answer.c_str();
 }

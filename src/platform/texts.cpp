@@ -1,6 +1,5 @@
 #include "platform/texts.h"
 
-#include "platform/cp437.h"
 #include "platform/utf8.h"
 
 namespace plat {
@@ -16,11 +15,6 @@ const char* translated(const char* italian) {
     return translator != nullptr ? translator(italian) : italian;
 }
 
-std::string translated_utf8(const char* italian) {
-    std::string out;
-    for (const char* p = translated(italian); *p != '\0'; ++p)
-        utf8::append(out, cp437_unicode[static_cast<unsigned char>(*p)]);
-    return out;
-}
+std::string translated_utf8(const char* italian) { return utf8::from_cp437(translated(italian)); }
 
 }  // namespace plat

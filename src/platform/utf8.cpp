@@ -1,5 +1,7 @@
 #include "platform/utf8.h"
 
+#include "platform/cp437.h"
+
 namespace plat::utf8 {
 
 decoder::step decoder::feed(unsigned char b) {
@@ -70,6 +72,12 @@ void append(std::string& out, char32_t u) {
         out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (u & 0x3F));
     }
+}
+
+std::string from_cp437(const std::string& glyphs) {
+    std::string out;
+    for (char g : glyphs) append(out, cp437_unicode[static_cast<unsigned char>(g)]);
+    return out;
 }
 
 std::string to_latin1(const std::string& text, char missing) {

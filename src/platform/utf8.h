@@ -41,6 +41,9 @@ inline std::string encode(char32_t u) {
     return s;
 }
 
+// Code page 437 glyphs (the program's own texts) as UTF-8.
+std::string from_cp437(const std::string& glyphs);
+
 // UTF-8 as Latin-1: a character Latin-1 has not (or a broken sequence) as `missing`.
 std::string to_latin1(const std::string& text, char missing = '-');
 

@@ -18,6 +18,5 @@ struct language {
 
 extern const language languages[];   // ends with a null code
 extern const std::size_t language_count;
-extern const std::size_t text_count;  // texts of the program in the catalog
 
 }  // namespace zefra::catalog_data

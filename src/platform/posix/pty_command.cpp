@@ -37,7 +37,6 @@ using internal::text_rows;
 static_assert(text_grid::cols == text_cols && text_grid::rows == text_rows,
               "the terminal writes the text screen's cells");
 
-
 // ---- the running command -----------------------------------------------------
 pid_t running_pid = -1;
 int running_master = -1;

@@ -131,7 +131,8 @@ var LibraryZefra = {
       if (same) location.reload();
     },
 
-    // One link a language the program has ("CODE NAME" lines), in the order given.
+    // One link a language the program has ("CODE NAME" lines), in the order given:
+    // the same address in that language, the current one marked.
     makeSwitch: function(lines) {
       var box = document.getElementById('lang');
       if (!box) return;
@@ -139,28 +140,20 @@ var LibraryZefra = {
       lines.split('\n').forEach(function(line) {
         var at = line.indexOf(' ');
         if (at <= 0) return;
+        var code = line.slice(0, at);
         if (box.firstChild) box.appendChild(document.createTextNode(' / '));
         var link = document.createElement('a');
-        link.setAttribute('data-lang', line.slice(0, at));
-        link.setAttribute('lang', line.slice(0, at));
-        link.setAttribute('href', '#');
+        link.setAttribute('data-lang', code);
+        link.setAttribute('lang', code);
         link.setAttribute('tabindex', '-1');
-        link.textContent = line.slice(at + 1);
-        box.appendChild(link);
-      });
-    },
-
-    setUpSwitch: function() {
-      var links = document.querySelectorAll('#lang a');
-      for (var i = 0; i < links.length; i++) {
-        var link = links[i], code = link.getAttribute('data-lang');
         link.href = ZW.addressWithLanguage(code);
         if (code === ZW.language) link.setAttribute('aria-current', 'true');
-        else link.removeAttribute('aria-current');
+        link.textContent = line.slice(at + 1);
         link.addEventListener('click', ZW.switchTo);
         // A click takes no focus from the program (its keys are the window's anyway).
         link.addEventListener('mousedown', function(e) { e.preventDefault(); });
-      }
+        box.appendChild(link);
+      });
     },
 
     // The language switch in the black beside the picture: right of it, else above
@@ -173,21 +166,19 @@ var LibraryZefra = {
       var style = box.style;
       style.left = style.top = '';
       box.hidden = false;
-      {
-        if (box.parentNode !== document.body) document.body.appendChild(box);
-        box.className = 'apart';
-        var w = box.offsetWidth, h = box.offsetHeight, gap = 4;
-        var right = window.innerWidth - (left + width);
-        if (right >= w + 2 * gap) {
-          style.left = (window.innerWidth - gap - w) + 'px';
-          style.top = gap + 'px';
-          return;
-        }
-        if (top >= h + 2 * gap) {
-          style.left = (window.innerWidth - gap - w) + 'px';
-          style.top = Math.floor((top - h) / 2) + 'px';
-          return;
-        }
+      if (box.parentNode !== document.body) document.body.appendChild(box);
+      box.className = 'apart';
+      var w = box.offsetWidth, h = box.offsetHeight, gap = 4;
+      var right = window.innerWidth - (left + width);
+      if (right >= w + 2 * gap) {
+        style.left = (window.innerWidth - gap - w) + 'px';
+        style.top = gap + 'px';
+        return;
+      }
+      if (top >= h + 2 * gap) {
+        style.left = (window.innerWidth - gap - w) + 'px';
+        style.top = Math.floor((top - h) / 2) + 'px';
+        return;
       }
       box.className = '';
       if (box.parentNode !== panel) panel.appendChild(box);
@@ -626,7 +617,6 @@ var LibraryZefra = {
     var problem = UTF8ToString(unknown);
     ZW.languageKnown = !problem;
     if (ZW.language !== 'it') ZW.translatePage();
-    ZW.setUpSwitch();
     ZW.languageReady = true;
     if (problem) ZW.setProblem(problem, 'lang-problem');
   },
