@@ -8,7 +8,7 @@
 #
 #   bench/field_latency.sh build/zefra [ROUNDS]
 #
-# Needs xvfb-run and xdotool.
+# Needs Xvfb, xauth and xdotool; starts its own X server (tests/e2e/xserver.sh).
 set -uo pipefail
 
 if [ $# -lt 1 ]; then
@@ -19,10 +19,10 @@ zefra=$(readlink -f "$1")
 rounds=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
-    for tool in xvfb-run xdotool; do
+    for tool in Xvfb xauth xdotool; do
         command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
     done
-    WINDOW_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" "$@"
+    WINDOW_XVFB_INNER=1 exec bash "$here/../tests/e2e/xserver.sh" bash "$0" "$@"
 fi
 # shellcheck source=../tests/e2e/window_lib.sh
 source "$here/../tests/e2e/window_lib.sh"
@@ -33,7 +33,7 @@ trap 'rm -rf "$work"' EXIT
 for round in $(seq "$rounds"); do
     (cd "$work" && ZEFRA_KEY_LATENCY=1 exec "$zefra" >/dev/null 2>"$work/zefra.err" </dev/null) &
     pid=$!
-    wid=$(find_window "$pid") || { echo "no window" >&2; exit 1; }
+    wid=$(find_window "$pid" /dev/null "$work/zefra.err") || { echo "no window" >&2; exit 1; }
     timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
     sleep 0.5
     xdotool key space

@@ -24,10 +24,7 @@ if ! command -v xprop >/dev/null 2>&1; then
     exit 1
 fi
 window_scratch icon
-if ! start_window; then
-    echo "FAIL: no window titled 'ZEFRA 1.3' ($(head -c 300 "$work/zefra.err"))"
-    exit 1
-fi
+start_window || exit 1   # find_window has said why
 
 # The property: width, height, then one 0xAARRGGBB number per pixel, row by row.
 bounded "${WINDOW_TOOL_SECONDS:-20}" xprop -id "$wid" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' \

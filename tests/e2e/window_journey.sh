@@ -34,7 +34,7 @@ done
 
 # ZEFRA_KEY_LATENCY: the program writes, for every key, the time from its arrival to
 # the first screen shown after the program has read it (and the time of every screen).
-start_window ZEFRA_KEY_LATENCY=1 || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
+start_window ZEFRA_KEY_LATENCY=1 || exit 1   # find_window has said why
 sleep 0.5
 
 keys() { xdotool key --delay 150 "$@"; }

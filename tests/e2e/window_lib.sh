@@ -6,7 +6,7 @@ need_tools() {
     local name=$1
     shift
     local missing=() tool
-    for tool in xvfb-run xdotool xwd xwininfo convert compare identify xprop "$@"; do
+    for tool in Xvfb xauth xdotool xwd xwininfo convert compare identify xprop "$@"; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -43,80 +43,75 @@ for _tool in xdotool xwd xwininfo convert compare identify xprop python3; do
     eval "$_tool() { bounded \"\${WINDOW_TOOL_SECONDS:-20}\" $_tool \"\$@\"; }"
 done
 unset _tool
-# A search that waits for the program's window: the same bound, named by what it
-# waited for.
-window_search() {   # SECONDS XDOTOOL-SEARCH-ARGS...
-    local seconds=$1
-    shift
-    bounded_for "the window of ${zefra:-the program} to appear" "$seconds" xdotool search "$@"
-}
-
 # Outside the X server: checks the tools, then runs the calling script again inside
-# a virtual X server with room for the window at twice 640x480 (or of the size in
-# WINDOW_XVFB_SCREEN, e.g. 1366x768x24). The server must start the script within
-# WINDOW_XVFB_START_SECONDS (20) and the script end within WINDOW_TEST_SECONDS (400).
-# Call as: enter_xvfb NAME "$0" "$@"
+# a virtual X server of its own (tests/e2e/xserver.sh) with room for the window at
+# twice 640x480 (or of the size in WINDOW_XVFB_SCREEN, e.g. 1366x768x24). The server
+# must answer within WINDOW_XVFB_START_SECONDS (20) and the script end within
+# WINDOW_TEST_SECONDS (400). Call as: enter_xvfb NAME "$0" "$@"
 enter_xvfb() {
     local name=$1 script=$2
     shift 2
-    if [ "${WINDOW_XVFB_INNER:-}" = 1 ]; then
-        xvfb_started
-        return 0
-    fi
+    [ "${WINDOW_XVFB_INNER:-}" = 1 ] && return 0
     need_tools "$name"
     run_in_xvfb "${WINDOW_XVFB_SCREEN:-1600x1200x24}" bash "$script" "$@"
     exit $?
 }
 
-# Inside: tells run_in_xvfb that the server started the script.
-xvfb_started() {
-    if [ -n "${WINDOW_XVFB_STARTED:-}" ]; then : >"$WINDOW_XVFB_STARTED"; fi
-}
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 
 # Runs a command inside a new virtual X server of the size given, bounded: the status
-# of the command, or 1 with a line naming xvfb-run when the server never started it.
-run_in_xvfb() {   # SCREEN COMMAND...
-    local screen=$1
+# of the command, or 1 with a line naming Xvfb when the server never answered.
+# In a subshell: DISPLAY and XAUTHORITY stay the command's.
+run_in_xvfb() (   # SCREEN COMMAND...
+    screen=$1 status=0
     shift
-    local started xpid status=0 start_s=${WINDOW_XVFB_START_SECONDS:-20}
-    started=$(mktemp -u "${TMPDIR:-/tmp}/zefra-xvfb-started-XXXXXX")
-    WINDOW_XVFB_INNER=1 WINDOW_XVFB_STARTED=$started \
-        timeout -k 5 "${WINDOW_TEST_SECONDS:-400}" xvfb-run -a -s "-screen 0 $screen" "$@" &
-    xpid=$!
-    for _ in $(seq $((start_s * 10))); do
-        [ -e "$started" ] && break
-        kill -0 "$xpid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ ! -e "$started" ] && kill -0 "$xpid" 2>/dev/null; then
-        kill -TERM "$xpid" 2>/dev/null
-        wait "$xpid" 2>/dev/null
-        echo "FAIL: xvfb-run gave no answer within $start_s s (waiting for: the virtual X server to start the test)"
-        return 1
-    fi
-    wait "$xpid" || status=$?
-    rm -f "$started"
+    XSERVER_START_SECONDS=${WINDOW_XVFB_START_SECONDS:-20} \
+        XSERVER_LIFE_SECONDS=$((${WINDOW_TEST_SECONDS:-400} + 60)) xserver_start "$screen" || exit 1
+    trap 'xserver_stop' EXIT
+    WINDOW_XVFB_INNER=1 timeout -k 5 "${WINDOW_TEST_SECONDS:-400}" "$@" || status=$?
     if [ "$status" = 124 ] || [ "$status" = 137 ]; then
-        echo "FAIL: xvfb-run gave no answer within ${WINDOW_TEST_SECONDS:-400} s (waiting for: the test inside it to end)"
-        return 1
+        echo "FAIL: the test gave no answer within ${WINDOW_TEST_SECONDS:-400} s (waiting for: the test inside its X server to end)"
+        exit 1
     fi
-    return "$status"
-}
+    exit "$status"
+)
 
-# Waits for the program's window while the program runs: its id, or nothing when the
-# program ended first or no window came within WINDOW_FIND_SECONDS (60 s: the first
-# start on a fresh machine, beside the rest of the suite, fills the graphics
-# driver's caches first). Call as: find_window PID
+# The one wait for the program's window, for every window test: its id, as soon as
+# it is mapped and viewable. When the program ends first or no window comes within
+# WINDOW_FIND_SECONDS (60 s: the first start on a fresh machine, beside the rest of
+# the suite, fills the graphics driver's caches first), nothing is printed on
+# standard output and find_window is false; when the time ran out, a line "FAIL: no
+# window ..." goes to standard error with where the program's threads wait and what it
+# wrote on both outputs (OUT, ERR: its files, when given).
+# Call as: wid=$(find_window PID [OUT ERR])
 find_window() {
-    local pid=$1 wid start=$SECONDS limit=${WINDOW_FIND_SECONDS:-60}
+    local pid=$1 out=${2:-} err=${3:-} wid start=$SECONDS limit=${WINDOW_FIND_SECONDS:-60}
     while [ $((SECONDS - start)) -lt "$limit" ]; do
         wid=$(xdotool search --onlyvisible --name '^ZEFRA 1\.3' 2>/dev/null | head -1)
         [ -n "$wid" ] && { echo "$wid"; return 0; }
-        kill -0 "$pid" 2>/dev/null || return 1
+        kill -0 "$pid" 2>/dev/null || return 1   # ended: the caller says whether that is a failure
         sleep 0.1
     done
+    echo "FAIL: no window of ${zefra:-the program} within $limit s" >&2
     window_not_found "$pid" "$limit" >&2
+    window_outputs "$out" "$err" >&2
     return 1
+}
+
+# The program's two outputs, for a failure's message: at most 20 lines of each.
+window_outputs() {   # OUT ERR
+    local f name
+    for f in "$1" "$2"; do
+        [ -n "$f" ] || continue
+        [ "$f" = "$1" ] && name="standard output" || name="standard error"
+        if [ -s "$f" ]; then
+            echo "   its $name:"
+            head -n 20 "$f" | sed 's/^/   | /'
+        else
+            echo "   its $name: (empty)"
+        fi
+    done
 }
 
 # What a program that showed no window was doing, for the failure's message: its
@@ -235,14 +230,21 @@ fail() {
 }
 
 # Starts $zefra in $work with the extra environment given (NAME=VALUE ...), its output
-# in $work/zefra.out and zefra.err; waits for its window and focuses it. Sets $pid and
-# $wid; false when no window came within 15 s.
+# in $work/zefra.out and zefra.err; waits for its window (find_window) and focuses
+# it. Sets $pid and $wid; false, with find_window's lines on standard error, when no
+# window came.
 start_window() {
     (cd "$work" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" \
         "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
     pid=$!
-    wid=$(window_search 15 --sync --onlyvisible --name '^ZEFRA 1\.3$' 2>/dev/null | head -1)
-    [ -n "$wid" ] || return 1
+    wid=$(find_window "$pid" "$work/zefra.out" "$work/zefra.err")
+    if [ -z "$wid" ]; then
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "FAIL: no window: $zefra ended without showing one"
+            window_outputs "$work/zefra.out" "$work/zefra.err"
+        fi
+        return 1
+    fi
     focus_window "$wid"
 }
 

@@ -33,7 +33,7 @@ for n in f2-a g1-a f2-b g1-b; do
     expected_picture "$work/h-$n.png" "$work/e-$n.png"
 done
 
-start_window || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
+start_window || exit 1   # find_window has said why
 sleep 0.5
 
 keys() { xdotool key --delay 120 "$@"; }

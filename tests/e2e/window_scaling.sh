@@ -30,7 +30,6 @@ if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
 fi
 
 # ---- inside, on one display ------------------------------------------------------
-xvfb_started
 display=$SCALING_DISPLAY
 work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-scaling-XXXXXX")
 pid=
@@ -64,7 +63,7 @@ read -r bw bh bx by < <(convert "$work/expected.png" -format '%@' info: | tr 'x+
 (cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     exec "$zefra" >"$work/zefra.out" 2>"$work/zefra.err" </dev/null) &
 pid=$!
-wid=$(find_window "$pid")
+wid=$(find_window "$pid" "$work/zefra.out" "$work/zefra.err")
 [ -n "$wid" ] || { echo "FAIL: [$display] no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
 focus_window "$wid"
 sleep 0.5

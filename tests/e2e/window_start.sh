@@ -40,10 +40,10 @@ start_once() {
     ) &
     pid=$!
     local wid status=0
-    wid=$(find_window "$pid")
+    wid=$(find_window "$pid" "$out" "$err")
     if [ -z "$wid" ]; then
         if kill -0 "$pid" 2>/dev/null; then
-            fail "$what: neither a window nor an end within 15 s"
+            fail "$what: neither a window nor an end within ${WINDOW_FIND_SECONDS:-60} s"
             return
         fi
         wait "$pid" || status=$?

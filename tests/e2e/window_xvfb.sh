@@ -88,7 +88,7 @@ run_case() {
         exec "$zefra" $options >"$dir/zefra.out" 2>"$dir/zefra.err" </dev/null) &
     program_pid=$!
     local wid
-    wid=$(find_window "$program_pid")
+    wid=$(find_window "$program_pid" "$dir/zefra.out" "$dir/zefra.err")
     if [ -z "$wid" ]; then
         fail "$name: no window titled 'ZEFRA 1.3' ($(head -c 300 "$dir/zefra.out") $(head -c 300 "$dir/zefra.err"))"
         stop_program
