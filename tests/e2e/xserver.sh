@@ -11,7 +11,8 @@
 # default) and ends with COMMAND's status; 1 with a line naming Xvfb when the server
 # does not answer within XSERVER_START_SECONDS (20).
 #
-# Sourced: xserver_start SCREEN exports DISPLAY and XAUTHORITY (false with the same
+# Sourced: xserver_start SCREEN exports DISPLAY, XAUTHORITY and XSERVER_PID (the
+# process that holds the server; false with the same
 # line when it fails); xserver_stop ends the server and removes its files. The server
 # lives at most XSERVER_LIFE_SECONDS (1800), whatever becomes of the script.
 
@@ -52,7 +53,7 @@ xserver_start() {   # SCREEN
         return 1
     fi
     xauth -q -f "$xserver_dir/client" add ":$display" . "$cookie" 2>/dev/null
-    export DISPLAY=":$display" XAUTHORITY="$xserver_dir/client"
+    export DISPLAY=":$display" XAUTHORITY="$xserver_dir/client" XSERVER_PID=$xserver_pid
     # It answers a client with the cookie before anyone is told its number.
     local started=$SECONDS status
     while :; do

@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 # cookie) must be refused.
 one_client() {   # NAME
     local name=$1
-    echo "$DISPLAY $XAUTHORITY" >"$work/$name.display"
+    echo "$DISPLAY $XSERVER_PID" >"$work/$name.display"
     timeout -k 1 20 xprop -root -f ZEFRA_TEST 8s -set ZEFRA_TEST "$name" || { echo "no xprop on $DISPLAY"; return 1; }
     : >"$work/$name.marked"
     for _ in $(seq 300); do
@@ -52,12 +52,12 @@ done
 for f in "$work"/c*.out; do [ -s "$f" ] && sed "s|^|$(basename "$f" .out): |" "$f"; done
 displays=$(cut -d' ' -f1 "$work"/*.display 2>/dev/null | sort -u | wc -l)
 [ "$displays" = "$servers" ] || { echo "FAIL: $servers servers took $displays different displays"; failures=$((failures + 1)); }
-# Gone: no socket of those displays answers any more.
+# Gone: each server's process ended with its command.
 for f in "$work"/*.display; do
-    read -r d a <"$f"
-    if [ -e "/tmp/.X11-unix/X${d#:}" ] && [ -e "/tmp/.X${d#:}-lock" ] &&
-        pgrep -f "Xvfb -displayfd 3 -auth $(dirname "$a")/server" >/dev/null; then
-        echo "FAIL: the server of $d still runs after its command ended"
+    read -r d server_pid <"$f"
+    if [[ $server_pid =~ ^[0-9]+$ ]] && tr '\0' ' ' 2>/dev/null <"/proc/$server_pid/cmdline" |
+        grep -q "Xvfb -displayfd"; then
+        echo "FAIL: the server of $d (pid $server_pid) still runs after its command ended"
         failures=$((failures + 1))
     fi
 done
