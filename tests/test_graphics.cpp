@@ -610,6 +610,54 @@ TEST_F(Surface, ImageBlocksClipAtTheScreenEdges) {
     EXPECT_EQ(untouched[7], 8);
 }
 
+// Blocks of every parity of edge, partly off every side of the screen, against the
+// block format read pixel by pixel: what getimage packs, and what putimage puts back.
+TEST_F(Surface, ImageBlocksAtEveryParityMatchTheFormat) {
+    unsigned seed = 2027;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) plat::putpixel(x, y, (x * 7 + y * 3 + x / 5) & 15);
+    std::vector<int> screen;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) screen.push_back(plat::getpixel(x, y));
+    auto at = [&screen](int x, int y) {
+        return x < 0 || x > 639 || y < 0 || y > 479 ? 0 : screen[std::size_t(y * 640 + x)];
+    };
+    for (int n = 0; n < 300; ++n) {
+        const int x0 = next(700) - 30, y0 = next(540) - 30;
+        const int w = 1 + next(60), h = 1 + next(12);
+        const int size = plat::imagesize(x0, y0, x0 + w - 1, y0 + h - 1);
+        std::vector<std::uint8_t> block(std::size_t(size), 0xEE);
+        plat::getimage(x0, y0, x0 + w - 1, y0 + h - 1, block.data());
+        const int row_bytes = (w + 1) / 2;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const int b = block[std::size_t(4 + j * row_bytes + i / 2)];
+                ASSERT_EQ((i & 1) ? (b & 15) : (b >> 4), at(x0 + i, y0 + j))
+                    << "block at " << x0 << "," << y0 << " " << w << "x" << h << ", pixel " << i << "," << j;
+            }
+        if (w & 1) {
+            for (int j = 0; j < h; ++j) ASSERT_EQ(block[std::size_t(4 + j * row_bytes + w / 2)] & 15, 0);
+        }
+
+        // Put back elsewhere: exactly its rectangle changes, to the block's pixels.
+        const int px = next(700) - 30, py = next(540) - 30;
+        plat::clearviewport();
+        plat::putimage(px, py, block.data(), plat::COPY_PUT);
+        for (int y = std::max(0, py - 1); y <= std::min(479, py + h); ++y)
+            for (int x = std::max(0, px - 1); x <= std::min(639, px + w); ++x) {
+                const bool inside = x >= px && x < px + w && y >= py && y < py + h;
+                ASSERT_EQ(plat::getpixel(x, y), inside ? at(x0 + x - px, y0 + y - py) : 0)
+                    << "put at " << px << "," << py << " " << w << "x" << h << ", screen " << x << "," << y;
+            }
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) plat::putpixel(x, y, at(x, y));
+    }
+}
+
 // ---- far-off coordinates --------------------------------------------------------
 
 TEST_F(Surface, FarOffLinesClipToTheirVisiblePixels) {

@@ -597,10 +597,16 @@ void getimage(int left, int top, int right, int bottom, void* block) {
         if (y < 0 || y > H - 1) continue;
         const i64 i_lo = std::max<i64>(0, -x0), i_hi = std::min<i64>(w - 1, W - 1 - x0);
         std::uint8_t* row = data + j * row_bytes;
-        for (i64 i = i_lo; i <= i_hi; ++i) {
-            const std::uint8_t p = s.pixels[y][x0 + i];
-            row[i / 2] |= (i & 1) ? p : static_cast<std::uint8_t>(p << 4);
+        const std::uint8_t* src = s.pixels[y];
+        // Two pixels a byte, the left one high; a row may start or end on a half byte.
+        i64 i = i_lo;
+        if (i <= i_hi && (i & 1)) {
+            row[i / 2] |= src[x0 + i];
+            ++i;
         }
+        for (; i < i_hi; i += 2)
+            row[i / 2] = static_cast<std::uint8_t>((src[x0 + i] << 4) | src[x0 + i + 1]);
+        if (i == i_hi) row[i / 2] |= static_cast<std::uint8_t>(src[x0 + i] << 4);
     }
 }
 
@@ -620,10 +626,18 @@ void putimage(int left, int top, const void* block, int /*op*/) {
     const i64 i_lo = std::max<i64>(0, -x0), i_hi = std::min<i64>(w - 1, W - 1 - x0);
     for (i64 j = j_lo; j <= j_hi; ++j) {
         const std::uint8_t* row = data + j * row_bytes;
-        for (i64 i = i_lo; i <= i_hi; ++i) {
-            const std::uint8_t b = row[i / 2];
-            s.pixels[y0 + j][x0 + i] = (i & 1) ? (b & 15) : (b >> 4);
+        std::uint8_t* dst = s.pixels[y0 + j];
+        i64 i = i_lo;
+        if (i <= i_hi && (i & 1)) {
+            dst[x0 + i] = row[i / 2] & 15;
+            ++i;
         }
+        for (; i < i_hi; i += 2) {
+            const std::uint8_t b = row[i / 2];
+            dst[x0 + i] = b >> 4;
+            dst[x0 + i + 1] = b & 15;
+        }
+        if (i == i_hi) dst[x0 + i] = row[i / 2] >> 4;
     }
 }
 
