@@ -36,7 +36,7 @@ case_of() {
     local t0 t1 status=0
     t0=$(date +%s)
     PATH="$stand_in:$PATH" WINDOW_TOOL_SECONDS=3 WINDOW_XVFB_START_SECONDS=5 WINDOW_TEST_SECONDS=120 \
-        WINDOW_FIND_SECONDS=5 \
+        WINDOW_FIND_SECONDS=5 WINDOW_WM_SECONDS=5 \
         timeout -k 5 90 bash "$here/$test.sh" "$program" "$headless" >"$work/$stem.out" 2>&1 || status=$?
     t1=$(date +%s)
     {

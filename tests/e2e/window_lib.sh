@@ -274,15 +274,26 @@ focus_window() {
     timeout -k 2 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
 }
 
-# Starts openbox and waits up to 10 s for it to take the screen; sets $wm. A window
-# manager that never does ends the test with a line naming it.
+# Starts openbox and waits until it has finished starting (its --startup command
+# runs then), at most WINDOW_WM_SECONDS (30); sets $wm. A window mapped before that
+# can be lost: openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK)
+# before it manages new windows, and a map request that comes in between is never
+# answered, so the program waits for its window for ever. A window manager that never
+# finishes ends the test with a line naming it.
 start_window_manager() {
-    timeout -k 2 "${WINDOW_TEST_SECONDS:-400}" openbox --sm-disable >/dev/null 2>&1 &
+    local ready limit=${WINDOW_WM_SECONDS:-30} started=$SECONDS
+    ready=$(mktemp -u "${TMPDIR:-/tmp}/zefra-wm-ready-XXXXXX")
+    timeout -k 2 "${WINDOW_TEST_SECONDS:-400}" openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
     wm=$!
-    for _ in $(seq 100); do
-        bounded "${WINDOW_TOOL_SECONDS:-20}" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
+    while [ $((SECONDS - started)) -lt "$limit" ]; do
+        if [ -e "$ready" ]; then
+            rm -f "$ready"
+            return 0
+        fi
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.05
     done
-    echo "FAIL: openbox gave no answer within 10 s (waiting for: the window manager to take the screen)"
+    rm -f "$ready"
+    echo "FAIL: openbox gave no answer within $limit s (waiting for: the window manager to finish starting)"
     exit 1
 }

@@ -26,12 +26,7 @@ cleanup_more() { [ -n "$wm" ] && kill "$wm" 2>/dev/null; }
 # The help beside the program is the build's; a copy here covers an installed one.
 cp "$here/../../zefra.hlp" "$work/" 2>/dev/null
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager
 
 # The keys that lead from the title to each screen (xdotool names).
 declare -A keys=(
