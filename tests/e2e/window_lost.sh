@@ -75,6 +75,9 @@ trial() {
     local what="$action in $screen"
     if ! reach "$screen"; then
         fail "$what: the window never came"
+        # Not left behind: a window of its that came later would be the next trial's.
+        [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+        pid=
         return
     fi
     local target=$wid
