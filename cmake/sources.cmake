@@ -20,6 +20,7 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/command.cpp
   ${ZEFRA_ROOT}/src/ui/data_rows.cpp
   ${ZEFRA_ROOT}/src/ui/field_number.cpp
+  ${ZEFRA_ROOT}/src/ui/fitted_number.cpp
   ${ZEFRA_ROOT}/src/ui/main_windows.cpp
   ${ZEFRA_ROOT}/src/ui/menu_bar.cpp
   ${ZEFRA_ROOT}/src/ui/open_win.cpp
