@@ -534,6 +534,17 @@ TEST(SdlSnapshot, PictureAndTableTakeOneFreeNameTogether) {
             for (const std::string& f : c.present) EXPECT_EQ(test_support::read_text(stem + f), "someone else's") << f;
         });
     }
+    // A symbolic link that leads nowhere takes its name as well: nothing is written
+    // through it.
+    in_folder(0, [&](const std::string&) {
+        ASSERT_EQ(::symlink("nowhere", (stem + ".csv").c_str()), 0);
+        const std::vector<std::uint8_t> frame(640 * 480, 3);
+        const std::string table = "t\n";
+        const plat::sdl::snapshot_files saved = plat::sdl::save_snapshot(frame.data(), 640, 480, when, nullptr, &table);
+        EXPECT_EQ(saved.picture, stem + "-2.png");
+        EXPECT_EQ(saved.table, stem + "-2.csv");
+        EXPECT_NE(::access("nowhere", F_OK), 0);
+    });
 }
 
 TEST(SdlSnapshot, NinetyNineTakenNamesInOneSecondAreTooMany) {

@@ -14,10 +14,11 @@ namespace {
 // Creates the file only when it does not exist yet.
 std::FILE* open_new(const std::string& file) { return std::fopen(file.c_str(), "wbx"); }
 
-// Any kind of file of that name, a dangling symbolic link too, takes the name.
+// Any kind of file of that name, a dangling symbolic link too, takes the name. A
+// folder that cannot be looked into takes none: creating the file then says why.
 bool name_taken(const std::string& file) {
     struct stat st;
-    return ::lstat(file.c_str(), &st) == 0 || errno != ENOENT;
+    return ::lstat(file.c_str(), &st) == 0;
 }
 
 bool ends_with(const std::string& s, const char* tail) {
