@@ -530,7 +530,7 @@ TEST(SdlSnapshot, PictureAndTableTakeOneFreeNameTogether) {
             EXPECT_EQ(saved.picture, name + ".png") << c.name;
             EXPECT_EQ(saved.table, c.with_table ? name + ".csv" : "") << c.name;
             EXPECT_EQ(saved.problem, plat::sdl::save_problem::none) << saved.error;
-            if (c.with_table) EXPECT_EQ(test_support::read_text(name + ".csv"), table);
+            if (c.with_table) { EXPECT_EQ(test_support::read_text(name + ".csv"), table); }
             for (const std::string& f : c.present) EXPECT_EQ(test_support::read_text(stem + f), "someone else's") << f;
         });
     }
