@@ -566,6 +566,33 @@ TEST(SdlSnapshot, NinetyNineTakenNamesInOneSecondAreTooMany) {
     });
 }
 
+// A table that does not fit the disk goes; the whole picture stays, and the reason
+// is the table's (a file-size limit stands in for the full disk).
+TEST(SdlSnapshot, ATableThatFailsLeavesThePictureWhole) {
+    const std::time_t when = 1800000000;
+    const std::string stem = plat::sdl::snapshot_name(when).substr(0, 21);
+    in_folder(0, [&](const std::string&) {
+        const std::vector<std::uint8_t> frame(640 * 480, 3);   // a few hundred bytes as PNG
+        const std::string table(200000, '1');
+        rlimit saved_limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+        rlimit small = saved_limit;
+        small.rlim_cur = 50000;
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const plat::sdl::snapshot_files saved = plat::sdl::save_snapshot(frame.data(), 640, 480, when, nullptr, &table);
+        ::setrlimit(RLIMIT_FSIZE, &saved_limit);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(saved.picture, stem + ".png");
+        EXPECT_EQ(saved.table, "");
+        EXPECT_EQ(saved.error, stem + ".csv: File too large");
+        EXPECT_EQ(saved.problem, plat::sdl::save_problem::disk_full);
+        test_support::image picture;
+        EXPECT_TRUE(test_support::read_png(stem + ".png", &picture));
+        EXPECT_NE(::access((stem + ".csv").c_str(), F_OK), 0);
+    });
+}
+
 // The problem the strip's note names, from the reason the writers give.
 TEST(SdlSnapshot, TheReasonsOfAFailure) {
     using plat::sdl::save_problem;

@@ -100,14 +100,17 @@ snapshot_files save_snapshot(const std::uint8_t* colours, int width, int height,
             return fail(picture + ": " + std::strerror(errno));
         }
         std::FILE* table_out = nullptr;
+        std::string table_error;   // the table's file could not be made: the picture goes alone
         if (table != nullptr) {
             table_out = open_new(table_file);
             if (table_out == nullptr) {
                 const int why = errno;
-                std::fclose(out);
-                std::remove(picture.c_str());   // created just now, exclusively
-                if (why == EEXIST) continue;    // taken in between: the next name for both
-                return fail(table_file + ": " + std::strerror(why));
+                if (why == EEXIST) {   // taken in between: the next name for both
+                    std::fclose(out);
+                    std::remove(picture.c_str());   // created just now, exclusively
+                    continue;
+                }
+                table_error = table_file + ": " + std::strerror(why);
             }
         }
         std::string error;
@@ -120,6 +123,7 @@ snapshot_files save_snapshot(const std::uint8_t* colours, int width, int height,
             return fail(error);
         }
         saved.picture = picture;
+        if (!table_error.empty()) return fail(table_error);
         if (table_out != nullptr) {
             // The picture stays: it is whole. The table that failed goes.
             if (!write_table(table_out, table_file, *table, &error)) {
