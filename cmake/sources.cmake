@@ -20,6 +20,7 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/command.cpp
   ${ZEFRA_ROOT}/src/ui/data_rows.cpp
   ${ZEFRA_ROOT}/src/ui/field_number.cpp
+  ${ZEFRA_ROOT}/src/ui/fitted_number.cpp
   ${ZEFRA_ROOT}/src/ui/main_windows.cpp
   ${ZEFRA_ROOT}/src/ui/menu_bar.cpp
   ${ZEFRA_ROOT}/src/ui/open_win.cpp
@@ -55,6 +56,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/picture_notes.cpp
   ${ZEFRA_ROOT}/src/platform/present_policy.cpp
   ${ZEFRA_ROOT}/src/platform/services.cpp
+  ${ZEFRA_ROOT}/src/platform/strip_note.cpp
   ${ZEFRA_ROOT}/src/platform/text_terminal.cpp
   ${ZEFRA_ROOT}/src/platform/texts.cpp
   ${ZEFRA_ROOT}/src/platform/utf8.cpp)

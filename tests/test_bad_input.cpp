@@ -4,9 +4,11 @@
 // back to the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,10 +146,15 @@ TEST(BadInputTyped, TypedValuesSurviveTheCommands) {
             std::string last;
             for (const std::string& s : r.log)
                 if (s.find(row) != std::string::npos) last = s;
-            char value[64];
-            std::snprintf(value, sizeof value, "= %f [", static_cast<double>(expected));
+            // Six decimals, of the value or of its exponent form when the value is
+            // too wide for the line ("1.000000e+17").
+            const std::size_t at = last.find("= ");
+            ASSERT_NE(at, std::string::npos) << last;
+            const double shown = std::strtod(last.c_str() + at + 2, nullptr);
+            const double want = static_cast<double>(expected);
             if (l.member != &parameter_set::Tunit) {
-                EXPECT_NE(last.find(value), std::string::npos) << last;
+                EXPECT_LE(std::fabs(shown - want), 5e-7 * std::max(1.0, std::fabs(want))) << last;
+                EXPECT_NE(last.find(" ["), std::string::npos) << last;
             }
         }
     }

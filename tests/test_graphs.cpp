@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,24 @@ TEST_F(GraphsTest, TimeRowIsOneDivisionComputedBackFromTheFrame) {
     p.Tunit = 0.1f;   // 1.4 / 560 * 40 is 0.0999999..., shown as 0.100
     EXPECT_FALSE(run(p, {"Esc"}));
     EXPECT_EQ(test_support::data_row_writes().back(), std::make_pair(24, std::string("Tu= 0.100 [s]")));
+}
+
+// Values too wide for a row's 20 cells take the exponent form, the rest keep theirs;
+// no row reaches the frame (column 80).
+TEST_F(GraphsTest, DataWindowRowsOfValuesTooWideForThem) {
+    parameter_set p;
+    p.k1 = 1e6f;
+    p.Vunit = FLT_MAX;
+    p.Xunit = 1234567890.0f;   // "123456792.000" would still fit
+    EXPECT_FALSE(run(p, {"Esc"}));
+    const std::vector<std::pair<int, std::string>> rows = test_support::data_row_writes();
+    const std::map<int, std::string> last(rows.begin(), rows.end());
+    EXPECT_EQ(last.at(4), "k1 = 1.000e+06 [N/m]");
+    EXPECT_EQ(last.at(5), "k2 = 20.000 [N/m]");
+    EXPECT_EQ(last.at(22), "Xu=1.235e+09 [m]");
+    EXPECT_EQ(last.at(23), "Vu=3.403e+38 [m/s]");
+    for (const auto& [row, text] : rows)
+        EXPECT_LE(test_support::code_points(text).size(), 20u) << row << ": " << text;
 }
 
 TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {

@@ -2,6 +2,7 @@
 // the two clocks and the adaptation of the time unit.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -451,6 +452,35 @@ TEST_F(Simulation, OverdampedDataRows) {
     // The scene starts at the initial elongations: 0.5 m splits 2:1 over the springs.
     EXPECT_EQ(series_mass(), (box{44, 276, 96, 302}));
     EXPECT_EQ(parallel_mass(), (box{294, 263, 346, 289}));
+}
+
+// A value too wide for the row's 20 cells takes the exponent form with as many of
+// its three decimals as fit; one that fits keeps "%6.3f". The refused set shows its
+// rows all the same.
+TEST_F(Simulation, DataRowsOfValuesTooWideForThem) {
+    struct row_case {
+        float k1, mu;
+        const char* k1_row;
+        const char* mu_row;
+    } cases[] = {
+        {1e6f, 0, "k1 = 1.000e+06 [N/m]", "\u00b5  =  0.000 [N*s/m]"},
+        {99999.9f, 999.999f, "k1 = 99999.898 [N/m]", "\u00b5  = 999.999 [N*s/m]"},
+        {FLT_MAX, 1000, "k1 = 3.403e+38 [N/m]", "\u00b5  = 1.0e+03 [N*s/m]"},
+        {-FLT_MAX, -FLT_MAX, "k1 = -3.40e+38 [N/m]", "\u00b5  = -3e+38 [N*s/m]"},
+        {-1e6f, -1000, "k1 = -1.00e+06 [N/m]", "\u00b5  = -1e+03 [N*s/m]"},
+    };
+    for (const row_case& c : cases) {
+        p = parameter_set{};
+        p.k1 = c.k1;
+        p.mu = c.mu;
+        start({});
+        EXPECT_FALSE(run());
+        const std::map<int, std::string> rows = data_rows();
+        EXPECT_EQ(rows.at(4), c.k1_row);
+        EXPECT_EQ(rows.at(7), c.mu_row);
+        for (const auto& [row, text] : rows)
+            EXPECT_LE(test_support::code_points(text).size(), 20u) << row << ": " << text;
+    }
 }
 
 // ---- time-scale adaptation -----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "support/log.h"
 #include "support/surface.h"
 #include "ui/command.h"
+#include "ui/fitted_number.h"
 #include "ui/main_windows.h"
 #include "ui/open_win.h"
 #include "ui/parameter.h"
@@ -339,6 +341,45 @@ TEST(ScreenSaveDeathTest, NoHeapForTheFourthBandLeavesGraphicsAndEndsTheProgram)
         "Error: not enough heap space in save_screen\\(\\)\\.\n\\[text mode at exit\\]");
 }
 
+// ======================================================= numbers in their room
+
+TEST(FittedNumber, TheRowsFormatWhileItFitsTheExponentFormBeyond) {
+    const struct {
+        double value;
+        int width, decimals, room;
+        const char* text;
+    } cases[] = {
+        // The data window's "%6.3f", nine cells for k1's value.
+        {20, 6, 3, 9, "20.000"},
+        {0.5, 6, 3, 9, " 0.500"},
+        {-0.0, 6, 3, 9, "-0.000"},
+        {1e-7, 6, 3, 9, " 0.000"},
+        {99999.9, 6, 3, 9, "99999.900"},
+        {999999.9, 6, 3, 9, "1.000e+06"},
+        {1e6, 6, 3, 9, "1.000e+06"},
+        {-1e6, 6, 3, 9, "-1.00e+06"},
+        {FLT_MAX, 6, 3, 9, "3.403e+38"},
+        {-FLT_MAX, 6, 3, 9, "-3.40e+38"},
+        // Seven cells for µ's.
+        {100, 6, 3, 7, "100.000"},
+        {1000, 6, 3, 7, "1.0e+03"},
+        {-1000, 6, 3, 7, "-1e+03"},
+        {-FLT_MAX, 6, 3, 7, "-3e+38"},
+        // A double beyond any float, in the eleven cells of a period.
+        {1e300, 6, 3, 11, "1.000e+300"},
+        // F2's "%f", fifteen cells for k1's value.
+        {1e6, 0, 6, 15, "1000000.000000"},
+        {1e8, 0, 6, 15, "1.000000e+08"},
+        {-FLT_MAX, 0, 6, 15, "-3.402823e+38"},
+        {12345678901234567.0, 0, 6, 15, "1.234568e+16"},
+        // No room at all: the shortest form all the same.
+        {1e6, 6, 3, 3, " 1e+06"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitted_number(c.value, c.width, c.decimals, c.room), c.text)
+            << c.value << " in " << c.room;
+}
+
 // ======================================================= parameter dialog
 
 // The parameter of each line, in the dialog's list order: k1, k2, m, Xs0, Xp0, Xu, Vu,
@@ -520,6 +561,25 @@ TEST_F(Dialog, AShorterValueLeavesNoStaleCharacters) {
     for (int y = 224; y <= 239; ++y)
         for (int x = 549; x <= 551; ++x) ASSERT_EQ(img.at(x, y), plat::LIGHTGRAY) << x << "," << y;
     EXPECT_EQ(img.at(470, 230), plat::RED);   // the arrow filled again after the edit
+}
+
+// A value too wide for the room left of the arrow (28 cells from column 30) takes the
+// exponent form; 1000000 still fits as it is.
+TEST_F(Dialog, AValueTooWideForItsLineTakesTheExponentForm) {
+    P.k1 = 1e6f;
+    P.k2 = FLT_MAX;
+    P.m = 12345678901234567.0f;
+    P.mu = -FLT_MAX;
+    run({key(Esc)});
+    std::vector<std::u32string> g = console();
+    const char32_t* lines[] = {
+        U"k1   = 1000000.000000 [N/m]", U"k2   = 3.402823e+38 [N/m]", U"m    = 1.234568e+16 [kg]",
+    };
+    for (int i = 0; i < 3; ++i) {
+        const std::u32string want = lines[i];
+        EXPECT_TRUE(cells(g, 15 + i, 30, 28) == want + std::u32string(28 - want.size(), U' ')) << i;
+    }
+    EXPECT_TRUE(cells(g, 23, 30, 28) == U"\u00B5   = -3.402823e+38 [N*s/m] ");
 }
 
 // Typing past the field's room only beeps; the prompt row is clean after the edit.

@@ -1,10 +1,12 @@
 #include "ui/data_rows.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "platform/console.h"
+#include "ui/fitted_number.h"
 
 namespace zefra {
 
@@ -18,12 +20,21 @@ derived_values derived_values_of(const parameter_set& p, const refusal& r) {
     return {none, none, {none, none, none, none, none, none, none, none, none, none}};
 }
 
+namespace {
+
+// The rows start at column 60 (x 472); the data window's thick frame begins at x 636
+// (its right edge 637 and one pixel either side), so a row has the 20 cells x 472..631.
+constexpr int first_column = 60;
+constexpr int frame_x = 636;
+constexpr int row_cells = (frame_x - (first_column - 1) * 8) / 8;
+
+}  // namespace
+
 void data_value(int row, const char* label, double value, const char* unit) {
-    char number[320];   // "%6.3f" of any double: up to 309 digits, sign, point, decimals
-    if (std::isfinite(value)) std::snprintf(number, sizeof number, "%6.3f", value);
-    else std::snprintf(number, sizeof number, "%6s", "---");
-    plat::gotoxy(60, row);
-    plat::printf("%s%s %s", label, number, unit);
+    const int room = row_cells - static_cast<int>(std::strlen(label) + 1 + std::strlen(unit));
+    const std::string number = std::isfinite(value) ? fitted_number(value, 6, 3, room) : "   ---";
+    plat::gotoxy(first_column, row);
+    plat::printf("%s%s %s", label, number.c_str(), unit);
 }
 
 void write_model_rows(const parameter_set& p, const derived_values& v) {

@@ -22,6 +22,7 @@ void write_model_rows(const parameter_set& p, const derived_values& v);
 
 // One row: the label, the value as "%6.3f" ("   ---" when it is no finite number,
 // so that an undefined quantity never prints as "inf" or "nan"), a blank, the unit.
+// A value too wide for the row's 20 cells takes the exponent form ("1.000e+06").
 void data_value(int row, const char* label, double value, const char* unit);
 
 }  // namespace zefra

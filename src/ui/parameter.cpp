@@ -1,9 +1,10 @@
 #include "ui/parameter.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -11,6 +12,7 @@
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
 #include "ui/catalog.h"
+#include "ui/fitted_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/out_of_memory.h"
@@ -21,28 +23,29 @@ namespace zefra {
 
 namespace {
 
-constexpr int mu_char = 230;   // µ in code page 437
-
 // One line of the dialog. The window point (10, y) is console column 30 and rows
-// 15..23; the prompt row (50, 130) is row 24 from column 35. The µ line passes the
-// letter to its "%c" before the value. The prompt is its words, then the dots the
-// typed number covers (its field starts at x 370, column 12 of the prompt).
+// 15..23; the prompt row (50, 130) is row 24 from column 35. The prompt is its words,
+// then the dots the typed number covers (its field starts at x 370, column 12 of the
+// prompt).
 struct line_def {
     float* value;
     std::int16_t y;
-    const char* format;
+    const char* label;   // before the "%f" value
+    const char* unit;    // after it
     const char* prompt;
-    bool with_mu;
 };
 
 const char prompt_dots[] = ". . . . . . . . ";
 
+// A line runs from column 30 (x 232) to the arrow's box, which starts at x 460 (the
+// arrow stands at x1 - 80 = 470 with its tip 10 to the left): 28 cells, x 232..455.
+constexpr int line_cells = (550 - 80 - 10 - 232) / 8;
+
 void print_line(open_win& qwin, const line_def& l) {
+    const int room = line_cells - static_cast<int>(std::strlen(l.label) + std::strlen(l.unit));
+    const std::string number = fitted_number(static_cast<double>(*l.value), 0, 6, room);
     qwin.pos(10, l.y);
-    if (l.with_mu)
-        plat::printf(l.format, mu_char, static_cast<double>(*l.value));
-    else
-        plat::printf(l.format, static_cast<double>(*l.value));
+    plat::printf("%s%s%s", l.label, number.c_str(), l.unit);
 }
 
 // Column 30 starts at x 232 and the dialog's frame at x 549, so 39 cells
@@ -70,23 +73,23 @@ void parameter(parameter_set& P) {
     // columns: the typed number starts there.
     const line_def lines[9] = {
         // TRANSLATORS: room 12 (the F2 prompt's words, before the typed number)
-        {&P.k1, 5, "k1   = %f [N/m]", tr("Nuova k1: "), false},
+        {&P.k1, 5, "k1   = ", " [N/m]", tr("Nuova k1: ")},
         // TRANSLATORS: room 12
-        {&P.k2, 20, "k2   = %f [N/m]", tr("Nuova k2: "), false},
+        {&P.k2, 20, "k2   = ", " [N/m]", tr("Nuova k2: ")},
         // TRANSLATORS: room 12
-        {&P.m, 35, "m    = %f [kg]", tr("Nuova m: "), false},
+        {&P.m, 35, "m    = ", " [kg]", tr("Nuova m: ")},
         // TRANSLATORS: room 12
-        {&P.Dl0s, 45, "Xs0 = %f [m]", tr("Nuova X0s: "), false},
+        {&P.Dl0s, 45, "Xs0 = ", " [m]", tr("Nuova X0s: ")},
         // TRANSLATORS: room 12
-        {&P.Dl0p, 55, "Xp0 = %f [m]", tr("Nuova X0p: "), false},
+        {&P.Dl0p, 55, "Xp0 = ", " [m]", tr("Nuova X0p: ")},
         // TRANSLATORS: room 12
-        {&P.Xunit, 65, "Xu   = %f [m]", tr("Nuova Xu: "), false},
+        {&P.Xunit, 65, "Xu   = ", " [m]", tr("Nuova Xu: ")},
         // TRANSLATORS: room 12
-        {&P.Vunit, 80, "Vu   = %f [m/s]", tr("Nuova Vu: "), false},
+        {&P.Vunit, 80, "Vu   = ", " [m/s]", tr("Nuova Vu: ")},
         // TRANSLATORS: room 12
-        {&P.Tunit, 95, "Tu   = %f [s]", tr("Nuovo Tu: "), false},
+        {&P.Tunit, 95, "Tu   = ", " [s]", tr("Nuovo Tu: ")},
         // TRANSLATORS: room 12
-        {&P.mu, 110, "%c   = %f [N*s/m]", tr("Nuovo \xE6: "), true},
+        {&P.mu, 110, "\xE6   = ", " [N*s/m]", tr("Nuovo \xE6: ")},
     };
 
     screen.save();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "platform/graphics.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/present.h"
+#include "platform/sdl/snapshot.h"
+#include "platform/strip_note.h"
+#include "platform/texts.h"
+#include "support/headless_run.h"
+#include "ui/catalog.h"
 
 namespace {
 
@@ -345,6 +351,40 @@ protected:
             if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
         return nullptr;
     }
+    // The menu strip and the row above it (y 0..16) as the window shows them, 0xRRGGBB.
+    static std::vector<std::uint32_t> shown_strip() {
+        std::vector<std::uint32_t> argb(640 * 17);
+        SDL_Rect strip{0, 0, 640, 17};
+        EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window()), &strip, SDL_PIXELFORMAT_ARGB8888,
+                                       argb.data(), 640 * 4), 0) << SDL_GetError();
+        for (std::uint32_t& v : argb) v &= 0xFFFFFF;
+        return argb;
+    }
+    // The surface's colour numbers.
+    static std::vector<std::uint8_t> surface() {
+        std::vector<std::uint8_t> f(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) f[y * 640 + x] = static_cast<std::uint8_t>(plat::getpixel(x, y));
+        return f;
+    }
+    // The strip of `frame` with F12's note over it, as the window would show it.
+    static std::vector<std::uint32_t> strip_with_note(std::vector<std::uint8_t> frame, const std::string& note) {
+        plat::draw_strip_note(frame.data(), note);
+        std::vector<std::uint32_t> rgb(640 * 17);
+        for (int i = 0; i < 640 * 17; ++i) rgb[i] = plat::sdl::palette_argb[frame[i] & 15] & 0xFFFFFF;
+        return rgb;
+    }
+    // A screen with a prompt on its strip, shown.
+    static void draw_a_screen() {
+        plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
+        plat::bar(1, 1, 640, 16);
+        plat::setcolor(plat::WHITE);
+        plat::outtextxy(10, 5, "Premere un tasto qualsiasi per continuare...");
+        plat::setfillstyle(plat::SOLID_FILL, plat::YELLOW);
+        plat::bar(100, 100, 200, 200);
+        plat::delay(1);
+    }
+
     // The pixel the window shows at a screen position, as 0xRRGGBB.
     static std::uint32_t shown(int x, int y) {
         SDL_Renderer* r = SDL_GetRenderer(window());
@@ -423,6 +463,164 @@ std::vector<std::string> snapshots_in(const std::string& folder) {
     return names;
 }
 
+// ---- F12's note -----------------------------------------------------------------------
+
+TEST(StripNote, APathTooLongLosesItsBeginningAndTheFolderItsForeignCharacters) {
+    const std::string file = "zefra-20270101-120000.png";
+    const struct {
+        std::string path, tail, note;
+    } cases[] = {
+        {"/home/a/" + file, "", "salvato /home/a/" + file},
+        {"/home/a/" + file, " e la sua tabella .csv", "salvato /home/a/" + file + " e la sua tabella .csv"},
+        // 8 + 70 characters fit the strip's 78 exactly.
+        {"/" + std::string(43, 'x') + "/" + file, "", "salvato /" + std::string(43, 'x') + "/" + file},
+        {"/" + std::string(44, 'x') + "/" + file, "", "salvato ..." + std::string(41, 'x') + "/" + file},
+        {"/" + std::string(300, 'x') + "/" + file, ": disco pieno",
+         "salvato ..." + std::string(28, 'x') + "/" + file + ": disco pieno"},
+    };
+    for (const auto& c : cases) {
+        const std::string note = plat::with_path("salvato ", c.path, c.tail);
+        EXPECT_EQ(note, c.note);
+        EXPECT_LE(note.size(), 78u);
+    }
+    // è in code page 437 is 138; what it has not, controls and broken bytes are '?'.
+    EXPECT_EQ(plat::cp437_of("/tmp/caff\xC3\xA8/\xE2\x82\xAC\x1B]2;x\a/\xFF"), "/tmp/caff\x8A/??]2;x?/?");
+}
+
+TEST(StripNote, WhiteOnTheBlueStripAndNothingBelowIt) {
+    std::vector<std::uint8_t> frame(640 * 480, 4);
+    plat::draw_strip_note(frame.data(), std::string(100, '\xDB'));   // full blocks, past the end
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            int want = 4;
+            if (y >= 1 && y <= 16 && x >= 1) want = y >= 5 && y <= 12 && x >= 10 && x < 634 ? 15 : 1;
+            ASSERT_EQ(frame[y * 640 + x], want) << x << "," << y;
+        }
+}
+
+// ---- F12's files and their names ----------------------------------------------------
+
+void touch(const std::string& file) { std::ofstream(file) << "someone else's"; }
+
+// The picture and its table take the first name free for both; what was there stays.
+TEST(SdlSnapshot, PictureAndTableTakeOneFreeNameTogether) {
+    const std::time_t when = 1800000000;
+    const std::string stem = plat::sdl::snapshot_name(when).substr(0, 21);   // zefra-DATE-TIME
+    struct name_case {
+        std::vector<std::string> present;   // suffixes: "" for STEM, "-2" for STEM-2...
+        bool with_table;
+        const char* name;                   // the suffix both take
+    } cases[] = {
+        {{}, true, ""},
+        {{".csv"}, true, "-2"},              // the table's name taken, the picture's free
+        {{".png"}, true, "-2"},
+        {{".png", "-2.csv"}, true, "-3"},
+        {{".csv", "-2.png", "-3.csv"}, true, "-4"},
+        {{".csv"}, false, ""},               // no table: its name does not matter
+        {{".png", "-2.png"}, false, "-3"},
+    };
+    for (const name_case& c : cases) {
+        in_folder(0, [&](const std::string&) {
+            for (const std::string& f : c.present) touch(stem + f);
+            const std::vector<std::uint8_t> frame(640 * 480, 3);
+            const std::string table = "t;xs\r\n";
+            const plat::sdl::snapshot_files saved =
+                plat::sdl::save_snapshot(frame.data(), 640, 480, when, nullptr, c.with_table ? &table : nullptr);
+            const std::string name = stem + c.name;
+            EXPECT_EQ(saved.picture, name + ".png") << c.name;
+            EXPECT_EQ(saved.table, c.with_table ? name + ".csv" : "") << c.name;
+            EXPECT_EQ(saved.problem, plat::sdl::save_problem::none) << saved.error;
+            if (c.with_table) { EXPECT_EQ(test_support::read_text(name + ".csv"), table); }
+            for (const std::string& f : c.present) EXPECT_EQ(test_support::read_text(stem + f), "someone else's") << f;
+        });
+    }
+    // A symbolic link that leads nowhere takes its name as well: nothing is written
+    // through it.
+    in_folder(0, [&](const std::string&) {
+        ASSERT_EQ(::symlink("nowhere", (stem + ".csv").c_str()), 0);
+        const std::vector<std::uint8_t> frame(640 * 480, 3);
+        const std::string table = "t\n";
+        const plat::sdl::snapshot_files saved = plat::sdl::save_snapshot(frame.data(), 640, 480, when, nullptr, &table);
+        EXPECT_EQ(saved.picture, stem + "-2.png");
+        EXPECT_EQ(saved.table, stem + "-2.csv");
+        EXPECT_NE(::access("nowhere", F_OK), 0);
+    });
+}
+
+TEST(SdlSnapshot, NinetyNineTakenNamesInOneSecondAreTooMany) {
+    const std::time_t when = 1800000000;
+    const std::string stem = plat::sdl::snapshot_name(when).substr(0, 21);
+    in_folder(0, [&](const std::string& folder) {
+        touch(stem + ".csv");
+        for (int n = 2; n <= 99; ++n) touch(stem + "-" + std::to_string(n) + (n % 2 ? ".png" : ".csv"));
+        const std::vector<std::uint8_t> frame(640 * 480, 3);
+        const std::string table = "t\n";
+        const plat::sdl::snapshot_files saved = plat::sdl::save_snapshot(frame.data(), 640, 480, when, nullptr, &table);
+        EXPECT_EQ(saved.picture, "");
+        EXPECT_EQ(saved.problem, plat::sdl::save_problem::too_many);
+        EXPECT_EQ(saved.error, stem + ".png: too many snapshots in one second");
+        // Nothing was left behind: every picture made on the way went again.
+        EXPECT_NE(::access((stem + ".png").c_str(), F_OK), 0);
+        EXPECT_NE(::access((stem + "-2.png").c_str(), F_OK), 0);
+        EXPECT_TRUE(snapshots_in(folder).empty());
+    });
+}
+
+// A table that does not fit the disk goes; the whole picture stays, and the reason
+// is the table's (a file-size limit stands in for the full disk).
+TEST(SdlSnapshot, ATableThatFailsLeavesThePictureWhole) {
+    const std::time_t when = 1800000000;
+    const std::string stem = plat::sdl::snapshot_name(when).substr(0, 21);
+    in_folder(0, [&](const std::string&) {
+        const std::vector<std::uint8_t> frame(640 * 480, 3);   // a few hundred bytes as PNG
+        const std::string table(200000, '1');
+        rlimit saved_limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+        rlimit small = saved_limit;
+        small.rlim_cur = 50000;
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const plat::sdl::snapshot_files saved = plat::sdl::save_snapshot(frame.data(), 640, 480, when, nullptr, &table);
+        ::setrlimit(RLIMIT_FSIZE, &saved_limit);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(saved.picture, stem + ".png");
+        EXPECT_EQ(saved.table, "");
+        EXPECT_EQ(saved.error, stem + ".csv: File too large");
+        EXPECT_EQ(saved.problem, plat::sdl::save_problem::disk_full);
+        test_support::image picture;
+        EXPECT_TRUE(test_support::read_png(stem + ".png", &picture));
+        EXPECT_NE(::access((stem + ".csv").c_str(), F_OK), 0);
+    });
+}
+
+// The problem the strip's note names, from the reason the writers give.
+TEST(SdlSnapshot, TheReasonsOfAFailure) {
+    using plat::sdl::save_problem;
+    const struct {
+        const char* error;
+        save_problem problem;
+        const char* italian;
+        const char* english;
+    } cases[] = {
+        {"zefra-1.png: Permission denied", save_problem::read_only, "cartella di sola lettura", "read-only folder"},
+        {"zefra-1.png: Read-only file system", save_problem::read_only, "cartella di sola lettura", "read-only folder"},
+        {"zefra-1.csv: No space left on device", save_problem::disk_full, "disco pieno", "disk full"},
+        {"zefra-1.png: File too large", save_problem::disk_full, "disco pieno", "disk full"},
+        {"zefra-1.png: too many snapshots in one second", save_problem::too_many,
+         "troppe schermate in un secondo", "too many in one second"},
+        {"zefra-1.png: Input/output error", save_problem::other, "errore di scrittura", "write error"},
+        {"", save_problem::none, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::sdl::problem_of(c.error), c.problem) << c.error;
+        zefra::choose_language("it");
+        EXPECT_STREQ(plat::translated(plat::sdl::problem_words(c.problem)), c.italian);
+        zefra::choose_language("en");
+        EXPECT_STREQ(plat::translated(plat::sdl::problem_words(c.problem)), c.english);
+    }
+    zefra::choose_language("it");
+}
+
 TEST_F(SdlBackend, F12SavesTheScreenSaysSoAndReachesNoOne) {
     in_folder(0, [&](const std::string& folder) {
         ::testing::internal::CaptureStderr();
@@ -440,6 +638,36 @@ TEST_F(SdlBackend, F12SavesTheScreenSaysSoAndReachesNoOne) {
         const std::string title = SDL_GetWindowTitle(window());
         EXPECT_TRUE(title == "ZEFRA 1.3 \xE2\x80\x94 salvato " + names[0] ||
                     title == "ZEFRA 1.3 \xE2\x80\x94 salvato " + names[1]) << title;
+    });
+}
+
+// In full screen the title is hidden: the strip of the picture shown says where the
+// picture went, for two seconds; the surface, and so the file, never hold the note.
+TEST_F(SdlBackend, F12sNoteLiesOnTheStripForTwoSecondsAndInNoFile) {
+    in_folder(0, [&](const std::string& folder) {
+        draw_a_screen();
+        const std::vector<std::uint8_t> screen = surface();
+        const std::vector<std::uint32_t> before = shown_strip();
+        ::testing::internal::CaptureStderr();
+        press(SDL_SCANCODE_F12);
+        EXPECT_TRUE(read_all().empty());
+        plat::delay(1);
+        ::testing::internal::GetCapturedStderr();
+        const std::vector<std::string> names = snapshots_in(folder);
+        ASSERT_EQ(names.size(), 1u);
+        const std::string note = "salvato " + folder + "/" + names[0];
+        ASSERT_NE(strip_with_note(screen, note), before);
+        EXPECT_EQ(shown_strip(), strip_with_note(screen, note)) << note;
+        EXPECT_EQ(surface(), screen);
+        test_support::image file;
+        ASSERT_TRUE(test_support::read_png(folder + "/" + names[0], &file));
+        EXPECT_EQ(file.px, screen);
+        // A little before the two seconds are up the note is still there; after, the
+        // strip is the program's own again, though nothing was drawn.
+        plat::delay(1800);
+        EXPECT_EQ(shown_strip(), strip_with_note(screen, note));
+        plat::delay(300);
+        EXPECT_EQ(shown_strip(), before);
     });
 }
 
@@ -477,6 +705,34 @@ TEST_F(SdlBackend, F12InAFolderThatCannotBeWrittenSaysWhyAndTheProgramGoesOn) {
     });
 }
 
+// The note names the reason, in the program's language.
+TEST_F(SdlBackend, F12sNoteNamesTheReasonInTheLanguageOfTheProgram) {
+    const struct {
+        const char* language;
+        const char* note;
+    } cases[] = {
+        {"it", "schermata non salvata: cartella di sola lettura"},
+        {"en", "screen not saved: read-only folder"},
+    };
+    for (const auto& c : cases) {
+        zefra::choose_language(c.language);
+        in_folder(0555, [&](const std::string&) {
+            draw_a_screen();
+            const std::vector<std::uint8_t> screen = surface();
+            ::testing::internal::CaptureStderr();
+            {
+                without_override_of_permissions user;
+                press(SDL_SCANCODE_F12);
+                EXPECT_TRUE(read_all().empty());
+                plat::delay(1);
+            }
+            ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(shown_strip(), strip_with_note(screen, c.note)) << c.note;
+        });
+    }
+    zefra::choose_language("it");
+}
+
 // A disk that fills while the picture is written: the message gives the system's
 // reason (a file-size limit stands in for the full disk), and no part of the file stays.
 TEST_F(SdlBackend, F12OnAFullDiskSaysTheSystemsReason) {
@@ -500,6 +756,8 @@ TEST_F(SdlBackend, F12OnAFullDiskSaysTheSystemsReason) {
         EXPECT_TRUE(snapshots_in(folder).empty());
         EXPECT_NE(said.find("zefra: screen not saved: zefra-"), std::string::npos) << said;
         EXPECT_NE(said.find(".png: File too large\n"), std::string::npos) << said;
+        plat::delay(1);   // shows the picture with the note
+        EXPECT_EQ(shown_strip(), strip_with_note(surface(), "schermata non salvata: disco pieno"));
     });
 }
 

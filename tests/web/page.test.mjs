@@ -185,20 +185,34 @@ describe('the page', () => {
     await page.close();
   });
 
-  test('F12 saves the screen as a PNG download and the program never sees it', async () => {
+  test('F12 saves the screen as a PNG download, says so on the strip for two seconds, and the program never sees it', async () => {
     const page = await open_page(browser.context);
     await type(page, ['Space', 'F2']);
     const before_f12 = await canvas_colours(page);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
-    assert.match(download.suggestedFilename(), /^zefra-\d{8}-\d{6}\.png$/);
-    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-f12-')), 'shot.png');
-    await download.saveAs(file);
-    const png = read_png(file);
-    assert.deepEqual([png.width, png.height], [640, 480]);
-    assert.equal(difference(colours_of_rgb(png.data, png.channels), before_f12), null);
-    fs.rmSync(path.dirname(file), { recursive: true, force: true });
-    // Still the dialog, still waiting: F12 reached no one but the page.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zefra-f12-'));
+    // Each F12's picture is the screen itself: a second one, while the note of the
+    // first is on the strip, holds no note either.
+    for (const n of [1, 2]) {
+      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+      assert.match(download.suggestedFilename(), /^zefra-\d{8}-\d{6}\.png$/);
+      const file = path.join(dir, `shot${n}.png`);
+      await download.saveAs(file);
+      const png = read_png(file);
+      assert.deepEqual([png.width, png.height], [640, 480]);
+      assert.equal(difference(colours_of_rgb(png.data, png.channels), before_f12), null, `picture ${n}`);
+    }
+    fs.rmSync(dir, { recursive: true, force: true });
+    // Still the dialog, still waiting: F12 reached no one but the page. The strip
+    // (rows 1 to 16) has the note in white on blue; the rest is the screen.
     await until_state(page, 'waiting');
+    const strip = 17 * 640;
+    const noted = await canvas_colours(page);
+    assert.equal(difference(noted.subarray(strip), before_f12.subarray(strip)), null);
+    assert.notEqual(difference(noted.subarray(0, strip), before_f12.subarray(0, strip)), null);
+    assert.deepEqual([...new Set(noted.subarray(641, strip).filter((c, i) => (i + 641) % 640 !== 0))].sort(),
+                     [1, 15]);
+    // Two seconds after the last F12 the strip is the program's own again.
+    await new Promise((r) => setTimeout(r, 2300));
     assert.equal(difference(await canvas_colours(page), before_f12), null);
     await page.close();
   });

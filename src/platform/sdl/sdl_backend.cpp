@@ -32,6 +32,7 @@
 #include "platform/sdl/tone.h"
 #include "platform/sdl/xlib.h"
 #include "platform/shell_internal.h"
+#include "platform/strip_note.h"
 #include "platform/surface_internal.h"
 #include "platform/texts.h"
 #include "version.h"
@@ -55,6 +56,11 @@ struct window_state {
     SDL_Texture* texture = nullptr;
     SDL_Texture* upscaled = nullptr;      // the picture between two whole factors
     Uint64 title_until = 0;               // SDL ticks at which the F12 title goes
+    // F12's note over the menu strip of the picture shown, never in the surface.
+    std::string note;                     // code page 437
+    Uint64 note_until = 0;                // SDL ticks at which it goes; 0: none
+    bool note_changed = false;            // the texture is to be converted again
+    std::uint8_t noted[frame_width * frame_height] = {};   // the frame with the note
 
     std::deque<int> keys;                 // codes not yet read; extended keys as 0, code
     std::deque<Uint32> key_times;         // SDL ticks at which each of them arrived
@@ -92,6 +98,15 @@ void update_frame_interval() {
 }
 
 
+// The surface, or with F12's note a copy of it that has the note on its strip.
+const std::uint8_t* frame_to_show() {
+    st.note_changed = false;
+    if (st.note_until == 0) return internal::shown_frame();
+    std::memcpy(st.noted, internal::shown_frame(), sizeof st.noted);
+    draw_strip_note(st.noted, st.note);
+    return st.noted;
+}
+
 // Shows the surface when it changed (or the window needs its picture back). Unless
 // forced, at most once per display refresh; the dirty flag is left alone until then.
 void present(bool force) {
@@ -102,7 +117,7 @@ void present(bool force) {
         // The driver does part of its start-up at the first pictures (Mesa compiles
         // its shaders then, and under a tight address space aborts there).
         driver_guard guard;
-        if (dirty && !upload_frame(st.texture, internal::shown_frame()))
+        if ((dirty || st.note_changed) && !upload_frame(st.texture, frame_to_show()))
             std::fprintf(stderr, "zefra: cannot update the window: %s\n", SDL_GetError());
         if (!show_frame(st.renderer, st.texture, &st.upscaled))
             std::fprintf(stderr, "zefra: cannot show the window: %s\n", SDL_GetError());
@@ -130,6 +145,8 @@ void close_window() {
     st.renderer = nullptr;
     st.window = nullptr;
     st.title_until = 0;
+    st.note_until = 0;
+    st.note_changed = false;
     st.keys.clear();
     st.key_times.clear();
     st.modifiers = 0;
@@ -174,6 +191,15 @@ void show_in_title(const std::string& what) {
     st.title_until = SDL_GetTicks64() + snapshot_title_ms;
 }
 
+// The note on the strip for two seconds; shown at the next present, even of an
+// unchanged screen.
+void show_note(const std::string& cp437) {
+    st.note = cp437;
+    st.note_until = SDL_GetTicks64() + strip_note_ms;
+    st.note_changed = true;
+    st.presenting.picture_lost();
+}
+
 // Checked from the input and waiting services, which every wait of the program
 // goes through: no timer thread.
 void restore_title_when_due(Uint64 now) {
@@ -181,51 +207,66 @@ void restore_title_when_due(Uint64 now) {
         set_title(window_title);
         st.title_until = 0;
     }
+    if (st.note_until != 0 && now >= st.note_until) {
+        st.note_until = 0;
+        st.note_changed = true;
+        st.presenting.picture_lost();
+    }
 }
 
-// The longest sleep that still puts the title back in time.
+// The longest sleep that still puts the title back, and takes the note away, in time.
 Uint64 sleep_limit(Uint64 now, Uint64 ms) {
-    if (st.title_until != 0 && st.title_until > now && st.title_until - now < ms) return st.title_until - now;
+    for (Uint64 until : {st.title_until, st.note_until})
+        if (until != 0 && until > now && until - now < ms) ms = until - now;
     return ms;
 }
 
 // "FOLDER/FILE" for a file of the current folder.
-void report_saved(const char* what, const std::string& file) {
+std::string full_path(const std::string& file) {
     char folder[4096];
-    if (::getcwd(folder, sizeof folder) != nullptr && file[0] != '/')
-        std::fprintf(stderr, "zefra: %s saved in %s/%s\n", what, std::strcmp(folder, "/") == 0 ? "" : folder,
-                     file.c_str());
-    else
-        std::fprintf(stderr, "zefra: %s saved in %s\n", what, file.c_str());
+    if (file[0] == '/' || ::getcwd(folder, sizeof folder) == nullptr) return file;
+    return std::string(std::strcmp(folder, "/") == 0 ? "" : folder) + "/" + file;
+}
+
+void report_saved(const char* what, const std::string& file) {
+    std::fprintf(stderr, "zefra: %s saved in %s\n", what, full_path(file).c_str());
+}
+
+// "... not saved: why" for the strip, in the program's language.
+std::string problem_note(const char* not_saved, save_problem p) {
+    return std::string(translated(not_saved)) + ": " + translated(problem_words(p));
 }
 
 void take_snapshot() {
-    std::string error;
     const png::notes notes = picture_notes();
-    const std::string file =
-        save_snapshot(internal::shown_frame(), frame_width, frame_height, &error, &notes);
-    if (file.empty()) {
-        std::fprintf(stderr, "zefra: screen not saved: %s\n", error.c_str());
+    const bool with_table = table_on_screen();
+    const std::string table = with_table ? current_table() : std::string();
+    const snapshot_files saved = save_snapshot(internal::shown_frame(), frame_width, frame_height,
+                                               std::time(nullptr), &notes, with_table ? &table : nullptr);
+    if (saved.picture.empty()) {
+        std::fprintf(stderr, "zefra: screen not saved: %s\n", saved.error.c_str());
         // TRANSLATORS: room 60 (the window's title, after "ZEFRA 1.3 - ")
         show_in_title(translated_utf8("schermata non salvata"));
+        show_note(problem_note("schermata non salvata", saved.problem));
         return;
     }
-    report_saved("screen", file);
-    // On a graph its samples go beside the picture, under the same name.
-    if (table_on_screen()) {
-        const std::string table = save_table_beside(file, current_table(), &error);
-        if (table.empty()) {
-            std::fprintf(stderr, "zefra: table not saved: %s\n", error.c_str());
-            // TRANSLATORS: room 20 (the window's title, before the picture's name)
-            show_in_title(translated_utf8("salvato ") + file +
-                          // TRANSLATORS: room 40 (the window's title, after the picture's name)
-                          translated_utf8(", tabella non salvata"));
-            return;
-        }
-        report_saved("table", table);
+    report_saved("screen", saved.picture);
+    const std::string where = cp437_of(full_path(saved.picture));
+    if (with_table && saved.table.empty()) {
+        std::fprintf(stderr, "zefra: table not saved: %s\n", saved.error.c_str());
+        // TRANSLATORS: room 20 (the window's title, before the picture's name)
+        show_in_title(translated_utf8("salvato ") + saved.picture +
+                      // TRANSLATORS: room 40 (the window's title, after the picture's name)
+                      translated_utf8(", tabella non salvata"));
+        show_note(with_path(translated("salvato "), where,
+                            problem_note(", tabella non salvata", saved.problem)));
+        return;
     }
-    // TRANSLATORS: room 20 (the window's title, before the picture's name)
-    show_in_title(translated_utf8("salvato ") + file);
+    if (with_table) report_saved("table", saved.table);
+    show_in_title(translated_utf8("salvato ") + saved.picture);
+    show_note(with_path(translated("salvato "), where,
+                        // TRANSLATORS: room 30 (the menu strip's note after F12, after the picture's folder and name)
+                        with_table ? translated(" e la sua tabella .csv") : ""));
 }
 
 // Without a window manager nothing holds the window to its minimum size.

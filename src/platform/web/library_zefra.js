@@ -303,25 +303,50 @@ var LibraryZefra = {
     // F12: the 640x480 screen as a PNG download, named as the window names it, with
     // the parameter set as text chunks after its header; on a graph the table of its
     // samples goes with it under the same name. Both are taken at the key, from the
-    // screen and the set of that moment.
+    // screen and the set of that moment. For two seconds after the download starts
+    // the menu strip of the canvas says so (in full screen the page's title does not
+    // show); the note of an earlier F12 goes first, so that no picture holds one.
     saveSnapshot: function() {
       var d = new Date();
       function two(n) { return (n < 10 ? '0' : '') + n; }
       var stem = 'zefra-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
                  two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
+      ZW.showNote(null);
       var chunks = ZW.pictureChunks();
       var table = UTF8ToString(_zefra_web_table());
       if (table) ZW.download(new Blob([table], {type: 'text/csv'}), stem + '.csv');
       ZW.canvas.toBlob(function(blob) {
-        if (!blob) return;
+        if (!blob) { ZW.showNote(''); return; }
         blob.arrayBuffer().then(function(buffer) {
           var bytes = new Uint8Array(buffer);
           // The signature (8 bytes) and IHDR (25) come first in every PNG.
           var parts = chunks.length && bytes.length > 33
               ? [bytes.subarray(0, 33), chunks, bytes.subarray(33)] : [bytes];
           ZW.download(new Blob(parts, {type: 'image/png'}), stem + '.png');
-        });
+          ZW.showNote(stem + '.png', table !== '');
+        }, function() { ZW.showNote(''); });
       }, 'image/png');
+    },
+
+    // F12's note on the canvas's strip: the picture's name (and whether its table went
+    // with it), '' for none saved, null to take it away. It goes by itself after two
+    // seconds.
+    noteTimer: 0,
+    showNote: function(file, withTable) {
+      if (ZW.noteTimer) clearTimeout(ZW.noteTimer);
+      ZW.noteTimer = 0;
+      if (ZW.ended) return;
+      if (file === null) {
+        _zefra_web_snapshot_note(0, 0);
+        return;
+      }
+      var size = lengthBytesUTF8(file) + 1;
+      var at = _malloc(size);
+      if (!at) return;
+      stringToUTF8(file, at, size);
+      _zefra_web_snapshot_note(at, withTable ? 1 : 0);
+      _free(at);
+      ZW.noteTimer = setTimeout(function() { ZW.showNote(null); }, 2000);
     },
 
     pictureChunks: function() {

@@ -22,12 +22,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/present_policy.h"
+#include "platform/strip_note.h"
 #include "platform/surface_internal.h"
+#include "platform/texts.h"
 
 extern "C" {
 // The page's side (library_zefra.js).
@@ -86,6 +89,11 @@ struct page_state {
     double running_since = 0;         // when the program last got the thread back
 
     std::uint32_t rgba[frame_width * frame_height] = {};
+
+    // F12's note over the strip of the picture shown (the page times it), never in
+    // the surface: code page 437, empty for none.
+    std::string note;
+    std::uint8_t noted[frame_width * frame_height] = {};
 };
 
 page_state st;
@@ -99,8 +107,22 @@ struct web_stats {
 std::uint32_t keys_waiting() { return st.head - st.tail; }
 
 void convert_frame(const std::uint8_t* colours) {
+    if (!st.note.empty()) {
+        std::memcpy(st.noted, colours, sizeof st.noted);
+        draw_strip_note(st.noted, st.note);
+        colours = st.noted;
+    }
     std::uint32_t* out = st.rgba;
     for (int i = 0; i < frame_width * frame_height; ++i) out[i] = palette_rgba[colours[i] & 15];
+}
+
+// The note on, or off, at once: the program may be waiting for a key and show nothing
+// new for a long time.
+void set_note(const std::string& cp437) {
+    st.note = cp437;
+    if (!st.open) return;
+    convert_frame(internal::shown_frame());
+    zefra_js_present();
 }
 
 
@@ -226,6 +248,20 @@ const backend_ops& browser_backend() { return browser; }
 }  // namespace plat::web
 
 extern "C" {
+
+// F12 on the page: the note on the strip says that the picture `file` was saved (the
+// browser's download), with its table when `with_table`, or, for an empty name, that
+// it was not; null takes it away.
+EMSCRIPTEN_KEEPALIVE void zefra_web_snapshot_note(const char* file, int with_table) {
+    if (file == nullptr) return plat::web::set_note("");
+    // TRANSLATORS: room 60 (the window's title, after "ZEFRA 1.3 - ")
+    if (*file == '\0') return plat::web::set_note(plat::translated("schermata non salvata"));
+    plat::web::set_note(plat::with_path(
+        // TRANSLATORS: room 20 (the window's title, before the picture's name)
+        plat::translated("salvato "), plat::cp437_of(file),
+        // TRANSLATORS: room 30 (the menu strip's note after F12, after the picture's folder and name)
+        with_table != 0 ? plat::translated(" e la sua tabella .csv") : ""));
+}
 
 // For the benchmarks: kbhit calls and pictures shown since the start.
 EMSCRIPTEN_KEEPALIVE const void* zefra_web_stats() { return &plat::web::stats; }
