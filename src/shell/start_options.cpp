@@ -1,5 +1,6 @@
 #include "shell/start_options.h"
 
+#include "platform/quoted.h"
 #include "platform/regular_file.h"
 #include "ui/prepared_set.h"
 
@@ -14,16 +15,16 @@ bool apply_set_option(const std::string& option, const std::string& value, param
     prepared::problem p;
     if (option == "--param") {
         if (prepared::assign(value, P, &p)) return true;
-        *message = prepared::message("--param " + value, p);
+        *message = prepared::message("--param " + plat::escaped(value, plat::longest_shown_value), p);
         return false;
     }
     std::string bytes, why;
     if (!read_set_file(value, &bytes, &why)) {
-        *message = "cannot read the parameter file " + value + ": " + why;
+        *message = "cannot read the parameter file " + plat::escaped(value, plat::longest_shown_file) + ": " + why;
         return false;
     }
     if (prepared::read_file_bytes(bytes, P, &p)) return true;
-    *message = prepared::message(value, p);
+    *message = prepared::message(plat::escaped(value, plat::longest_shown_file), p);
     return false;
 }
 
