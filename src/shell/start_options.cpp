@@ -7,7 +7,14 @@
 namespace zefra {
 
 bool read_set_file(const std::string& file, std::string* bytes, std::string* why) {
-    return plat::read_regular_file(file, prepared::longest_file, "larger than 64 KB", bytes, why);
+    // A table of the graphs holds its set in its first lines, however long its
+    // samples run; any other file past the limit is refused.
+    bool whole = false;
+    if (!plat::read_regular_file_start(file, prepared::longest_file, bytes, &whole, why)) return false;
+    if (whole || prepared::is_table(*bytes)) return true;
+    bytes->clear();
+    *why = "larger than 64 KB";
+    return false;
 }
 
 bool apply_set_option(const std::string& option, const std::string& value, parameter_set& P,

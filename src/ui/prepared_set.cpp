@@ -91,7 +91,7 @@ class names_given {
 public:
     explicit names_given(std::string where) : where_(std::move(where)) {}
     // False, with the problem, where f was given before; `place` says where it is
-    // now ("line 3"), empty in a picture or an address.
+    // now ("on line 3"), empty in a picture or an address.
     bool first(const field& f, std::string_view spelling, const std::string& place, problem* p) {
         const auto i = static_cast<std::size_t>(&f - fields);
         if (!given_[i]) {
@@ -103,7 +103,7 @@ public:
         std::string why = "named twice";
         if (!where_.empty()) why += " " + where_;
         std::string before;
-        if (!place_[i].empty()) before = "first on " + place_[i];
+        if (!place_[i].empty()) before = "first " + place_[i];
         if (spelling_[i] != spelling)
             before += (before.empty() ? "also as " : ", as ") + shown(spelling_[i]);
         if (!before.empty()) why += " (" + before + ")";
@@ -266,8 +266,50 @@ bool read_lines(std::string_view text, parameter_set& P, problem* p) {
         std::size_t eq = l.find('=');
         if (eq == std::string_view::npos)
             return fail(p, "", "\"" + shown(l) + "\" is not NAME = VALUE");
-        if (!assign_pair(l.substr(0, eq), l.substr(eq + 1), P, p, &given, "line " + std::to_string(line)))
+        if (!assign_pair(l.substr(0, eq), l.substr(eq + 1), P, p, &given, "on line " + std::to_string(line)))
             return false;
+    }
+    if (p) p->line = 0;
+    return true;
+}
+
+// The next line of text, without its end (LF or CRLF).
+std::string_view next_line(std::string_view* text) {
+    const std::size_t end = text->find('\n');
+    std::string_view l = text->substr(0, end);
+    text->remove_prefix(end == std::string_view::npos ? text->size() : end + 1);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    return l;
+}
+
+// The cells of a row of the table.
+std::vector<std::string_view> cells(std::string_view row, char separator) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t end = row.find(separator);
+        out.push_back(row.substr(0, end));
+        if (end == std::string_view::npos) return out;
+        row.remove_prefix(end + 1);
+    }
+}
+
+// The set of a table the graphs wrote: its second line names the set's columns
+// ("k1 [N/m]", separated by ';' or ','), its third holds the values; what follows,
+// the samples, is not read.
+bool read_table(std::string_view text, parameter_set& P, problem* p) {
+    next_line(&text);   // the title
+    const std::string_view names = next_line(&text);
+    const std::string_view values = next_line(&text);
+    const char separator = names[names.find(']') + 1];
+    const std::vector<std::string_view> name = cells(names, separator), value = cells(values, separator);
+    if (p) p->line = 3;
+    if (name.size() != value.size())
+        return fail(p, "", "the table's set has " + std::to_string(name.size()) + " names and " +
+                               std::to_string(value.size()) + " values");
+    names_given given("");
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::string_view n = name[i].substr(0, name[i].find('['));
+        if (!assign_pair(n, value[i], P, p, &given, "in column " + std::to_string(i + 1))) return false;
     }
     if (p) p->line = 0;
     return true;
@@ -325,8 +367,18 @@ bool assign(std::string_view text, parameter_set& P, problem* p) {
     return assign_pair(text.substr(0, eq), text.substr(eq + 1), P, p);
 }
 
+bool is_table(std::string_view bytes) {
+    if (bytes.substr(0, 6) != "ZEFRA ") return false;
+    next_line(&bytes);
+    const std::string_view names = next_line(&bytes);
+    const std::string_view first = names.substr(0, names.find(']') + 1);
+    return first == "k1 [N/m]" && names.size() > first.size() &&
+           (names[first.size()] == ';' || names[first.size()] == ',');
+}
+
 bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p) {
     if (p) p->line = 0;
+    if (is_table(bytes)) return read_table(bytes, P, p);
     if (bytes.size() > longest_file) return fail(p, "", "larger than 64 KB");
     if (is_png(bytes)) return read_png(bytes, P, p);
     return read_lines(bytes, P, p);
