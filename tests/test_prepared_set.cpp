@@ -18,6 +18,7 @@
 #include "graphs/graph_samples.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
+#include "platform/quoted.h"
 #include "shell/start_options.h"
 #include "support/headless_run.h"
 #include "support/parameter_sets.h"
@@ -465,6 +466,72 @@ TEST(PreparedStart, BadOptionsEndWithTwoAndAMessageBeforeAnyWindow) {
             const std::string err = read_text(folder() + "/err.txt");
             EXPECT_NE(err.find(c.message), std::string::npos) << program << "\n" << err;
             EXPECT_FALSE(exists(folder() + "/never.png")) << program;
+        }
+    }
+}
+
+// Outside input as every message repeats it: escaped and cut, whatever it holds.
+TEST(PreparedStart, OutsideInputIsEscapedAndCut) {
+    const struct {
+        std::string in;
+        std::string shown;
+    } texts[] = {
+        {"k1=12", "k1=12"},
+        {"lezione \xC3\xA8.zefra", "lezione \xC3\xA8.zefra"},   // a letter stays
+        {"k1=1\x1B]2;OWNED\a\x1B[2J", "k1=1\\x1B]2;OWNED\\x07\\x1B[2J"},
+        {"a\nb\rc\td\x7F", "a\\x0Ab\\x0Dc\\x09d\\x7F"},
+        {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},                      // C1 CSI
+        {"abc\xE2\x80\xAE" "cba", "abc\\xE2\\x80\\xAEcba"},    // right-to-left override
+        {"\xFF\xC3(", "\\xFF\\xC3("},                            // no UTF-8
+        {std::string(45, 'x'), std::string(40, 'x') + "..."},
+        {std::string(39, 'x') + "\xC3\xA8", std::string(39, 'x') + "..."},   // not cut inside a letter
+    };
+    for (const auto& t : texts) EXPECT_EQ(plat::escaped(t.in, 40), t.shown) << t.in;
+
+    // Through the programs: nothing reaches the terminal that it would act on, and
+    // no line grows with what was given.
+    write_file(folder() + "/k1 \x1B[2J.zefra", "k1 = \x1B]2;OWNED\a\n");
+    const std::string huge(120000, '7');
+    const std::vector<std::vector<std::string>> cases = {
+        {"--param", "k1=1\x1B]2;OWNED\a\x1B[2J"},
+        {"--param", "k1=" + huge + "x"},
+        {"--param", huge + "=1"},
+        {"--param", "\x9B" "31m=1"},
+        {"--params", "no \x1B]2;OWNED\a such file"},
+        {"--params", "k1 \x1B[2J.zefra"},
+        {"--params", huge},
+        {"--lang", "e\x1B[2J" + huge},
+        {"--frame-ms", "1\x1B[2J"},
+        {"--script", "a\x1B[2J"},
+        {"--log", std::string(5000, 'l') + "/x.log"},
+        {"--\x1B[2J"},
+        {"snap:" + std::string(5000, 's') + "/x.png"},
+        {"wait:\x1B[2J"},
+    };
+    std::vector<std::string> programs(std::begin(runners), std::end(runners));
+#ifdef ZEFRA_WINDOW
+    programs.push_back(ZEFRA_WINDOW);
+#endif
+    for (const std::string& program : programs) {
+        for (const auto& c : cases) {
+            const bool runner_only = c[0] != "--param" && c[0] != "--params" && c[0] != "--lang";
+            if (runner_only && program != runners[0] && program != runners[1]) continue;
+            std::string cmd = "cd " + quote(folder()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 " +
+                              quote(program);
+            for (const std::string& a : c) cmd += " " + quote(a);
+            cmd += " Space </dev/null >out.txt 2>err.txt";
+            std::system(cmd.c_str());
+            const std::string err = read_text(folder() + "/err.txt");
+            const std::string trace = program + " " + c[0].substr(0, 30);
+            EXPECT_FALSE(err.empty()) << trace;
+            for (std::size_t i = 0; i < err.size(); ++i) {
+                const auto b = static_cast<unsigned char>(err[i]);
+                ASSERT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << trace << ": byte " << int(b) << " in\n" << err;
+                ASSERT_FALSE(b == 0xC2 && i + 1 < err.size() && (static_cast<unsigned char>(err[i + 1]) & 0xE0) == 0x80)
+                    << trace << ": a C1 control in\n" << err;
+            }
+            for (const std::string& line : lines_of(err)) EXPECT_LT(line.size(), 700u) << trace << ": " << line;
         }
     }
 }

@@ -39,6 +39,8 @@ const char usage[] =
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
     "        csv:FILE.csv\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
+    "They apply in order (a later --param over an earlier --params file); a name given\n"
+    "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"
     "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
     "wait: takes 0 to 86400 seconds of virtual time. --script names a regular file of\n"
     "at most 16 MB; its tokens come before those of the command line.\n"

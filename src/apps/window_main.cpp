@@ -19,6 +19,8 @@ const char usage[] =
     "usage: zefra [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]\n"
     "The damped mass on two springs, in series and in parallel, in a window of its own.\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
+    "They apply in order (a later --param over an earlier --params file); a name given\n"
+    "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"
     "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
     "Keys: F1 help, F2 parameters, F3 simulation, F4 graphs, Esc then s to leave;\n"
     "Alt+Enter full screen, F12 a screenshot (zefra-<date>-<time>.png, current folder).\n"
