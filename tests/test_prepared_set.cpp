@@ -754,6 +754,7 @@ TEST(GraphTable, InTheLanguagesConventionAndItsSetReadBack) {
     } bad[] = {
         {head + "1;2\n", "t.csv:3: the table's set has 3 names and 2 values"},
         {head + "1;2;x\n", "t.csv:3: m: \"x\" is not a number"},
+        {"ZEFRA 1.3: x\nk1 [N/m];kk [kg]\n1;2\n", "t.csv:2: kk: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)"},
         {"ZEFRA 1.3: x\nk1 [N/m];k1 [N/m]\n1;2\n", "t.csv:3: k1: named twice (first in column 1)"},
         {head + "1;2;3\n" + std::string(prepared::longest_file, 'z'), nullptr},   // read, not refused
     };

@@ -302,6 +302,11 @@ bool read_table(std::string_view text, parameter_set& P, problem* p) {
     const std::string_view values = next_line(&text);
     const char separator = names[names.find(']') + 1];
     const std::vector<std::string_view> name = cells(names, separator), value = cells(values, separator);
+    if (p) p->line = 2;
+    for (std::string_view n : name) {
+        n = trimmed(n.substr(0, n.find('[')));
+        if (field_named(n) == nullptr) return assign_pair(n, "", P, p);   // names what is wrong
+    }
     if (p) p->line = 3;
     if (name.size() != value.size())
         return fail(p, "", "the table's set has " + std::to_string(name.size()) + " names and " +
