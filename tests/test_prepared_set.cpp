@@ -739,11 +739,12 @@ TEST(GraphTable, InTheLanguagesConventionAndItsSetReadBack) {
         }
         // The set back from the table, in either language: the same table again.
         write_file(folder() + "/table.csv", csv);
-        for (const char* lang : {"it", "en"}) {
-            const std::string again = csv_of(ZEFRA_HEADLESS, {"--lang", lang, "--params", "table.csv"});
-            EXPECT_EQ(lines_of(again).at(2), std::string(lang) == std::string("it") ? languages[0].set : languages[1].set);
-            EXPECT_EQ(again.size(), std::string(lang) == l.lang ? csv.size() : again.size());
-            if (std::string(lang) == l.lang) EXPECT_TRUE(again == csv) << "the table of the table's set";
+        for (const auto& other : languages) {
+            const std::string again = csv_of(ZEFRA_HEADLESS, {"--lang", other.lang, "--params", "table.csv"});
+            EXPECT_EQ(lines_of(again).at(2), other.set);
+            if (&other == &l) {
+                EXPECT_TRUE(again == csv) << "the table of the table's set";
+            }
         }
     }
     // A table whose set lines are damaged names what is wrong; its samples are not read.
@@ -762,7 +763,9 @@ TEST(GraphTable, InTheLanguagesConventionAndItsSetReadBack) {
         parameter_set P;
         prepared::problem p;
         EXPECT_EQ(prepared::read_file_bytes(b.text, P, &p), b.message == nullptr) << b.text.substr(0, 80);
-        if (b.message) EXPECT_EQ(prepared::message("t.csv", p), b.message);
+        if (b.message) {
+            EXPECT_EQ(prepared::message("t.csv", p), b.message);
+        }
     }
 }
 

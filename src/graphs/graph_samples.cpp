@@ -78,7 +78,7 @@ std::string shortest_float(float v) {
     const int n = static_cast<int>(digits.size());
     std::string scientific = sign + digits.substr(0, 1);
     if (n > 1) scientific += "." + digits.substr(1);
-    char tail[8];
+    char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += tail;
     std::string plain = sign;
