@@ -507,6 +507,7 @@ TEST(PreparedStart, OutsideInputIsEscapedAndCut) {
         {"--\x1B[2J"},
         {"snap:" + std::string(5000, 's') + "/x.png"},
         {"wait:\x1B[2J"},
+        {"text:a\xE2\x80\xAE" "b"},   // the right-to-left override, which text: cannot type
     };
     std::vector<std::string> programs(std::begin(runners), std::end(runners));
 #ifdef ZEFRA_WINDOW
@@ -531,6 +532,7 @@ TEST(PreparedStart, OutsideInputIsEscapedAndCut) {
                 ASSERT_FALSE(b == 0xC2 && i + 1 < err.size() && (static_cast<unsigned char>(err[i + 1]) & 0xE0) == 0x80)
                     << trace << ": a C1 control in\n" << err;
             }
+            EXPECT_EQ(err.find("\xE2\x80\xAE"), std::string::npos) << trace << ": a bidirectional control in\n" << err;
             for (const std::string& line : lines_of(err)) EXPECT_LT(line.size(), 700u) << trace << ": " << line;
         }
     }

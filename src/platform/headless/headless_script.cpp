@@ -105,7 +105,7 @@ std::string untypable(const char* text, std::size_t n, std::size_t bad) {
     }
     std::snprintf(what, sizeof what, "U+%04lX", u);
     std::string s = what;
-    if (u >= 0xA0) s += " (" + std::string(text + bad, len) + ")";
+    if (u >= 0xA0) s += " (" + escaped(std::string_view(text + bad, len), len) + ")";
     return s + ", character " + std::to_string(character);
 }
 
