@@ -788,7 +788,7 @@ TEST(HeadlessRunner, FilesTokensAndMemory) {
         {"wait: with a sign", {"Space", "wait:+1"}, 2, "not \"wait:+1\""},
         {"wait: in decimal", {"Space", "wait:1.5", "wait:2e1", "wait:.25", "Esc", "s"}, 0, ""},
         {"text: a letter it cannot type", {"Space", "text:ab\xC3\xA9"}, 2,
-         "text: cannot type U+00E9 (\xC3\xA9), character 3 of \"text:ab\\xC3\\xA9\""},
+         "text: cannot type U+00E9 (\xC3\xA9), character 3 of \"text:ab\xC3\xA9\""},
         {"text: a tab", {"text:a\tb"}, 2, "text: cannot type U+0009, character 2 of \"text:a\\x09b\""},
         {"text: a byte that is no UTF-8", {"text:\xFF"}, 2, "text: cannot type the byte 0xFF (not UTF-8), character 1"},
         {"a bad token's line in the script", {"--script", "lines.txt"}, 2, "(line 4 of lines.txt)"},

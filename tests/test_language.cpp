@@ -145,7 +145,7 @@ TEST(Language, AnUnknownCodeIsSaidOnceAndItalianStays) {
         {"upper-case", nullptr, {"--lang", "EN"}, "EN"},
         {"locale-form", "en_US.UTF-8", {}, "en_US.UTF-8"},
         {"empty-option", nullptr, {"--lang", ""}, ""},
-        {"control-characters", nullptr, {"--lang", "e\nn\x1b[2J"}, "e?n?[2J"},
+        {"control-characters", nullptr, {"--lang", "e\nn\x1b[2J"}, "e\\x0An\\x1B[2J"},
         {"long", nullptr, {"--lang", std::string(300, 'x')}, std::string(40, 'x') + "..."},
     };
     for (const unknown& c : cases) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "graphs/graph_samples.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
+#include "platform/quoted.h"
 #include "shell/start_options.h"
 #include "support/headless_run.h"
 #include "support/parameter_sets.h"
@@ -60,10 +63,16 @@ std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
-std::vector<double> numbers_of(const std::string& row) {
+// The numbers of a row of the table in the Italian convention (';' between cells,
+// the decimal comma), or in the English one (',' and the point).
+std::vector<double> numbers_of(const std::string& row, char cell = ';') {
     std::vector<double> out;
     std::istringstream in(row);
-    for (std::string cell; std::getline(in, cell, ',');) out.push_back(std::strtod(cell.c_str(), nullptr));
+    for (std::string text; std::getline(in, text, cell);) {
+        for (char& c : text)
+            if (c == ',') c = '.';
+        out.push_back(std::strtod(text.c_str(), nullptr));
+    }
     return out;
 }
 
@@ -181,7 +190,7 @@ TEST(PreparedSet, FileLinesCommentsAndTheLineOfAFault) {
 TEST(PreparedSet, AddressItemsPercentCodesAndTheLanguage) {
     parameter_set P;
     prepared::problem p;
-    ASSERT_TRUE(prepared::read_address("?k1=12&mu=0,4&lang=en;%C2%B5=0%2C5&&Xs0=-1", P, &p)) << p.why;
+    ASSERT_TRUE(prepared::read_address("?k1=12&lang=en;%C2%B5=0%2C5&&Xs0=-1", P, &p)) << p.why;
     EXPECT_EQ(P.k1, 12);
     EXPECT_TRUE(same_float(P.mu, typed_value("0.5")));
     EXPECT_EQ(P.Dl0s, -1);
@@ -230,8 +239,6 @@ TEST(PreparedSet, PictureChunksGiveTheSetBackAndOthersAreRefused) {
     std::vector<prepared::note> not_ours = prepared::notes(odd);
     not_ours.pop_back();   // no "Software"
     std::vector<prepared::note> no_set = {{"Software", "ZEFRA 1.3"}};
-    std::string broken = picture(prepared::notes(odd));
-    broken[signature.size() + 40] ^= 1;   // a checksum no longer holds: that chunk is skipped
     std::vector<prepared::note> bad_value = prepared::notes(odd);
     bad_value[0].second = "twelve";
     for (const std::string& bytes : {picture(not_ours), picture(no_set), signature,
@@ -243,7 +250,109 @@ TEST(PreparedSet, PictureChunksGiveTheSetBackAndOthersAreRefused) {
     parameter_set Q;
     EXPECT_FALSE(prepared::read_file_bytes(picture(bad_value), Q, &p));
     EXPECT_EQ(prepared::message("shot.png", p), "shot.png: k1: \"twelve\" is not a number");
-    EXPECT_TRUE(prepared::read_file_bytes(broken, Q, &p)) << "only the damaged chunk is lost";
+}
+
+// A PNG chunk with its length and checksum, of any data the writer would not make.
+std::string chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    std::uint32_t crc = ~0u;
+    for (unsigned char b : body) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((data.size() >> shift) & 0xFF);
+    out += body;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((crc >> shift) & 0xFF);
+    return out;
+}
+
+// A picture of the program whose set is damaged or names a parameter twice is
+// refused whole, with the chunk or the name: nothing starts with half its set.
+TEST(PreparedSet, ADamagedOrAmbiguousPictureIsRefused) {
+    const std::string signature("\x89PNG\r\n\x1A\n", 8);
+    const std::string end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    const std::string comment = chunk("tEXt", std::string("Comment\0IHDR stands here", 24));
+    std::vector<prepared::note> rest = prepared::notes(parameter_set{});
+    rest.erase(rest.begin());   // all but k1, and "Software"
+    const auto with_k1 = [&](const std::string& k1) {
+        return signature + comment + k1 + prepared::text_chunks(rest) + end;
+    };
+    const std::string k1 = chunk("tEXt", std::string("k1\0" "12", 5));
+    std::string bad_crc = k1, bad_type = k1, bad_value = k1;
+    bad_crc.back() ^= 1;
+    bad_type[5] = 'X';          // "tXXt": the data still reads as a note
+    bad_value[8 + 3] ^= 0x10;   // "12" as "!2"
+    const std::string damaged = " (the picture is damaged)";
+    const std::string at = "the text chunk at byte " + std::to_string(signature.size() + comment.size());
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"checksum", with_k1(bad_crc), "k1: " + at + " fails its checksum" + damaged},
+        {"type", with_k1(bad_type), "k1: " + at + " fails its checksum" + damaged},
+        {"value", with_k1(bad_value), "k1: " + at + " fails its checksum" + damaged},
+        {"no NUL", with_k1(chunk("tEXt", "k112")), at + ", \"k112\", has no NUL after its name" + damaged},
+        {"second NUL", with_k1(chunk("tEXt", std::string("k1\0" "1\0" "2", 6))),
+         "k1: " + at + " holds a second NUL" + damaged},
+        {"empty name", with_k1(chunk("tEXt", std::string("\0" "12", 3))),
+         at + " has a name of 0 bytes (1 to 79)" + damaged},
+        {"twice", with_k1(k1 + chunk("tEXt", std::string("k1\0" "13", 5))), "k1: named twice in the picture"},
+        {"twice by an alias", with_k1(k1 + chunk("tEXt", std::string("X0s\0" "1", 5))),
+         "Xs0: named twice in the picture (also as X0s)"},
+    };
+    for (const auto& c : cases) {
+        parameter_set P;
+        prepared::problem p;
+        EXPECT_FALSE(prepared::read_file_bytes(c.bytes, P, &p)) << c.what;
+        EXPECT_EQ(prepared::message("shot.png", p), "shot.png: " + c.message) << c.what;
+    }
+    parameter_set P;
+    prepared::problem p;
+    ASSERT_TRUE(prepared::read_file_bytes(with_k1(k1), P, &p)) << p.why;
+    EXPECT_EQ(P.k1, 12);
+    // The same damage in a picture that is not the program's is no concern of the set.
+    EXPECT_FALSE(prepared::read_file_bytes(signature + bad_crc + end, P, &p));
+    EXPECT_EQ(p.why, "a picture without a parameter set of ZEFRA");
+}
+
+// A name given twice in one file or address, in any spelling, leaves it unclear
+// which value was meant: refused with the name and where it came first.
+TEST(PreparedSet, ANameTwiceInAFileOrAnAddressIsRefused) {
+    struct {
+        const char* text;
+        const char* message;
+    } files[] = {
+        {"k1 = 2\nk2 = 3\nk1 = 4\n", "lesson.zefra:3: k1: named twice (first on line 1)"},
+        {"X0s = 1\n# the same\nXs0 = 2\n", "lesson.zefra:3: Xs0: named twice (first on line 1, as X0s)"},
+        {"mu = 1\n\xC2\xB5 = 2\n", "lesson.zefra:2: \xC2\xB5: named twice (first on line 1, as mu)"},
+    };
+    for (const auto& f : files) {
+        parameter_set P;
+        prepared::problem p;
+        EXPECT_FALSE(prepared::read_file_bytes(f.text, P, &p)) << f.text;
+        EXPECT_EQ(prepared::message("lesson.zefra", p), f.message);
+    }
+    struct {
+        const char* query;
+        const char* message;
+    } addresses[] = {
+        {"?k1=2&k1=3", "k1: named twice in the address"},
+        {"?Xp0=1&mu=2&X0p=abc", "X0p: named twice in the address (also as Xp0)"},
+        {"?m=1&%6D=2", "m: named twice in the address"},
+    };
+    for (const auto& a : addresses) {
+        parameter_set P;
+        prepared::problem p;
+        EXPECT_FALSE(prepared::read_address(a.query, P, &p)) << a.query;
+        EXPECT_EQ(prepared::message("", p), a.message);
+        EXPECT_TRUE(same_set(P, parameter_set{})) << "nothing of the address is taken";
+    }
+    // The language is the page's and may come twice; the last one counts.
+    parameter_set P;
+    EXPECT_TRUE(prepared::read_address("?lang=it&k1=2&lang=en", P, nullptr));
 }
 
 // The lesson of examples/: each file opens, in the regimes its comments promise.
@@ -361,6 +470,74 @@ TEST(PreparedStart, BadOptionsEndWithTwoAndAMessageBeforeAnyWindow) {
     }
 }
 
+// Outside input as every message repeats it: escaped and cut, whatever it holds.
+TEST(PreparedStart, OutsideInputIsEscapedAndCut) {
+    const struct {
+        std::string in;
+        std::string shown;
+    } texts[] = {
+        {"k1=12", "k1=12"},
+        {"lezione \xC3\xA8.zefra", "lezione \xC3\xA8.zefra"},   // a letter stays
+        {"k1=1\x1B]2;OWNED\a\x1B[2J", "k1=1\\x1B]2;OWNED\\x07\\x1B[2J"},
+        {"a\nb\rc\td\x7F", "a\\x0Ab\\x0Dc\\x09d\\x7F"},
+        {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},                      // C1 CSI
+        {"abc\xE2\x80\xAE" "cba", "abc\\xE2\\x80\\xAEcba"},    // right-to-left override
+        {"\xFF\xC3(", "\\xFF\\xC3("},                            // no UTF-8
+        {std::string(45, 'x'), std::string(40, 'x') + "..."},
+        {std::string(39, 'x') + "\xC3\xA8", std::string(39, 'x') + "..."},   // not cut inside a letter
+    };
+    for (const auto& t : texts) EXPECT_EQ(plat::escaped(t.in, 40), t.shown) << t.in;
+
+    // Through the programs: nothing reaches the terminal that it would act on, and
+    // no line grows with what was given.
+    write_file(folder() + "/k1 \x1B[2J.zefra", "k1 = \x1B]2;OWNED\a\n");
+    const std::string huge(120000, '7');
+    const std::vector<std::vector<std::string>> cases = {
+        {"--param", "k1=1\x1B]2;OWNED\a\x1B[2J"},
+        {"--param", "k1=" + huge + "x"},
+        {"--param", huge + "=1"},
+        {"--param", "\x9B" "31m=1"},
+        {"--params", "no \x1B]2;OWNED\a such file"},
+        {"--params", "k1 \x1B[2J.zefra"},
+        {"--params", huge},
+        {"--lang", "e\x1B[2J" + huge},
+        {"--frame-ms", "1\x1B[2J"},
+        {"--script", "a\x1B[2J"},
+        {"--log", std::string(5000, 'l') + "/x.log"},
+        {"--\x1B[2J"},
+        {"snap:" + std::string(5000, 's') + "/x.png"},
+        {"wait:\x1B[2J"},
+        {"text:a\xE2\x80\xAE" "b"},   // the right-to-left override, which text: cannot type
+    };
+    std::vector<std::string> programs(std::begin(runners), std::end(runners));
+#ifdef ZEFRA_WINDOW
+    programs.push_back(ZEFRA_WINDOW);
+#endif
+    for (const std::string& program : programs) {
+        for (const auto& c : cases) {
+            const bool runner_only = c[0] != "--param" && c[0] != "--params" && c[0] != "--lang";
+            if (runner_only && program != runners[0] && program != runners[1]) continue;
+            std::string cmd = "cd " + quote(folder()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 " +
+                              quote(program);
+            for (const std::string& a : c) cmd += " " + quote(a);
+            cmd += " Space </dev/null >out.txt 2>err.txt";
+            std::system(cmd.c_str());
+            const std::string err = read_text(folder() + "/err.txt");
+            const std::string trace = program + " " + c[0].substr(0, 30);
+            EXPECT_FALSE(err.empty()) << trace;
+            for (std::size_t i = 0; i < err.size(); ++i) {
+                const auto b = static_cast<unsigned char>(err[i]);
+                ASSERT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << trace << ": byte " << int(b) << " in\n" << err;
+                ASSERT_FALSE(b == 0xC2 && i + 1 < err.size() && (static_cast<unsigned char>(err[i + 1]) & 0xE0) == 0x80)
+                    << trace << ": a C1 control in\n" << err;
+            }
+            EXPECT_EQ(err.find("\xE2\x80\xAE"), std::string::npos) << trace << ": a bidirectional control in\n" << err;
+            for (const std::string& line : lines_of(err)) EXPECT_LT(line.size(), 700u) << trace << ": " << line;
+        }
+    }
+}
+
 // A set the commands refuse is taken at the start as F2 takes it; F3 and F4 refuse it.
 TEST(PreparedStart, ARefusedSetStartsAndTheCommandsRefuseIt) {
     for (const char* command : {"F3", "F4"}) {
@@ -452,9 +629,9 @@ TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
         EXPECT_EQ(csv, csv_of(ZEFRA_HEADLESS87, set_args(P))) << "the x87 build's floats differ";
         const std::vector<std::string> lines = lines_of(csv);
         ASSERT_EQ(lines.size(), 4u + 1400u);
-        EXPECT_EQ(lines[0], "ZEFRA 1.3: samples of the graphs (F4)");
-        EXPECT_EQ(lines[1], "k1 [N/m],k2 [N/m],m [kg],Xs0 [m],Xp0 [m],Xu [m],Vu [m/s],Tu [s],mu [N*s/m]");
-        EXPECT_EQ(lines[3], "t [s],xs [m],vs [m/s],xp [m],vp [m/s]");
+        EXPECT_EQ(lines[0], "ZEFRA 1.3: campioni dei grafici (F4)");
+        EXPECT_EQ(lines[1], "k1 [N/m];k2 [N/m];m [kg];Xs0 [m];Xp0 [m];Xu [m];Vu [m/s];Tu [s];mu [N*s/m]");
+        EXPECT_EQ(lines[3], "t [s];xs [m];vs [m/s];xp [m];vp [m/s]");
         const std::vector<double> set = numbers_of(lines[2]);
         ASSERT_EQ(set.size(), 9u);
         for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<float>(set[i]), P.*prepared::fields[i].value);
@@ -522,4 +699,101 @@ TEST(GraphTable, ARefusedSetGivesTheHeaderAloneAndAnUnwritableFileFails) {
     run_result r = run_headless(ZEFRA_HEADLESS, folder(), {"Space", "csv:no-such-folder/x.csv"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(read_text(folder() + "/stderr.txt").find("cannot write no-such-folder/x.csv"), std::string::npos);
+}
+
+// The table in the convention of the program's language, every number in its
+// shortest text, and --params gives its set back however long the table runs.
+TEST(GraphTable, InTheLanguagesConventionAndItsSetReadBack) {
+    const struct {
+        const char* lang;
+        char cell;
+        const char* title;
+        const char* set;
+    } languages[] = {
+        {"it", ';', "ZEFRA 1.3: campioni dei grafici (F4)", "3,3;20;0,12;0;-0,25;0,6;2;1;0,4"},
+        {"en", ',', "ZEFRA 1.3: samples of the graphs (F4)", "3.3,20,0.12,0,-0.25,0.6,2,1,0.4"},
+    };
+    const std::vector<std::string> set = {"--param", "k1=3,3", "--param", "m=0,12", "--param", "Xp0=-0.25",
+                                          "--param", "mu=0,4"};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.lang);
+        std::vector<std::string> args = {"--lang", l.lang};
+        args.insert(args.end(), set.begin(), set.end());
+        const std::string csv = csv_of(ZEFRA_HEADLESS, args);
+        EXPECT_GT(csv.size(), prepared::longest_file);
+        EXPECT_EQ(csv.find('\r'), std::string::npos) << "rows end in LF";
+        const std::vector<std::string> lines = lines_of(csv);
+        ASSERT_EQ(lines.size(), 4u + 1400u);
+        EXPECT_EQ(lines[0], l.title);   // UTF-8, no byte-order mark before it
+        EXPECT_EQ(lines[2], l.set);
+        EXPECT_EQ(lines[3], std::string("t [s]") + l.cell + "xs [m]" + l.cell + "vs [m/s]" + l.cell + "xp [m]" +
+                                l.cell + "vp [m/s]");
+        EXPECT_EQ(lines[5].substr(0, 5), std::string("0") + (l.cell == ';' ? ',' : '.') + "01" + l.cell);
+        // Each cell the shortest text of the float it reads back as.
+        for (std::size_t i = 4; i < lines.size(); i += 7) {
+            std::istringstream in(lines[i]);
+            for (std::string cell; std::getline(in, cell, l.cell);) {
+                std::string point = cell;
+                for (char& c : point)
+                    if (c == ',') c = '.';
+                EXPECT_EQ(shortest_float(std::strtof(point.c_str(), nullptr)), point) << lines[i];
+            }
+        }
+        // The set back from the table, in either language: the same table again.
+        write_file(folder() + "/table.csv", csv);
+        for (const auto& other : languages) {
+            const std::string again = csv_of(ZEFRA_HEADLESS, {"--lang", other.lang, "--params", "table.csv"});
+            EXPECT_EQ(lines_of(again).at(2), other.set);
+            if (&other == &l) {
+                EXPECT_TRUE(again == csv) << "the table of the table's set";
+            }
+        }
+    }
+    // A table whose set lines are damaged names what is wrong; its samples are not read.
+    const std::string head = "ZEFRA 1.3: campioni dei grafici (F4)\nk1 [N/m];k2 [N/m];m [kg]\n";
+    const struct {
+        std::string text;
+        const char* message;
+    } bad[] = {
+        {head + "1;2\n", "t.csv:3: the table's set has 3 names and 2 values"},
+        {head + "1;2;x\n", "t.csv:3: m: \"x\" is not a number"},
+        {"ZEFRA 1.3: x\nk1 [N/m];kk [kg]\n1;2\n", "t.csv:2: kk: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)"},
+        {"ZEFRA 1.3: x\nk1 [N/m];k1 [N/m]\n1;2\n", "t.csv:3: k1: named twice (first in column 1)"},
+        {head + "1;2;3\n" + std::string(prepared::longest_file, 'z'), nullptr},   // read, not refused
+    };
+    for (const auto& b : bad) {
+        parameter_set P;
+        prepared::problem p;
+        EXPECT_EQ(prepared::read_file_bytes(b.text, P, &p), b.message == nullptr) << b.text.substr(0, 80);
+        if (b.message) {
+            EXPECT_EQ(prepared::message("t.csv", p), b.message);
+        }
+    }
+}
+
+// The shortest text of a float is the one to_chars writes, digit for digit, and reads
+// back as the float: over the whole range, the subnormals, the powers of ten and two.
+TEST(GraphTable, ShortestTextsOfFloats) {
+    std::vector<float> values = {0.0f, -0.0f, 0.12f, 0.6f, 1e-5f, 1e5f, 1e6f, 123456.0f, 1234567.0f,
+                                 16777216.0f, 0.0001f, 0.001f, FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 9.8f};
+    for (std::uint32_t bits = 0; bits < 0x7F800000u; bits += 0x7F801u) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    for (int e = -45; e <= 38; ++e) values.push_back(static_cast<float>(std::pow(10.0, e)));
+    for (int e = -149; e <= 127; ++e) values.push_back(std::ldexp(1.0f, e));
+    for (float v : values) {
+        const std::string text = shortest_float(v);
+        const float back = std::strtof(text.c_str(), nullptr);
+        EXPECT_TRUE(same_float(back, v)) << text;
+#if defined(__cpp_lib_to_chars)
+        char chars[64];
+        const std::to_chars_result r = std::to_chars(chars, chars + sizeof chars, v);
+        EXPECT_EQ(text, std::string(chars, r.ptr)) << v;
+#endif
+    }
+    EXPECT_EQ(shortest_float(0.12f), "0.12");
+    EXPECT_EQ(shortest_float(7.77747005e-08f), "7.77747e-08");
 }

@@ -20,6 +20,7 @@
 
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/quoted.h"
 #include "platform/regular_file.h"
 #include "platform/shell_internal.h"
 #include "platform/whole_file.h"
@@ -38,6 +39,8 @@ const char usage[] =
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
     "        csv:FILE.csv\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
+    "They apply in order (a later --param over an earlier --params file); a name given\n"
+    "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"
     "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
     "wait: takes 0 to 86400 seconds of virtual time. --script names a regular file of\n"
     "at most 16 MB; its tokens come before those of the command line.\n"
@@ -62,7 +65,7 @@ unsigned long number(const std::string& option, const char* text, unsigned long 
     unsigned long v = std::strtoul(text, &end, 10);
     if (*text < '0' || *text > '9' || *end != '\0' || errno == ERANGE || v < lowest || v > highest)
         fail(option + " wants a whole number from " + std::to_string(lowest) + " to " +
-             std::to_string(highest) + ", not \"" + text + "\"");
+             std::to_string(highest) + ", not " + plat::quoted(text, plat::longest_shown_value));
     return v;
 }
 
@@ -134,10 +137,10 @@ int run(int argc, char** argv) {
             else if (arg == "--log") opts.log_file = value;
             else script_file = value;
             if ((arg == "--log" || arg == "--script") && !plain_name(value))
-                fail(arg + " takes no file name with a control character, not \"" +
-                     plat::headless::shown(value, std::strlen(value)) + "\"");
+                fail(arg + " takes no file name with a control character, not " +
+                     plat::quoted(value, plat::longest_shown_file));
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            fail("unknown option " + arg);
+            fail("unknown option " + plat::escaped(arg, plat::longest_shown_value));
         }
     }
 
@@ -152,14 +155,14 @@ int run(int argc, char** argv) {
     {
         std::string text;
         if (!script_file.empty() && !read_script(script_file, &text, &why))
-            fail("cannot read the script " + script_file + ": " + why);
+            fail("cannot read the script " + plat::escaped(script_file, plat::longest_shown_file) + ": " + why);
         // A compiled step takes no more bytes than its token, but for wait: (6 to 9).
         steps.reserve(text.size() + text.size() / 2 + 16);
         std::size_t at = 0, line = 1, length = 0;
         const char* token = nullptr;
         while (plat::headless::next_script_token(text, &at, &line, &token, &length))
             if (!plat::headless::compile_token(token, length, &steps, &why))
-                fail(why + " (line " + std::to_string(line) + " of " + script_file + ")");
+                fail(why + " (line " + std::to_string(line) + " of " + plat::escaped(script_file, plat::longest_shown_file) + ")");
     }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -175,7 +178,7 @@ int run(int argc, char** argv) {
     // fails later (a full disk) ends the run there, with status 2 as well.
     if (!opts.log_file.empty()) {
         plat::whole_file probe;
-        if (!probe.open(opts.log_file, &why)) fail("cannot write the log " + opts.log_file + ": " + why);
+        if (!probe.open(opts.log_file, &why)) fail("cannot write the log " + plat::escaped(opts.log_file, plat::longest_shown_file) + ": " + why);
     }
 
     plat::headless::start_compiled(opts, std::move(steps));

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/quoted.h"
 #include "platform/sdl/window_backend.h"
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
@@ -19,6 +20,8 @@ const char usage[] =
     "usage: zefra [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]\n"
     "The damped mass on two springs, in series and in parallel, in a window of its own.\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
+    "They apply in order (a later --param over an earlier --params file); a name given\n"
+    "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"
     "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
     "Keys: F1 help, F2 parameters, F3 simulation, F4 graphs, Esc then s to leave;\n"
     "Alt+Enter full screen, F12 a screenshot (zefra-<date>-<time>.png, current folder).\n"
@@ -33,7 +36,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string name = argc > 0 ? argv[0] : "zefra";
-    const std::string program = name.substr(name.find_last_of('/') + 1);
+    // The name it was started by is outside input too.
+    const std::string program = plat::escaped(name.substr(name.find_last_of('/') + 1), plat::longest_shown_value);
     // An unknown language is said once and the program goes on in Italian.
     const char* lang = nullptr;
     if (!language_option(argc, argv, &lang)) {
@@ -47,8 +51,7 @@ int main(int argc, char** argv) {
     std::string message;
     if (!start_set_from_arguments(argc, argv, &start, &message)) {
         std::fprintf(stderr, "%s: %s\nusage: %s [--param NAME=VALUE]... [--params FILE]...\n",
-                     name.substr(name.find_last_of('/') + 1).c_str(), message.c_str(),
-                     name.substr(name.find_last_of('/') + 1).c_str());
+                     program.c_str(), message.c_str(), program.c_str());
         return 2;
     }
     plat::install_backend(&plat::sdl::window_backend());

@@ -1,9 +1,14 @@
 #include "graphs/graph_samples.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "graphs/graph_frame.h"
 #include "physics/refused_parameters.h"
+#include "platform/utf8.h"
+#include "ui/catalog.h"
 #include "ui/prepared_set.h"
 #include "version.h"
 
@@ -17,25 +22,101 @@ graph_sample graph_sample_at(const model_class& M, float t) {
 
 namespace {
 
-void put(std::string* out, double v, char after) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g%c", v, after);
+// The spreadsheet's convention of the language: the cells' separator and the decimal
+// separator (Italian ';' and ',', English ',' and '.').
+struct convention {
+    char cell, decimal;
+};
+
+convention table_convention() {
+    // TRANSLATORS: room 2 (not on the screen: the table of F12 and csv:, first the
+    // separator between its cells, then the decimal separator, as the spreadsheets of
+    // the language read them: Italian ";," English ",.")
+    const char* c = tr(";,");
+    if (std::strlen(c) != 2 || c[0] == c[1]) return {';', ','};
+    return {c[0], c[1]};
+}
+
+// The text of v with the decimal separator of the convention.
+void put(std::string* out, std::string text, const convention& c, char after) {
+    for (char& ch : text)
+        if (ch == '.') ch = c.decimal;
     *out += text;
+    *out += after;
 }
 
 }  // namespace
 
+std::string shortest_float(float v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    // The fewest significant digits that strtof gives back v from (nine always do):
+    // the nearest such decimal, or, where v is a power of two and the floats below
+    // it lie closer, the next one up or down (at most one of them reads back).
+    std::string sign = std::signbit(v) ? "-" : "", digits;
+    int exponent = 0;
+    for (int n = 1; n <= 9 && digits.empty(); ++n) {
+        char e[32];
+        std::snprintf(e, sizeof e, "%.*e", n - 1, std::fabs(static_cast<double>(v)));
+        long long mantissa = 0;
+        for (const char* c = e; *c != 'e'; ++c)
+            if (*c != '.') mantissa = mantissa * 10 + (*c - '0');
+        const int e10 = std::atoi(std::strchr(e, 'e') + 1);
+        // The nearest first (printf rounds a tie to even, as to_chars does).
+        for (long long m : {mantissa, mantissa - 1, mantissa + 1}) {
+            const std::string text = std::to_string(m);
+            if (static_cast<int>(text.size()) != n) continue;   // a digit more or less
+            const std::string back = sign + text + "e" + std::to_string(e10 - (n - 1));
+            if (std::strtof(back.c_str(), nullptr) != v) continue;
+            digits = text;
+            exponent = e10;
+            break;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int n = static_cast<int>(digits.size());
+    std::string scientific = sign + digits.substr(0, 1);
+    if (n > 1) scientific += "." + digits.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    scientific += tail;
+    std::string plain = sign;
+    if (exponent >= n - 1) {
+        // A whole number: its own digits, as long as the shortest ones and exact.
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(v)));
+        plain += whole;
+    } else if (exponent >= 0) {
+        plain += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                 digits.substr(static_cast<std::size_t>(exponent + 1));
+    } else {
+        plain += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    return plain.size() <= scientific.size() ? plain : scientific;
+}
+
 std::string graph_samples_csv(const parameter_set& p) {
-    std::string out = "ZEFRA " ZEFRA_VERSION ": samples of the graphs (F4)\n";
+    const convention c = table_convention();
+    // TRANSLATORS: room 60 (not on the screen: the first line of the table of F12 and
+    // csv:, after "ZEFRA 1.3: ")
+    std::string out = "ZEFRA " ZEFRA_VERSION ": " + plat::utf8::from_cp437(tr("campioni dei grafici (F4)")) + "\n";
     for (const prepared::field& f : prepared::fields) {
         out += f.name;
         out += " [";
         out += f.unit;
-        out += &f == &prepared::fields[8] ? "]\n" : "],";
+        out += ']';
+        out += &f == &prepared::fields[8] ? '\n' : c.cell;
     }
+    // The set as --params reads it back: the plain decimals the number field turns
+    // into the very floats held.
     for (const prepared::field& f : prepared::fields)
-        put(&out, p.*f.value, &f == &prepared::fields[8] ? '\n' : ',');
-    out += "t [s],xs [m],vs [m/s],xp [m],vp [m/s]\n";
+        put(&out, prepared::exact_decimal(p.*f.value), c, &f == &prepared::fields[8] ? '\n' : c.cell);
+    for (const char* column : {"t [s]", "xs [m]", "vs [m/s]", "xp [m]"}) {
+        out += column;
+        out += c.cell;
+    }
+    out += "vp [m/s]\n";
     if (refused_parameters(p, command_kind::graphs)) return out;
 
     model_class M = compute_model(p);
@@ -44,11 +125,11 @@ std::string graph_samples_csv(const parameter_set& p) {
     // The time steps as the plots take them: each t the float sum of the one before and dt.
     for (int i = 1; i <= f.num_iter; ++i) {
         const graph_sample s = graph_sample_at(M, f.t);
-        put(&out, f.t, ',');
-        put(&out, s.Dl1st, ',');
-        put(&out, s.vst, ',');
-        put(&out, s.Dlpt, ',');
-        put(&out, s.vpt, '\n');
+        put(&out, shortest_float(f.t), c, c.cell);
+        put(&out, shortest_float(s.Dl1st), c, c.cell);
+        put(&out, shortest_float(s.vst), c, c.cell);
+        put(&out, shortest_float(s.Dlpt), c, c.cell);
+        put(&out, shortest_float(s.vpt), c, '\n');
         f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
     }
     return out;

@@ -18,10 +18,17 @@ struct graph_sample {
 // M with its regime decided.
 graph_sample graph_sample_at(const model_class& M, float t);
 
-// Header lines naming the set and the units, then one row a sample: t, then
-// elongation and velocity of the series and of the parallel system, SI units, each
-// float with the nine significant digits that give it back exactly. A set the graphs
-// refuse gives the header alone.
+// The table in the spreadsheet's convention of the language (Italian: ';' between
+// cells and the decimal comma; English: ',' and the point), UTF-8, rows ended by LF:
+// a title line, the set's names with their units and its values (as --params reads
+// them back), the columns' names, then one row a sample: t, then elongation and
+// velocity of the series and of the parallel system, SI units, each float in the
+// shortest text that reads back to it. A set the graphs refuse gives the header alone.
 std::string graph_samples_csv(const parameter_set& p);
+
+// The shortest text that strtof reads back as exactly v: the fewest significant
+// digits, plain or with an exponent, whichever is shorter ("0.12", "7.77747e-08"), as
+// C++17's to_chars writes a float (which the page's library lacks).
+std::string shortest_float(float v);
 
 }  // namespace zefra

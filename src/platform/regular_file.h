@@ -13,4 +13,9 @@ namespace plat {
 bool read_regular_file(const std::string& file, std::size_t limit, const char* too_large,
                        std::string* bytes, std::string* why);
 
+// The same for the start of a file that may be longer: at most `limit` bytes in
+// *bytes, *whole false where the file goes on.
+bool read_regular_file_start(const std::string& file, std::size_t limit, std::string* bytes,
+                             bool* whole, std::string* why);
+
 }  // namespace plat

@@ -1,6 +1,7 @@
 // The options that prepare the parameter set before the start, common to every
 // program: --param NAME=VALUE (as often as wanted) and --params FILE (lines of
-// NAME = VALUE, or a picture the program wrote). They apply in their order.
+// NAME = VALUE, a picture the program wrote or a table of its graphs). They apply in
+// their order, a later one over an earlier one; within one file a name is given once.
 #pragma once
 
 #include <string>
@@ -9,7 +10,8 @@
 
 namespace zefra {
 
-// The bytes of a set file: a regular file of at most 64 KB. False with the reason.
+// The bytes of a set file: a regular file of at most 64 KB, or the first 64 KB of a
+// table of the graphs. False with the reason.
 bool read_set_file(const std::string& file, std::string* bytes, std::string* why);
 
 // Applies "--param" or "--params" with its value to P. False with the message.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/quoted.h"
 #include "platform/texts.h"
 #include "ui/catalog_data.h"
 
@@ -76,11 +77,8 @@ std::vector<std::string> help_file_names() {
 std::string unknown_language_message(const std::string& code) {
     std::string known;
     for (const std::string& c : languages()) known += (known.empty() ? "" : ", ") + c;
-    // A code from outside, shown on one line: control characters as '?'.
-    std::string shown;
-    for (char c : code.substr(0, 40)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    if (code.size() > 40) shown += "...";
-    return "unknown language \"" + shown + "\" (the languages are " + known + "): Italian is used";
+    return "unknown language " + plat::quoted(code, plat::longest_shown_value) + " (the languages are " +
+           known + "): Italian is used";
 }
 
 std::string choose_start_language(const char* option, const char* environment) {

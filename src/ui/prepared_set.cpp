@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/quoted.h"
 #include "ui/field_number.h"
 #include "version.h"
 
@@ -50,24 +51,8 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// A name or value as a message shows it: printable ASCII as it is, other bytes as
-// \xNN, a long one cut.
-std::string shown(std::string_view s) {
-    constexpr std::size_t longest = 40;
-    std::string out;
-    for (std::size_t i = 0; i < s.size() && i < longest; ++i) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            out += static_cast<char>(b);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        }
-    }
-    if (s.size() > longest) out += "...";
-    return out;
-}
+// A name or value as a message shows it: on one line, cut where long.
+std::string shown(std::string_view s) { return plat::escaped(s, plat::longest_shown_value); }
 
 bool fail(problem* p, std::string name, std::string why) {
     if (p) {
@@ -99,6 +84,38 @@ bool field_text(std::string_view value, std::string* typed) {
     return digits > 0;
 }
 
+// The names a file, a picture or an address has given so far: each parameter once,
+// whatever its spelling (X0s is Xs0). A name given twice leaves it unclear which
+// value was meant, so the whole set is refused.
+class names_given {
+public:
+    explicit names_given(std::string where) : where_(std::move(where)) {}
+    // False, with the problem, where f was given before; `place` says where it is
+    // now ("on line 3"), empty in a picture or an address.
+    bool first(const field& f, std::string_view spelling, const std::string& place, problem* p) {
+        const auto i = static_cast<std::size_t>(&f - fields);
+        if (!given_[i]) {
+            given_[i] = true;
+            spelling_[i] = std::string(spelling);
+            place_[i] = place;
+            return true;
+        }
+        std::string why = "named twice";
+        if (!where_.empty()) why += " " + where_;
+        std::string before;
+        if (!place_[i].empty()) before = "first " + place_[i];
+        if (spelling_[i] != spelling)
+            before += (before.empty() ? "also as " : ", as ") + shown(spelling_[i]);
+        if (!before.empty()) why += " (" + before + ")";
+        return fail(p, shown(spelling), why);
+    }
+
+private:
+    std::string where_;
+    bool given_[9] = {};
+    std::string spelling_[9], place_[9];
+};
+
 bool store(const field& f, std::string_view name, std::string_view value, parameter_set& P,
            problem* p) {
     std::string typed;
@@ -111,7 +128,8 @@ bool store(const field& f, std::string_view name, std::string_view value, parame
     return true;
 }
 
-bool assign_pair(std::string_view name, std::string_view value, parameter_set& P, problem* p) {
+bool assign_pair(std::string_view name, std::string_view value, parameter_set& P, problem* p,
+                 names_given* given = nullptr, const std::string& place = std::string()) {
     name = trimmed(name);
     value = trimmed(value);
     const field* f = field_named(name);
@@ -120,6 +138,7 @@ bool assign_pair(std::string_view name, std::string_view value, parameter_set& P
         return fail(p, shown(name),
                     "unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)");
     }
+    if (given && !given->first(*f, name, place, p)) return false;
     return store(*f, name, value, P, p);
 }
 
@@ -144,9 +163,25 @@ bool is_png(std::string_view bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), png_signature, 8) == 0;
 }
 
-// The tEXt chunks of a PNG whose checksums hold, up to IEND or the end of the bytes.
-std::vector<note> png_notes(std::string_view bytes) {
-    std::vector<note> out;
+// A text chunk as the walk through a PNG finds it: keyword, NUL, text.
+struct text_chunk {
+    std::string_view data;
+    bool whole;           // its checksum holds
+    std::size_t at;       // its first byte in the file
+};
+
+bool starts_as_note(std::string_view data) {
+    const std::size_t nul = data.find('\0');
+    if (nul == std::string_view::npos) return false;
+    const std::string_view key = data.substr(0, nul);
+    return key == software_key || field_named(key) != nullptr;
+}
+
+// The text chunks of a PNG, up to IEND or the end of the bytes: those of type tEXt,
+// and those whose checksum fails but whose data starts as a note of the program
+// does ("k1\0"...), a damaged type being as likely as damaged data.
+std::vector<text_chunk> png_text_chunks(std::string_view bytes) {
+    std::vector<text_chunk> out;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t at = 8;
     while (bytes.size() - at >= 12) {
@@ -154,29 +189,58 @@ std::vector<note> png_notes(std::string_view bytes) {
         if (length > bytes.size() - at - 12) break;   // cut short
         const unsigned char* type = b + at + 4;
         const unsigned char* data = type + 4;
-        if (big_endian(data + length) == crc32_of(type, length + 4u) &&
-            std::memcmp(type, "tEXt", 4) == 0) {
-            std::string_view text(reinterpret_cast<const char*>(data), length);
-            std::size_t nul = text.find('\0');
-            if (nul != std::string_view::npos)
-                out.emplace_back(std::string(text.substr(0, nul)), std::string(text.substr(nul + 1)));
-        }
-        if (std::memcmp(type, "IEND", 4) == 0) break;
+        const bool whole = big_endian(data + length) == crc32_of(type, length + 4u);
+        const std::string_view text(reinterpret_cast<const char*>(data), length);
+        if (std::memcmp(type, "tEXt", 4) == 0 || (!whole && starts_as_note(text)))
+            out.push_back({text, whole, at});
+        if (whole && std::memcmp(type, "IEND", 4) == 0) break;
         at += 12u + length;
     }
     return out;
 }
 
+bool ours(const text_chunk& c) {
+    const std::size_t nul = c.data.find('\0');
+    return nul != std::string_view::npos && c.data.substr(0, nul) == software_key &&
+           c.data.substr(nul + 1).substr(0, 6) == "ZEFRA ";
+}
+
+// A damaged picture of the program is refused whole: a note lost or misread would
+// start another system than the one the picture shows.
+bool chunk_laid_out(const text_chunk& c, problem* p) {
+    const std::size_t nul = c.data.find('\0');
+    const std::string at = " at byte " + std::to_string(c.at);
+    const std::string damaged = " (the picture is damaged)";
+    const std::string named = nul == std::string_view::npos ? std::string() : shown(c.data.substr(0, nul));
+    if (!c.whole)
+        return fail(p, named, "the text chunk" + at + " fails its checksum" + damaged);
+    if (nul == std::string_view::npos)
+        return fail(p, "", "the text chunk" + at + ", " + plat::quoted(c.data, plat::longest_shown_value) +
+                               ", has no NUL after its name" + damaged);
+    if (nul == 0 || nul > 79)
+        return fail(p, named, "the text chunk" + at + " has a name of " + std::to_string(nul) +
+                                  " bytes (1 to 79)" + damaged);
+    if (c.data.find('\0', nul + 1) != std::string_view::npos)
+        return fail(p, named, "the text chunk" + at + " holds a second NUL" + damaged);
+    return true;
+}
+
 bool read_png(std::string_view bytes, parameter_set& P, problem* p) {
-    const std::vector<note> all = png_notes(bytes);
-    bool ours = false, any = false;
-    for (const note& n : all)
-        if (n.first == software_key && n.second.compare(0, 6, "ZEFRA ") == 0) ours = true;
-    if (ours) {
-        for (const note& n : all) {
-            const field* f = field_named(n.first);
-            if (f == nullptr || n.first != f->name) continue;   // only the names it writes
-            if (!store(*f, n.first, n.second, P, p)) return false;
+    const std::vector<text_chunk> all = png_text_chunks(bytes);
+    bool any = false, zefra = false;
+    for (const text_chunk& c : all) zefra = zefra || ours(c);
+    if (zefra) {
+        for (const text_chunk& c : all)
+            if (!chunk_laid_out(c, p)) return false;
+        names_given given("in the picture");
+        for (const text_chunk& c : all) {
+            const std::size_t nul = c.data.find('\0');
+            const std::string_view key = c.data.substr(0, nul), value = c.data.substr(nul + 1);
+            const field* f = field_named(key);
+            if (f == nullptr) continue;
+            if (!given.first(*f, key, "", p)) return false;
+            if (key != f->name) continue;   // only the names it writes
+            if (!store(*f, key, value, P, p)) return false;
             any = true;
         }
     }
@@ -187,6 +251,7 @@ bool read_png(std::string_view bytes, parameter_set& P, problem* p) {
 bool read_lines(std::string_view text, parameter_set& P, problem* p) {
     // A byte-order mark some editors put first.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+    names_given given("");
     int line = 0;
     while (!text.empty()) {
         ++line;
@@ -201,7 +266,55 @@ bool read_lines(std::string_view text, parameter_set& P, problem* p) {
         std::size_t eq = l.find('=');
         if (eq == std::string_view::npos)
             return fail(p, "", "\"" + shown(l) + "\" is not NAME = VALUE");
-        if (!assign_pair(l.substr(0, eq), l.substr(eq + 1), P, p)) return false;
+        if (!assign_pair(l.substr(0, eq), l.substr(eq + 1), P, p, &given, "on line " + std::to_string(line)))
+            return false;
+    }
+    if (p) p->line = 0;
+    return true;
+}
+
+// The next line of text, without its end (LF or CRLF).
+std::string_view next_line(std::string_view* text) {
+    const std::size_t end = text->find('\n');
+    std::string_view l = text->substr(0, end);
+    text->remove_prefix(end == std::string_view::npos ? text->size() : end + 1);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    return l;
+}
+
+// The cells of a row of the table.
+std::vector<std::string_view> cells(std::string_view row, char separator) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t end = row.find(separator);
+        out.push_back(row.substr(0, end));
+        if (end == std::string_view::npos) return out;
+        row.remove_prefix(end + 1);
+    }
+}
+
+// The set of a table the graphs wrote: its second line names the set's columns
+// ("k1 [N/m]", separated by ';' or ','), its third holds the values; what follows,
+// the samples, is not read.
+bool read_table(std::string_view text, parameter_set& P, problem* p) {
+    next_line(&text);   // the title
+    const std::string_view names = next_line(&text);
+    const std::string_view values = next_line(&text);
+    const char separator = names[names.find(']') + 1];
+    const std::vector<std::string_view> name = cells(names, separator), value = cells(values, separator);
+    if (p) p->line = 2;
+    for (std::string_view n : name) {
+        n = trimmed(n.substr(0, n.find('[')));
+        if (field_named(n) == nullptr) return assign_pair(n, "", P, p);   // names what is wrong
+    }
+    if (p) p->line = 3;
+    if (name.size() != value.size())
+        return fail(p, "", "the table's set has " + std::to_string(name.size()) + " names and " +
+                               std::to_string(value.size()) + " values");
+    names_given given("");
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::string_view n = name[i].substr(0, name[i].find('['));
+        if (!assign_pair(n, value[i], P, p, &given, "in column " + std::to_string(i + 1))) return false;
     }
     if (p) p->line = 0;
     return true;
@@ -259,8 +372,18 @@ bool assign(std::string_view text, parameter_set& P, problem* p) {
     return assign_pair(text.substr(0, eq), text.substr(eq + 1), P, p);
 }
 
+bool is_table(std::string_view bytes) {
+    if (bytes.substr(0, 6) != "ZEFRA ") return false;
+    next_line(&bytes);
+    const std::string_view names = next_line(&bytes);
+    const std::string_view first = names.substr(0, names.find(']') + 1);
+    return first == "k1 [N/m]" && names.size() > first.size() &&
+           (names[first.size()] == ';' || names[first.size()] == ',');
+}
+
 bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p) {
     if (p) p->line = 0;
+    if (is_table(bytes)) return read_table(bytes, P, p);
     if (bytes.size() > longest_file) return fail(p, "", "larger than 64 KB");
     if (is_png(bytes)) return read_png(bytes, P, p);
     return read_lines(bytes, P, p);
@@ -286,10 +409,21 @@ bool for_each_item(std::string_view query, F f) {
     return true;
 }
 
+// An address that names a parameter twice (whatever the spelling) is refused
+// before any of its items is read.
+bool each_name_once(std::string_view query, problem* p) {
+    names_given given("in the address");
+    return for_each_item(query, [&](const std::string& name, const std::string&) {
+        const field* f = field_named(trimmed(name));
+        return f == nullptr || given.first(*f, trimmed(name), "", p);
+    });
+}
+
 }  // namespace
 
 bool read_address(std::string_view query, parameter_set& P, problem* p) {
     if (p) p->line = 0;
+    if (!each_name_once(query, p)) return false;
     return for_each_item(query, [&](const std::string& name, const std::string& value) {
         return name == "lang" || assign_pair(name, value, P, p);
     });

@@ -48,10 +48,15 @@ std::string message(const std::string& where, const problem& p);
 // digits with at most one point or comma; nothing else.
 bool assign(std::string_view text, parameter_set& P, problem* p);
 
-// The bytes of a set file: a picture the program wrote (PNG with its notes), else
-// lines of NAME = VALUE, '#' to the end of a line a comment, blank lines skipped.
+// The bytes of a set file: a picture the program wrote (PNG with its notes), a table
+// of the graphs (its set's lines; of any length, as it holds its set at the start),
+// else lines of NAME = VALUE, '#' to the end of a line a comment, blank lines skipped.
 // On failure P may hold the values before the bad line: callers drop it.
 bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p);
+
+// Whether the bytes start as a table of the graphs does (its title, then the set's
+// names from "k1 [N/m]" on): the first kilobyte of the file tells.
+bool is_table(std::string_view bytes);
 
 // The page's address after '?' or '#': NAME=VALUE items joined by '&' (or ';'),
 // percent-encoded or not. "lang" belongs to the page and is passed over.

@@ -6,8 +6,9 @@
 //   3  the notes of a picture, "NAME=VALUE" lines, written as text chunks behind a
 //      PNG signature by the program's own writer and read back as a set file
 // A refusal must give a reason. A set read must come back bit for bit through the
-// notes every picture carries (written as text chunks, read as a picture) and through
-// its address.
+// notes every picture carries (written as text chunks, read as a picture), through
+// its address, and through the set's lines of a table in either convention (as the
+// graphs write them: the exact decimals, the point swapped for the comma in Italian).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +45,22 @@ std::string picture_of(const std::vector<prepared::note>& notes) {
     return std::string(png_signature, 8) + prepared::text_chunks(notes) + std::string(png_end, 12);
 }
 
-// A set read: its notes as a picture's text chunks and its address give it back.
+// The head of a table of the graphs for P, cells between `cell`, `decimal` the point.
+std::string table_of(const parameter_set& P, char cell, char decimal) {
+    std::string names, values;
+    for (const prepared::field& f : prepared::fields) {
+        const char after = &f == &prepared::fields[8] ? '\n' : cell;
+        names += std::string(f.name) + " [" + f.unit + "]" + after;
+        std::string v = prepared::exact_decimal(P.*f.value);
+        for (char& c : v)
+            if (c == '.') c = decimal;
+        values += v + after;
+    }
+    return "ZEFRA 1.3: fuzz\n" + names + values + "t [s]\n0\n";
+}
+
+// A set read: its notes as a picture's text chunks, its address and its table give
+// it back.
 void round_trips(const parameter_set& P) {
     parameter_set from_picture{}, from_address{};
     prepared::problem p;
@@ -53,6 +69,12 @@ void round_trips(const parameter_set& P) {
     check(same(from_picture, P), "the picture of a set reads back another set");
     check(prepared::read_address(prepared::address(P), from_address, &p), "the address of a set is refused");
     check(same(from_address, P), "the address of a set reads back another set");
+    for (const char* convention : {";,", ",."}) {
+        parameter_set from_table{};
+        check(prepared::read_file_bytes(table_of(P, convention[0], convention[1]), from_table, &p),
+              "the table of a set is refused");
+        check(same(from_table, P), "the table of a set reads back another set");
+    }
 }
 
 std::vector<prepared::note> notes_of(std::string_view text) {

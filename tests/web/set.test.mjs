@@ -107,7 +107,8 @@ describe('a parameter set on the page', () => {
 
   test('a bad name or value is shown beside the canvas and the defaults start', async (t) => {
     for (const [suffix, shown] of [['?k1=12&mu=tanto', /mu: "tanto" is not a number/],
-                                   ['?k1=12&peso=2', /peso: unknown name/]]) {
+                                   ['?k1=12&peso=2', /peso: unknown name/],
+                                   ['?Xs0=1&k1=12&X0s=2', /X0s: named twice in the address \(also as Xs0\)/]]) {
       await t.test(suffix, async (t) => {
         const page = await open_page(browser.context, page_url + suffix);
         assert.match(await page.locator('#set-problem').innerText(), shown);
@@ -180,6 +181,17 @@ describe('a parameter set on the page', () => {
     await page.setInputFiles('#set-file', plain);
     await page.waitForSelector('#set-problem:not([hidden])');
     assert.match(await page.locator('#set-problem').innerText(), /plain\.png: a picture without a parameter set/);
+    assert.equal(page.url(), page_url);
+    // A picture of the program whose k1 chunk fails its checksum: refused, not half read.
+    const damaged = path.join(dir, 'damaged.png');
+    const data = fs.readFileSync(shot);
+    const k1 = data.indexOf('tEXtk1\0', 0, 'latin1');
+    data[k1 + 4 + data.readUInt32BE(k1 - 4)] ^= 1;
+    fs.writeFileSync(damaged, data);
+    await page.setInputFiles('#set-file', damaged);
+    await page.waitForFunction(() => /damaged\.png/.test(document.getElementById('set-problem').textContent));
+    assert.match(await page.locator('#set-problem').innerText(),
+                 /damaged\.png: k1: the text chunk at byte \d+ fails its checksum \(the picture is damaged\)/);
     assert.equal(page.url(), page_url);
     await page.close();
     fs.rmSync(dir, { recursive: true, force: true });

@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
+#include "platform/quoted.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 #include "platform/utf8.h"
@@ -48,7 +49,7 @@ run_state run;
 
 void report_lost_log(int error) {
     std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n",
-                 run.opts.log_file.c_str(), std::strerror(error));
+                 escaped(run.opts.log_file, longest_shown_file).c_str(), std::strerror(error));
     run.log_lost = true;
 }
 
@@ -62,7 +63,7 @@ void close_log() {
     // Buffered lines reach the file only here: a close that fails loses them.
     std::string why;
     if (!run.log_file.commit(&why)) {
-        std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n", run.opts.log_file.c_str(),
+        std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n", escaped(run.opts.log_file, longest_shown_file).c_str(),
                      why.c_str());
         run.log_lost = true;
     }
@@ -180,7 +181,7 @@ void start_compiled(const options& opts, compiled_script script) {
     if (!opts.log_file.empty()) {
         std::string why;
         if (!run.log_file.open(opts.log_file, &why)) {
-            std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n", opts.log_file.c_str(),
+            std::fprintf(stderr, "zefra-headless: cannot write the log %s: %s\n", escaped(opts.log_file, longest_shown_file).c_str(),
                          why.c_str());
             run.log_lost = true;
         }

@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/picture_notes.h"
 #include "platform/png.h"
+#include "platform/quoted.h"
 #include "platform/surface_internal.h"
 #include "platform/whole_file.h"
 
@@ -18,13 +19,19 @@ namespace plat::headless {
 
 bool write_png(const std::string& file, std::string* error) {
     const png::notes notes = picture_notes();
+    bool ok;
     if (in_text_mode()) {
         constexpr int w = internal::text_cols * 8, h = internal::text_rows * 16;
         std::vector<std::uint8_t> text(static_cast<std::size_t>(w) * h);
         internal::render_text_screen(text.data());
-        return png::write_file(file, text.data(), w, h, error, &notes);
+        ok = png::write_file(file, text.data(), w, h, error, &notes);
+    } else {
+        ok = png::write_file(file, framebuffer(), screen_width, screen_height, error, &notes);
     }
-    return png::write_file(file, framebuffer(), screen_width, screen_height, error, &notes);
+    // The writer names the file whole ("FILE: why"); a message repeats it bounded.
+    if (!ok && error && error->compare(0, file.size(), file) == 0)
+        *error = escaped(file, longest_shown_file) + error->substr(file.size());
+    return ok;
 }
 
 bool write_table(const std::string& file, std::string* error) {
@@ -42,7 +49,7 @@ bool write_table(const std::string& file, std::string* error) {
             ok = out.commit(&why);
         }
     }
-    if (!ok) *error = file + ": " + why;
+    if (!ok) *error = escaped(file, longest_shown_file) + ": " + why;
     return ok;
 }
 

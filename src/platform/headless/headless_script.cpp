@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
+#include "platform/quoted.h"
 
 namespace plat::headless {
 namespace {
@@ -104,7 +105,7 @@ std::string untypable(const char* text, std::size_t n, std::size_t bad) {
     }
     std::snprintf(what, sizeof what, "U+%04lX", u);
     std::string s = what;
-    if (u >= 0xA0) s += " (" + std::string(text + bad, len) + ")";
+    if (u >= 0xA0) s += " (" + escaped(std::string_view(text + bad, len), len) + ")";
     return s + ", character " + std::to_string(character);
 }
 
@@ -212,20 +213,7 @@ script_step compiled_script::step(std::size_t at) const {
 }
 
 std::string shown(const char* token, std::size_t length) {
-    constexpr std::size_t longest = 60;
-    std::string s;
-    for (std::size_t i = 0; i < length && i < longest; ++i) {
-        auto b = static_cast<unsigned char>(token[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            s += static_cast<char>(b);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            s += hex;
-        }
-    }
-    if (length > longest) s += "...";
-    return s;
+    return plat::escaped(std::string_view(token, length), 60);
 }
 
 bool compile_token(const char* token, std::size_t length, compiled_script* out, std::string* why) {

@@ -12,8 +12,8 @@
 
 namespace plat {
 
-bool read_regular_file(const std::string& file, std::size_t limit, const char* too_large,
-                       std::string* bytes, std::string* why) {
+bool read_regular_file_start(const std::string& file, std::size_t limit, std::string* bytes,
+                             bool* whole, std::string* why) {
     // O_NONBLOCK keeps the open itself from waiting on a FIFO that has no writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
@@ -26,8 +26,6 @@ bool read_regular_file(const std::string& file, std::size_t limit, const char* t
         *why = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         *why = S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file";
-    } else if (static_cast<std::uintmax_t>(st.st_size) > limit) {
-        *why = too_large;
     } else {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         // The size may be wrong (a file of /proc says 0) or grow while it is read:
@@ -47,13 +45,23 @@ bool read_regular_file(const std::string& file, std::size_t limit, const char* t
             if (n == 0) break;
             bytes->append(buf.data(), static_cast<std::size_t>(n));
         }
-        if (ok && bytes->size() > limit) {
-            *why = too_large;
-            ok = false;
-        }
+        *whole = bytes->size() <= limit;
+        if (!*whole) bytes->resize(limit);
     }
     ::close(fd);
     return ok;
+}
+
+bool read_regular_file(const std::string& file, std::size_t limit, const char* too_large,
+                       std::string* bytes, std::string* why) {
+    bool whole = false;
+    if (!read_regular_file_start(file, limit, bytes, &whole, why)) return false;
+    if (!whole) {
+        bytes->clear();
+        *why = too_large;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plat

@@ -179,4 +179,9 @@ bool read_regular_file(const std::string&, std::size_t, const char*, std::string
     return false;
 }
 
+bool read_regular_file_start(const std::string&, std::size_t, std::string*, bool*, std::string* why) {
+    *why = "the page reads no files";
+    return false;
+}
+
 }  // namespace plat
