@@ -157,7 +157,8 @@ var LibraryZefra = {
     // "&lang=CODE" for an address the page makes (the set's link, a picture's set)
     // when its own address chose a language it has; "" otherwise.
     languageItem: function() {
-      return ZW.languageAsked && ZW.languageKnown ? '&lang=' + ZW.language : '';
+      var code = ZW.languageCode();
+      return code ? '&lang=' + code : '';
     },
 
     // A click on a link of the switch: the set of the moment in its language. A
@@ -397,14 +398,13 @@ var LibraryZefra = {
       var link = document.getElementById('set-link');
       link.blur();
       ZW.showControls(8000);
-      // Asked for: where the panel has no room of its own it opens over the picture.
-      if (ZW.panelPlace === 'button') ZW.openPanel(true);
       var address = ZW.setAddress(ZW.languageCode()) || ZW.pageBase();
       link.href = address;
       var shown = document.getElementById('set-address');
       shown.textContent = address;
       shown.hidden = false;
       ZW.placeControls();
+      // Asked for: where the panel has no room of its own it opens over the picture.
       if (ZW.panelPlace === 'button') ZW.openPanel(true);
       function done(ok) {
         // TRANSLATORS: room 60 (the page's panel beside the picture)
@@ -541,7 +541,8 @@ var LibraryZefra = {
         } else {
           ZW.panelPlace = 'button';
           var button = document.getElementById('set-button');
-          style.left = style.top = '';
+          style.left = style.top = 'auto';
+          style.maxWidth = 'min(30em, ' + (width - 2 * gap) + 'px)';
           style.right = gap + 'px';
           style.bottom = (gap + button.offsetHeight + gap) + 'px';
           style.maxHeight = (height - 3 * gap - button.offsetHeight) + 'px';
