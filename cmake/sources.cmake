@@ -14,6 +14,7 @@ set(ZEFRA_SHELL_SOURCES
   ${ZEFRA_ROOT}/src/shell/title_screen.cpp
   ${ZEFRA_ROOT}/src/shell/zefra_main.cpp)
 set(ZEFRA_UI_SOURCES
+  ${ZEFRA_ROOT}/src/ui/address_message.cpp
   ${ZEFRA_ROOT}/src/ui/arrow_class.cpp
   ${ZEFRA_ROOT}/src/ui/beep.cpp
   ${ZEFRA_ROOT}/src/ui/catalog.cpp

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "support/headless_run.h"
+#include "ui/address_message.h"
+#include "ui/catalog.h"
 #include "ui/prepared_set.h"
 
 using namespace test_support;
@@ -246,6 +248,77 @@ TEST(Language, ThePagesAddressNamesItsLanguage) {
         zefra::prepared::problem p;
         EXPECT_EQ(zefra::prepared::read_address(c.address, P, &p), std::string(c.address) != "language=en");
     }
+}
+
+// The page reads its whole address: the set only when every item is good, and one
+// line in the page's language naming every item it did not use, why, and what
+// follows.
+TEST(Language, ThePageNamesEveryItemOfItsAddressItDidNotUse) {
+    struct item {
+        const char* address;
+        const char* italian;   // "" when there is nothing to say
+        const char* english;
+    };
+    const item cases[] = {
+        {"?k1=12&mu=0,4&lang=en", "", ""},
+        {"?k1=abc&kk=3",
+         "Parametri dell'indirizzo non usati: k1: \"abc\" non \u00e8 un numero; kk: nome sconosciuto. "
+         "I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA parte con i valori iniziali.",
+         "Address parameters not used: k1: \"abc\" is not a number; kk: unknown name. "
+         "The names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA starts with the defaults."},
+        // Given twice, even under another of its names: named once, however often.
+        {"k1=1&%C2%B5=2&mu=3&k2=4&mu=5",
+         "Parametri dell'indirizzo non usati: mu: dato pi\u00f9 volte. ZEFRA parte con i valori iniziali.",
+         "Address parameters not used: mu: given more than once. ZEFRA starts with the defaults."},
+        {"=5&k2&Tu=" "99999999999999999999999999999999999999999999999999",
+         "Parametri dell'indirizzo non usati: \"=5\": un valore senza nome; k2: \"\" non \u00e8 un numero; "
+         "Tu: \"9999999999999999999999999999999999999999...\" non \u00e8 un numero finito. "
+         "ZEFRA parte con i valori iniziali.",
+         "Address parameters not used: \"=5\": a value without a name; k2: \"\" is not a number; "
+         "Tu: \"9999999999999999999999999999999999999999...\" is not a finite number. "
+         "ZEFRA starts with the defaults."},
+        // Outside text: control and direction characters escaped, broken UTF-8 as bytes.
+        {"k%1B%5B2J=1&m=%E2%80%AEx%C3",
+         "Parametri dell'indirizzo non usati: k\\x1B[2J: nome sconosciuto; m: \"\\u202Ex\\xC3\" non \u00e8 un "
+         "numero. I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA parte con i valori iniziali.",
+         "Address parameters not used: k\\x1B[2J: unknown name; m: \"\\u202Ex\\xC3\" is not a number. "
+         "The names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA starts with the defaults."},
+    };
+    for (const item& c : cases) {
+        SCOPED_TRACE(c.address);
+        for (const char* code : {"it", "en"}) {
+            ASSERT_TRUE(zefra::choose_language(code));
+            zefra::parameter_set P;
+            std::vector<zefra::prepared::address_problem> problems;
+            const bool taken = zefra::prepared::read_whole_address(c.address, P, &problems);
+            EXPECT_EQ(taken, *c.italian == '\0');
+            EXPECT_EQ(zefra::address_message(problems), std::string(code[0] == 'i' ? c.italian : c.english));
+        }
+    }
+    // A good address gives its set; the page's own items alone are no problem.
+    zefra::parameter_set P;
+    std::vector<zefra::prepared::address_problem> problems;
+    ASSERT_TRUE(zefra::prepared::read_whole_address("?k1=12&lang=xx&mu=0,4", P, &problems));
+    EXPECT_EQ(P.k1, 12);
+    EXPECT_EQ(P.mu, 0.4f);
+    // An unknown language, said on the same line; the set is still taken.
+    problems = {{zefra::prepared::address_problem::unknown_language, "lang", "xx"}};
+    EXPECT_EQ(zefra::address_message(problems), "Address parameters not used: lang: \"xx\" is not a language of ZEFRA (it, en).");
+    // Many problems: the first twelve named, the rest counted.
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += "&z" + std::to_string(i) + "=1";
+    problems.clear();
+    EXPECT_FALSE(zefra::prepared::read_whole_address(many, P, &problems));
+    const std::string line = zefra::address_message(problems);
+    EXPECT_NE(line.find("z11: unknown name; ... (8 more). The names"), std::string::npos) << line;
+    EXPECT_EQ(line.find("z12"), std::string::npos) << line;
+    // A file opened on the page that carries no set.
+    zefra::prepared::problem p;
+    p.line = 3;
+    p.name = "k2";
+    EXPECT_EQ(zefra::picture_message("lesson\x07.txt", p), "\"lesson\\x07.txt\": no set of ZEFRA to open (line 3, k2)");
+    ASSERT_TRUE(zefra::choose_language("it"));
+    EXPECT_EQ(zefra::picture_message("shot.png", zefra::prepared::problem{}), "\"shot.png\": nessun insieme di ZEFRA da aprire");
 }
 
 // ---- the build's check of the catalogs -----------------------------------------------

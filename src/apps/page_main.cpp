@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -11,6 +12,7 @@
 #include "platform/utf8.h"
 #include "platform/web/web_backend.h"
 #include "shell/zefra_main.h"
+#include "ui/address_message.h"
 #include "ui/catalog.h"
 #include "ui/prepared_set.h"
 
@@ -18,13 +20,13 @@ using namespace zefra;
 
 extern "C" {
 // library_zefra.js: the query and the fragment of the page's address, joined by '&'
-// (length returned, at most size - 1 bytes copied); a problem with it shown beside
-// the canvas.
+// (length returned, at most size - 1 bytes copied); the line on what of it was not
+// used (UTF-8) shown beside the canvas.
 int zefra_js_address(char* text, int size);
 void zefra_js_set_problem(const char* message);
-// The language shown, whether the address chose one, the message for an unknown
-// code, and the switch's languages as lines "CODE NAME" (UTF-8).
-void zefra_js_language(const char* code, int chosen, const char* unknown, const char* languages);
+// The language shown, whether the address chose one, whether the program has it,
+// and the switch's languages as lines "CODE NAME" (UTF-8).
+void zefra_js_language(const char* code, int chosen, int known, const char* languages);
 }
 
 namespace {
@@ -35,33 +37,29 @@ std::string answer;
 }  // namespace
 
 int main() {
-    // A set in the address (?k1=12&mu=0,4); a bad one is shown and the program starts
-    // with the defaults.
+    // A set in the address (?k1=12&mu=0,4); with any item it cannot take, the program
+    // starts with the defaults, and every such item is named beside the canvas.
     parameter_set start;
     char text[4096];
     const int length = zefra_js_address(text, sizeof text);
+    const bool whole = length < static_cast<int>(sizeof text);
+    const std::string_view address(text, whole ? static_cast<std::size_t>(length) : 0);
     // The language first, so that what the page says of the set is in it too. An
     // address too long to read keeps Italian.
     std::string code;
-    const bool chosen = length < static_cast<int>(sizeof text) &&
-                        prepared::address_language(std::string_view(text, static_cast<std::size_t>(length)), &code);
-    const std::string unknown = chosen ? choose_start_language(code.c_str(), nullptr) : std::string();
+    const bool chosen = whole && prepared::address_language(address, &code);
+    const bool known = !chosen || choose_start_language(code.c_str(), nullptr).empty();
     std::string names;
     for (const std::string& c : languages()) {
         names += c + ' ' + plat::utf8::from_cp437(language_name(c)) + '\n';
     }
-    zefra_js_language(language(), chosen ? 1 : 0, unknown.c_str(), names.c_str());
-    prepared::problem p;
+    zefra_js_language(language(), chosen ? 1 : 0, known ? 1 : 0, names.c_str());
+    std::vector<prepared::address_problem> problems;
+    if (!known) problems.push_back({prepared::address_problem::unknown_language, "lang", code});
     parameter_set from_address;
-    if (length >= static_cast<int>(sizeof text)) {
-        p.why = "the address is too long";
-        zefra_js_set_problem(p.why.c_str());
-    } else if (prepared::read_address(std::string_view(text, static_cast<std::size_t>(length)),
-                                      from_address, &p)) {
-        start = from_address;
-    } else {
-        zefra_js_set_problem(prepared::message("", p).c_str());
-    }
+    if (!whole) problems.push_back({prepared::address_problem::too_long, "", ""});
+    else if (prepared::read_whole_address(address, from_address, &problems)) start = from_address;
+    if (!problems.empty()) zefra_js_set_problem(address_message(problems).c_str());
     plat::install_backend(&plat::web::browser_backend());
     plat::exit(zefra_main_from(start));
 }
@@ -99,13 +97,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zefra_web_table() {
 }
 
 // The address items of the set a picture of the program carries; *ok 0 and the
-// reason instead when it carries none.
+// page's line on the file `name` (UTF-8) instead when it carries none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zefra_web_address_of_picture(const char* bytes, int size,
-                                                                        int* ok) {
+                                                                        const char* name, int* ok) {
     parameter_set P;
     prepared::problem p;
     *ok = prepared::read_file_bytes(std::string_view(bytes, static_cast<std::size_t>(size)), P, &p) ? 1 : 0;
-    answer = *ok ? prepared::address(P) : prepared::message("", p);
+    answer = *ok ? prepared::address(P) : picture_message(name, p);
     return answer.c_str();
 }
 

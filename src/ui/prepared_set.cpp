@@ -1,5 +1,6 @@
 #include "ui/prepared_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -427,6 +428,37 @@ bool read_address(std::string_view query, parameter_set& P, problem* p) {
     return for_each_item(query, [&](const std::string& name, const std::string& value) {
         return name == "lang" || assign_pair(name, value, P, p);
     });
+}
+
+bool read_whole_address(std::string_view query, parameter_set& P, std::vector<address_problem>* problems) {
+    const std::size_t before = problems->size();
+    std::vector<const field*> given, twice;
+    for_each_item(query, [&](const std::string& item_name, const std::string& value) {
+        if (item_name == "lang") return true;
+        const std::string_view name = trimmed(item_name);
+        const field* f = field_named(name);
+        auto refuse = [&](address_problem::reason why) {
+            problems->push_back({why, std::string(name), value});
+            return true;
+        };
+        if (name.empty()) return refuse(address_problem::no_name);
+        if (f == nullptr) return refuse(address_problem::unknown_name);
+        if (std::find(given.begin(), given.end(), f) != given.end()) {
+            // Named once, however often it comes again.
+            if (std::find(twice.begin(), twice.end(), f) != twice.end()) return true;
+            twice.push_back(f);
+            return refuse(address_problem::named_twice);
+        }
+        given.push_back(f);
+        std::string typed;
+        float v = 0;
+        if (!field_text(trimmed(value), &typed)) return refuse(address_problem::not_a_number);
+        if (field_number(typed.c_str(), &v) != field_conversion::stored)
+            return refuse(address_problem::not_finite);
+        P.*f->value = v;
+        return true;
+    });
+    return problems->size() == before;
 }
 
 bool address_language(std::string_view query, std::string* code) {

@@ -62,6 +62,21 @@ bool is_table(std::string_view bytes);
 // percent-encoded or not. "lang" belongs to the page and is passed over.
 bool read_address(std::string_view query, parameter_set& P, problem* p);
 
+// An item of the page's address that the set does not take, and why. Unlike the
+// readers above, which stop at the first problem, the page reads its whole address
+// and names every such item (ui/address_message.h says them in the page's language).
+struct address_problem {
+    enum reason { no_name, unknown_name, not_a_number, not_finite, named_twice, unknown_language, too_long };
+    reason why;
+    std::string name;    // decoded, as given; empty for no_name and too_long
+    std::string value;   // decoded, as given
+};
+
+// Every item of the address, "lang" passed over: true when the set takes them all;
+// else the problems in the address's order, each name given twice once. A name
+// given twice names no value: it is a problem, as in a set file.
+bool read_whole_address(std::string_view query, parameter_set& P, std::vector<address_problem>* problems);
+
 // The value of the address's last "lang" item, read as read_address reads the set's
 // items; false when it has none.
 bool address_language(std::string_view query, std::string* code);

@@ -1,7 +1,9 @@
 // libFuzzer harness: the readers of a prepared parameter set, no program run.
 // The first byte chooses what the rest is:
 //   0  the bytes of a set file (NAME = VALUE lines, or a picture: PNG with notes)
-//   1  the page's address after '?'
+//   1  the page's address after '?', also read whole as the page reads it: its line
+//      names a problem exactly when there is one, in a bounded length, with no
+//      control character left
 //   2  one --param NAME=VALUE
 //   3  the notes of a picture, "NAME=VALUE" lines, written as text chunks behind a
 //      PNG signature by the program's own writer and read back as a set file
@@ -18,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/address_message.h"
 #include "ui/prepared_set.h"
 
 using namespace zefra;
@@ -100,7 +103,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool read = false;
     switch (data[0] % 4) {
     case 0: read = prepared::read_file_bytes(rest, P, &p); break;
-    case 1: read = prepared::read_address(rest, P, &p); break;
+    case 1: {
+        read = prepared::read_address(rest, P, &p);
+        parameter_set whole{};
+        std::vector<prepared::address_problem> problems;
+        const bool taken = prepared::read_whole_address(rest, whole, &problems);
+        check(taken == problems.empty(), "the page's reading disagrees with its problems");
+        check(!taken || read, "the page takes an address the first-problem reader refuses");
+        check(!taken || same(whole, P), "the page's reading gives another set");
+        const std::string line = address_message(problems);
+        check(line.empty() == problems.empty(), "the page's line and its problems disagree");
+        check(line.size() < 8192, "the page's line is unbounded");
+        for (char c : line) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "a control character on the page's line");
+        break;
+    }
     case 2: read = prepared::assign(rest, P, &p); break;
     case 3: read = prepared::read_file_bytes(picture_of(notes_of(rest)), P, &p); break;
     }

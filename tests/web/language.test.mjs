@@ -146,11 +146,14 @@ const page_texts = {
   it: { lang: 'it', link: "Copia l'indirizzo di questo sistema", file: "Apri un'immagine di ZEFRA",
         restart: 'Avvia di nuovo', ended: 'ZEFRA \u00e8 terminato.',
         status: 'ZEFRA \u00e8 terminato con lo stato 1.', broke: 'ZEFRA si \u00e8 interrotto: why',
-        problem: 'Parametri dell\'indirizzo non usati: mu: "tanto" is not a number',
+        problem: 'Parametri dell\'indirizzo non usati: mu: "tanto" non \u00e8 un numero. ZEFRA parte con i valori iniziali.',
+        opens: 'Indirizzo, immagine e lingua',
         notes: ['Indirizzo copiato negli appunti.', 'Copiare l\'indirizzo qui sotto:'] },
   en: { lang: 'en', link: 'Copy the address of this system', file: 'Open a picture of ZEFRA',
         restart: 'Start again', ended: 'ZEFRA has ended.', status: 'ZEFRA has ended with status 1.',
-        broke: 'ZEFRA was interrupted: why', problem: 'Address parameters not used: mu: "tanto" is not a number',
+        broke: 'ZEFRA was interrupted: why',
+        problem: 'Address parameters not used: mu: "tanto" is not a number. ZEFRA starts with the defaults.',
+        opens: 'Address, picture and language',
         notes: ['Address copied to the clipboard.', 'Copy the address below:'] },
 };
 
@@ -161,6 +164,7 @@ async function texts_of(page) {
     file: document.getElementById('set-file').parentNode.textContent,
     restart: document.getElementById('restart').textContent,
     problem: document.getElementById('set-problem').textContent,
+    opens: document.getElementById('set-button').title,
   }));
 }
 
@@ -204,23 +208,27 @@ describe('the page in English', () => {
 
   test('it, or a code the program has no catalog of: the Italian screens; an unknown one said beside the picture',
        async (t) => {
-    for (const [suffix, said] of [['', null], ['?lang=it', null], ['?lang=xx', /^unknown language "xx" \(the languages are it, en\): Italian is used$/],
-                                  ['#k1=12&lang=', /^unknown language "" /]]) {
+    const not_used = 'Parametri dell\'indirizzo non usati: ';
+    for (const [suffix, said] of [['', null], ['?lang=it', null],
+                                  ['?lang=xx', not_used + 'lang: "xx" non \u00e8 una lingua di ZEFRA (it, en).'],
+                                  ['#k1=12&lang=', not_used + 'lang: "" non \u00e8 una lingua di ZEFRA (it, en).']]) {
       await t.test(suffix || 'no language', async (t) => {
         const options = suffix.includes('k1=12') ? ['--param', 'k1=12'] : [];
         const page = await same_journey(t, browser, suffix, options,
                                         ['Space', ['snap', 'main screen'], 'F2', ['snap', 'F2 dialog']]);
-        const problem = page.locator('#lang-problem');
+        const problem = page.locator('#set-problem');
         if (said) {
-          assert.match(await problem.innerText(), said);
-          assert.equal(await problem.isVisible(), true, 'the line shows without a move of the mouse');
+          assert.equal(await problem.textContent(), said);
+          // (In this window the panel has no room beside the picture: its button shows the problem.)
+          assert.equal(await page.locator('#set-button.problem').isVisible(), true,
+                       'the button shows the problem without a move of the mouse');
         } else {
           assert.equal(await problem.isHidden(), true);
         }
         const { problem: set_problem, ...texts } = await texts_of(page);
-        const { lang, link, file, restart } = page_texts.it;
-        assert.deepEqual(texts, { lang, link, file, restart });
-        assert.equal(set_problem, '');
+        const { lang, link, file, restart, opens } = page_texts.it;
+        assert.deepEqual(texts, { lang, link, file, restart, opens });
+        assert.equal(set_problem, said ?? '');
         await page.close();
       });
     }
@@ -234,7 +242,7 @@ describe('the page in English', () => {
       await type(page, ['Space']);
       const texts = await texts_of(page);
       assert.deepEqual(texts, { lang: want.lang, link: want.link, file: want.file, restart: want.restart,
-                                problem: want.problem });
+                                problem: want.problem, opens: want.opens });
       // Alt+C: the note in the language, and an address that keeps it.
       await page.keyboard.press('Alt+C');
       await page.waitForSelector('#set-note:not([hidden])');
@@ -255,7 +263,8 @@ describe('the page in English', () => {
   });
 
   test('the switch: the same address with another language; the set stays', async (t) => {
-    // Address -> the Italian link and the English one.
+    // Address -> the Italian link and the English one, as the page makes them before
+    // the program has its set (from then on they carry the set of the moment).
     for (const [suffix, italian, english] of [
       ['', '?lang=it', '?lang=en'],
       ['?k1=12', '?k1=12&lang=it', '?k1=12&lang=en'],
@@ -276,14 +285,16 @@ describe('the page in English', () => {
       });
     }
     // A click: the program starts again in English with the set of the address.
-    for (const [suffix, english, set] of [['?k1=12&lang=it', '?k1=12&lang=en', ['--param', 'k1=12']],
-                                          ['#lang=it&k2=5', '#lang=en&k2=5', ['--param', 'k2=5']]]) {
+    const set_of = (k1, k2) => `?k1=${k1}&k2=${k2}&m=1&Xs0=0&Xp0=0&Xu=0.6&Vu=2&Tu=1&mu=0&lang=en`;
+    for (const [suffix, english, set] of [['?k1=12&lang=it', set_of(12, 20), ['--param', 'k1=12']],
+                                          ['#lang=it&k2=5', set_of(10, 5), ['--param', 'k2=5']]]) {
       await t.test(`a click on English from ${suffix}`, async (t) => {
         const page = await open_page(browser.context, page_url + suffix);
         await type(page, ['Space']);
-        // (In this window the switch is a line of the panel: a move of the mouse shows it.)
+        // (In this window the switch is a line of the panel, which its button opens.)
         await page.mouse.move(1, 1);
         await page.mouse.move(5, 5);
+        await page.click('#set-button');
         await page.click('#lang a[data-lang=en]');
         await page.waitForFunction(() => document.documentElement.lang === 'en');
         assert.equal(page.url(), page_url + english);
@@ -298,7 +309,7 @@ describe('the page in English', () => {
   test('the switch shows beside the picture, never over it, and takes no focus', async (t) => {
     // Address and window -> where the switch stands, with a language in the address or
     // none: right of the picture, above it, or (no room) the panel's last line, shown
-    // when the mouse moves.
+    // when the panel's button opens it.
     for (const [suffix, size, where] of [['?lang=en', [1366, 768], 'right'], ['?lang=en', [1000, 800], 'above'],
                                          ['?lang=en', [1280, 960], 'panel'], ['?lang=en', [640, 480], 'panel'],
                                          ['', [1366, 768], 'right'], ['', [1000, 800], 'above']]) {
@@ -310,6 +321,13 @@ describe('the page in English', () => {
         const p = await places(page);
         assert.equal(p.in_panel, where === 'panel');
         assert.equal(p.shown, where !== 'panel', 'shown without a move of the mouse');
+        if (where === 'panel') {
+          await page.mouse.move(1, 1);
+          await page.mouse.move(5, 5);
+          assert.equal((await places(page)).shown, false, 'not over the picture for a move of the mouse');
+          await page.click('#set-button');
+          p.lang = (await places(page)).lang;
+        }
         if (where === 'right') assert.ok(p.lang[0] >= p.picture[2], JSON.stringify(p));
         if (where === 'above') assert.ok(p.lang[3] <= p.picture[1], JSON.stringify(p));
         if (where !== 'panel') assert.ok(apart(p.lang, p.picture), JSON.stringify(p));

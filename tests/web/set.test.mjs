@@ -105,14 +105,24 @@ describe('a parameter set on the page', () => {
     }
   });
 
-  test('a bad name or value is shown beside the canvas and the defaults start', async (t) => {
-    for (const [suffix, shown] of [['?k1=12&mu=tanto', /mu: "tanto" is not a number/],
-                                   ['?k1=12&peso=2', /peso: unknown name/],
-                                   ['?Xs0=1&k1=12&X0s=2', /X0s: named twice in the address \(also as Xs0\)/]]) {
-      await t.test(suffix, async (t) => {
+  test('every item the set cannot take is named beside the canvas, and the defaults start', async (t) => {
+    const starts = ' ZEFRA parte con i valori iniziali.';
+    const names = ' I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu.';
+    for (const [suffix, shown] of [
+      ['?k1=12&mu=tanto', 'mu: "tanto" non \u00e8 un numero.' + starts],
+      ['?k1=12&peso=2', 'peso: nome sconosciuto.' + names + starts],
+      ['?k1=abc&kk=3', 'k1: "abc" non \u00e8 un numero; kk: nome sconosciuto.' + names + starts],
+      ['?k1=1&k1=2&lang=xx', 'lang: "xx" non \u00e8 una lingua di ZEFRA (it, en); k1: dato pi\u00f9 volte.' + starts],
+      [`?m=${'%1B'.repeat(50)}`, `m: "${'\\x1B'.repeat(40)}..." non \u00e8 un numero.` + starts],
+    ]) {
+      await t.test(suffix.slice(0, 30), async (t) => {
         const page = await open_page(browser.context, page_url + suffix);
-        assert.match(await page.locator('#set-problem').innerText(), shown);
-        assert.equal(await page.locator('#set-problem').isVisible(), true);
+        // A window with room beside the picture: the line shows there, without a move
+        // of the mouse.
+        await page.setViewportSize({ width: 1366, height: 768 });
+        assert.equal(await page.locator('#set-problem').textContent(),
+                     'Parametri dell\'indirizzo non usati: ' + shown);
+        await page.locator('#set-problem').waitFor({ state: 'visible' });
         await same_screens(t, page, []);
         await page.close();
       });
@@ -179,8 +189,9 @@ describe('a parameter set on the page', () => {
     const page = await open_page(browser.context);
     await type(page, ['Space']);
     await page.setInputFiles('#set-file', plain);
-    await page.waitForSelector('#set-problem:not([hidden])');
-    assert.match(await page.locator('#set-problem').innerText(), /plain\.png: a picture without a parameter set/);
+    // (This window has no room beside the picture: the panel's button says it.)
+    await page.waitForSelector('#set-button.problem');
+    assert.equal(await page.locator('#set-problem').textContent(), '"plain.png": nessun insieme di ZEFRA da aprire');
     assert.equal(page.url(), page_url);
     // A picture of the program whose k1 chunk fails its checksum: refused, not half read.
     const damaged = path.join(dir, 'damaged.png');
@@ -190,9 +201,34 @@ describe('a parameter set on the page', () => {
     fs.writeFileSync(damaged, data);
     await page.setInputFiles('#set-file', damaged);
     await page.waitForFunction(() => /damaged\.png/.test(document.getElementById('set-problem').textContent));
-    assert.match(await page.locator('#set-problem').innerText(),
-                 /damaged\.png: k1: the text chunk at byte \d+ fails its checksum \(the picture is damaged\)/);
+    assert.equal(await page.locator('#set-problem').textContent(),
+                 '"damaged.png": nessun insieme di ZEFRA da aprire (k1)');
     assert.equal(page.url(), page_url);
+    await page.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('after an edit in F2 the switch, the link and F12 carry the set of the moment', async (t) => {
+    const dir = scratch();
+    const page = await open_page(browser.context, page_url + '?k1=12&lang=it');
+    // Room beside the picture: the switch stands there, the panel shows when the mouse moves.
+    await page.setViewportSize({ width: 1366, height: 768 });
+    await type(page, ['Space', 'F2', 'Down', 'Enter', 'text:75,5', 'Enter', 'Esc']);
+    await page.mouse.move(10, 300);
+    await page.mouse.move(12, 302);
+    const now = page_url + '?k1=12&k2=75.5&m=1&Xs0=0&Xp0=0&Xu=0.6&Vu=2&Tu=1&mu=0';
+    const links = () => page.evaluate(() => [...document.querySelectorAll('#lang a'), document.getElementById('set-link')]
+      .map((a) => a.getAttribute('href')));
+    assert.deepEqual(await links(), [now + '&lang=it', now + '&lang=en', now + '&lang=it']);
+    const files = await f12(page, dir, 1);
+    assert.equal(text_chunks(files['.png']).k2, '75.5');
+    // The English link starts the same set in English.
+    await page.click('#lang a[data-lang=en]');
+    await page.waitForURL(now + '&lang=en');
+    await page.waitForSelector('body:not([data-zefra=loading])', { state: 'attached' });
+    const [expected] = headless_screens(['--lang', 'en', '--param', 'k1=12', '--param', 'k2=75,5', 'Space', 'F2', 'snap']);
+    await type(page, ['Space', 'F2']);
+    assert.equal(difference(await canvas_colours(page), expected), null);
     await page.close();
     fs.rmSync(dir, { recursive: true, force: true });
   });

@@ -1,7 +1,7 @@
 // The page's side of the browser backend (web_backend.cpp): canvas, keys, sleeping,
 // sound, the picture's size, F12, Alt+Enter, the end of the program, the parameter
-// set of the page's address, of its link and of a picture dropped on it, and the
-// language of the page's own texts.
+// set of the page's address, of its link and of a picture dropped on it, the
+// language of the page's own texts, and the panel of links beside the picture.
 //
 // The page's texts are Italian in the sources, as the program's are, and go through
 // ZW.tr(), which asks the program's catalog (zefra_web_tr). po/make-pot takes them
@@ -40,6 +40,8 @@ var LibraryZefra = {
     language: 'it',      // the code of the language the program shows
     languageAsked: false, // the address has a "lang" item
     languageKnown: true,  // and the program has a catalog of it
+    pictureBox: null,    // where layout put the picture: {left, top, width, height}, CSS px
+    panelPlace: '',      // where the set's panel stands: 'left', 'below' or 'button'
     translations: {},    // the page's texts, by their Italian, once asked for
     languageReady: false, // the switch's links are made
 
@@ -86,6 +88,11 @@ var LibraryZefra = {
       label.firstChild.nodeValue = ZW.tr("Apri un'immagine di ZEFRA");
       // TRANSLATORS: room 30 (the end page's button)
       document.getElementById('restart').textContent = ZW.tr('Avvia di nuovo');
+      // TRANSLATORS: room 60 (the tip of the button that opens the page's panel where it has no room)
+      var opens = ZW.tr("Indirizzo, immagine e lingua");
+      var button = document.getElementById('set-button');
+      button.title = opens;
+      button.setAttribute('aria-label', opens);
       ZW.endText(null, '');
       ZW.endText(0, null);
       ZW.endText(1, null);
@@ -115,24 +122,57 @@ var LibraryZefra = {
       return ZW.pageBase() + (query ? '?' + query : '') + (fragment ? '#' + fragment : '');
     },
 
+    // The address of the set of the moment (what F2 holds now) in a language: "" before
+    // the program has a set. Addresses the page makes carry all nine values, so that
+    // an edit, or a Tu the animation changed, goes with them.
+    setAddress: function(code) {
+      var items = UTF8ToString(_zefra_web_set_address());
+      if (!items) return '';
+      return ZW.pageBase() + '?' + items + (code ? '&lang=' + code : '');
+    },
+
+    // A link of the switch: the set of the moment in the link's language; before the
+    // program has one, the page's address with only its language changed.
+    switchAddress: function(code) {
+      return ZW.setAddress(code) || ZW.addressWithLanguage(code);
+    },
+
+    // The links the panel and the switch hold, made again from the set of the moment
+    // whenever they show, so that a link copied or opened in a new tab carries it too.
+    refreshLinks: function() {
+      var links = document.querySelectorAll('#lang a');
+      for (var i = 0; i < links.length; i++) {
+        links[i].href = ZW.switchAddress(links[i].getAttribute('data-lang'));
+      }
+      var address = ZW.setAddress(ZW.languageCode());
+      if (address) document.getElementById('set-link').href = address;
+    },
+
+    // The language an address the page makes names: the one shown, when the page's
+    // address asked for a language the program has; none otherwise.
+    languageCode: function() {
+      return ZW.languageAsked && ZW.languageKnown ? ZW.language : '';
+    },
+
     // "&lang=CODE" for an address the page makes (the set's link, a picture's set)
     // when its own address chose a language it has; "" otherwise.
     languageItem: function() {
-      return ZW.languageAsked && ZW.languageKnown ? '&lang=' + ZW.language : '';
+      var code = ZW.languageCode();
+      return code ? '&lang=' + code : '';
     },
 
-    // A link of the switch: the same address in its language. A change of the
-    // fragment alone loads nothing, so the page is then loaded again.
+    // A click on a link of the switch: the set of the moment in its language. A
+    // change of the fragment alone loads nothing, so the page is then loaded again.
     switchTo: function(e) {
       e.preventDefault();
-      var target = ZW.addressWithLanguage(e.currentTarget.getAttribute('data-lang'));
+      var target = ZW.switchAddress(e.currentTarget.getAttribute('data-lang'));
       var same = target.replace(/#.*$/, '') === location.href.replace(/#.*$/, '');
       location.assign(target);
       if (same) location.reload();
     },
 
-    // One link a language the program has ("CODE NAME" lines), in the order given:
-    // the same address in that language, the current one marked.
+    // One link a language the program has ("CODE NAME" lines), in the order given,
+    // the current one marked.
     makeSwitch: function(lines) {
       var box = document.getElementById('lang');
       if (!box) return;
@@ -146,12 +186,14 @@ var LibraryZefra = {
         link.setAttribute('data-lang', code);
         link.setAttribute('lang', code);
         link.setAttribute('tabindex', '-1');
-        link.href = ZW.addressWithLanguage(code);
+        link.href = ZW.switchAddress(code);
         if (code === ZW.language) link.setAttribute('aria-current', 'true');
         link.textContent = line.slice(at + 1);
         link.addEventListener('click', ZW.switchTo);
         // A click takes no focus from the program (its keys are the window's anyway).
         link.addEventListener('mousedown', function(e) { e.preventDefault(); });
+        link.addEventListener('pointerenter', ZW.refreshLinks);
+        link.addEventListener('contextmenu', ZW.refreshLinks);
         box.appendChild(link);
       });
     },
@@ -159,9 +201,10 @@ var LibraryZefra = {
     // The language switch in the black beside the picture: right of it, else above
     // it. Where the picture leaves no room it is the last line of the set's panel and
     // shows with it.
-    placeSwitch: function(left, top, width, height) {
+    placeSwitch: function() {
       var box = document.getElementById('lang');
-      if (!box || !ZW.languageReady) return;
+      var picture = ZW.pictureBox;
+      if (!box || !ZW.languageReady || !picture) return;
       var panel = document.getElementById('set');
       var style = box.style;
       style.left = style.top = '';
@@ -169,15 +212,15 @@ var LibraryZefra = {
       if (box.parentNode !== document.body) document.body.appendChild(box);
       box.className = 'apart';
       var w = box.offsetWidth, h = box.offsetHeight, gap = 4;
-      var right = window.innerWidth - (left + width);
+      var right = window.innerWidth - (picture.left + picture.width);
       if (right >= w + 2 * gap) {
         style.left = (window.innerWidth - gap - w) + 'px';
         style.top = gap + 'px';
         return;
       }
-      if (top >= h + 2 * gap) {
+      if (picture.top >= h + 2 * gap) {
         style.left = (window.innerWidth - gap - w) + 'px';
-        style.top = Math.floor((top - h) / 2) + 'px';
+        style.top = Math.floor((picture.top - h) / 2) + 'px';
         return;
       }
       box.className = '';
@@ -271,6 +314,7 @@ var LibraryZefra = {
       if (codes === null) return;
       e.preventDefault();
       ZW.wakeAudio();
+      if (ZW.panelPlace === 'button') ZW.openPanel(false);
       if (codes === 'snapshot') {
         if (!e.repeat) ZW.saveSnapshot();
         return;
@@ -379,12 +423,14 @@ var LibraryZefra = {
       var link = document.getElementById('set-link');
       link.blur();
       ZW.showControls(8000);
-      var items = UTF8ToString(_zefra_web_set_address());
-      var address = ZW.pageBase() + (items ? '?' + items + ZW.languageItem() : '');
+      var address = ZW.setAddress(ZW.languageCode()) || ZW.pageBase();
       link.href = address;
       var shown = document.getElementById('set-address');
       shown.textContent = address;
       shown.hidden = false;
+      ZW.placeControls();
+      // Asked for: where the panel has no room of its own it opens over the picture.
+      if (ZW.panelPlace === 'button') ZW.openPanel(true);
       function done(ok) {
         // TRANSLATORS: room 60 (the page's panel beside the picture)
         if (ok) ZW.setNote(ZW.tr('Indirizzo copiato negli appunti.'));
@@ -416,6 +462,7 @@ var LibraryZefra = {
       var note = document.getElementById('set-note');
       note.textContent = text;
       note.hidden = !text;
+      ZW.placeControls();
     },
 
     // A picture of the program, dropped on the page or chosen: the page starts again
@@ -424,35 +471,41 @@ var LibraryZefra = {
       if (!file) return;
       file.arrayBuffer().then(function(buffer) {
         var bytes = new Uint8Array(buffer);
-        var at = _malloc(bytes.length + 1), ok = _malloc(4);
+        var size = lengthBytesUTF8(file.name) + 1;
+        var at = _malloc(bytes.length + 1), name = _malloc(size), ok = _malloc(4);
         HEAPU8.set(bytes, at);
-        var answer = UTF8ToString(_zefra_web_address_of_picture(at, bytes.length, ok));
+        stringToUTF8(file.name, name, size);
+        var answer = UTF8ToString(_zefra_web_address_of_picture(at, bytes.length, name, ok));
         var good = HEAP32[ok >> 2] !== 0;
         _free(at);
+        _free(name);
         _free(ok);
         if (good) location.assign(ZW.pageBase() + '?' + answer + ZW.languageItem());
-        else ZW.setProblem(file.name + ': ' + answer);
+        else ZW.setProblem(answer);
       });
     },
 
-    setProblem: function(text, id) {
-      var problem = document.getElementById(id || 'set-problem');
+    setProblem: function(text) {
+      var problem = document.getElementById('set-problem');
       problem.textContent = text;
       problem.hidden = !text;
+      ZW.placeControls();
       ZW.showControls(0);
     },
 
     // A problem of the address or of a picture is shown until the page is loaded again.
     problemStands: function() {
-      return !document.getElementById('set-problem').hidden ||
-             !document.getElementById('lang-problem').hidden;
+      return !document.getElementById('set-problem').hidden;
     },
 
     // The controls for ms milliseconds (0: for good, while a problem stands); they
-    // stay hidden otherwise, so that nothing but the picture is on the page.
+    // stay hidden otherwise, so that nothing but the picture is on the page. Where the
+    // panel has no room beside the picture, it is the small button that shows; the
+    // panel itself then only when the button (or Alt+C) opens it.
     controlsTimer: 0,
     showControls: function(ms) {
       var panel = document.getElementById('set');
+      if (!panel.classList.contains('shown')) ZW.refreshLinks();
       panel.classList.add('shown');
       if (ZW.controlsTimer) clearTimeout(ZW.controlsTimer);
       ZW.controlsTimer = 0;
@@ -460,12 +513,86 @@ var LibraryZefra = {
         ZW.controlsTimer = setTimeout(function() {
           ZW.controlsTimer = 0;
           panel.classList.remove('shown');
+          ZW.showButton();
         }, ms);
       }
+      ZW.showButton();
+    },
+
+    // The panel over the picture, from the button: until the button is pressed again,
+    // the program takes a key or the mouse presses elsewhere.
+    openPanel: function(open) {
+      var panel = document.getElementById('set');
+      if (open) ZW.refreshLinks();
+      panel.classList.toggle('opened', open && ZW.panelPlace === 'button');
+      ZW.showButton();
+    },
+
+    showButton: function() {
+      var panel = document.getElementById('set');
+      var button = document.getElementById('set-button');
+      var shown = ZW.panelPlace === 'button' && !ZW.ended &&
+                  (panel.classList.contains('shown') || panel.classList.contains('opened'));
+      button.classList.toggle('shown', shown);
+      var problem = ZW.problemStands();
+      button.classList.toggle('problem', problem);
+      button.textContent = problem ? '!' : '\u2261';
+      button.setAttribute('aria-expanded', panel.classList.contains('opened') ? 'true' : 'false');
+    },
+
+    // The set's panel in the black beside the picture where it has room: left of it,
+    // else below it; where neither holds it, the button in the window's bottom right
+    // corner (in the black when there is some) opens it over the picture from there.
+    placeControls: function() {
+      var panel = document.getElementById('set');
+      var picture = ZW.pictureBox;
+      if (!panel || !picture) return;
+      var style = panel.style, gap = 4;
+      var width = window.innerWidth, height = window.innerHeight;
+      var below = height - (picture.top + picture.height);
+      style.left = style.top = style.right = style.bottom = style.maxWidth = style.maxHeight = '';
+      // Narrower than this, each link would take more lines than the panel is wide.
+      if (picture.left >= 150 + 2 * gap) {
+        ZW.panelPlace = 'left';
+        style.left = style.top = gap + 'px';
+        style.maxWidth = (picture.left - 2 * gap) + 'px';
+        style.maxHeight = (height - 2 * gap) + 'px';
+      } else {
+        style.left = gap + 'px';
+        style.top = (picture.top + picture.height + gap) + 'px';
+        style.maxWidth = (width - 2 * gap) + 'px';
+        if (below >= panel.offsetHeight + 2 * gap) {
+          ZW.panelPlace = 'below';
+        } else {
+          ZW.panelPlace = 'button';
+          var button = document.getElementById('set-button');
+          style.left = style.top = 'auto';
+          style.maxWidth = 'min(30em, ' + (width - 2 * gap) + 'px)';
+          style.right = gap + 'px';
+          style.bottom = (gap + button.offsetHeight + gap) + 'px';
+          style.maxHeight = (height - 3 * gap - button.offsetHeight) + 'px';
+        }
+      }
+      panel.setAttribute('data-place', ZW.panelPlace);
+      if (ZW.panelPlace !== 'button') panel.classList.remove('opened');
+      ZW.showButton();
     },
 
     listenToTheSetControls: function() {
       document.getElementById('set-link').addEventListener('click', ZW.copyAddress);
+      var button = document.getElementById('set-button');
+      // A press takes no focus from the program (its keys are the window's anyway).
+      button.addEventListener('mousedown', function(e) { e.preventDefault(); });
+      button.addEventListener('click', function(e) {
+        e.preventDefault();
+        ZW.openPanel(!document.getElementById('set').classList.contains('opened'));
+      });
+      window.addEventListener('mousedown', function(e) {
+        var panel = document.getElementById('set');
+        if (panel.classList.contains('opened') && !panel.contains(e.target) && e.target !== button) {
+          ZW.openPanel(false);
+        }
+      });
       var chooser = document.getElementById('set-file');
       chooser.addEventListener('change', function() {
         ZW.openPicture(chooser.files[0]);
@@ -561,22 +688,11 @@ var LibraryZefra = {
       style.display = 'block';
       hidden.style.display = 'none';
       if (factor) ZW.drawScaled();
-      ZW.placeControls(Math.floor((w - pw) / 2) / ratio, Math.floor((h - ph) / 2) / ratio, ph / ratio);
-      ZW.placeSwitch(Math.floor((w - pw) / 2) / ratio, Math.floor((h - ph) / 2) / ratio, pw / ratio, ph / ratio);
-    },
-
-    // The set's controls in the black beside the picture where there is room: left of
-    // it, else below it; over its top left corner only in a window of its shape.
-    placeControls: function(left, top, height) {
-      var panel = document.getElementById('set');
-      if (!panel) return;
-      var style = panel.style;
-      style.left = style.top = style.maxWidth = '';
-      if (left >= 90) {
-        style.maxWidth = (left - 20) + 'px';
-      } else if (top >= 60) {
-        style.top = (top + height + 4) + 'px';
-      }
+      ZW.pictureBox = {left: Math.floor((w - pw) / 2) / ratio, top: Math.floor((h - ph) / 2) / ratio,
+                       width: pw / ratio, height: ph / ratio};
+      // The switch first: where it has no room of its own it is a line of the panel.
+      ZW.placeSwitch();
+      ZW.placeControls();
     },
 
     // A zoom or a move to a monitor of another density changes devicePixelRatio
@@ -614,6 +730,7 @@ var LibraryZefra = {
       messages.hidden = lines.length === 0;
       if (ZW.canvas) ZW.canvas.style.display = 'none';
       if (ZW.scaled) ZW.scaled.style.display = 'none';
+      ZW.showButton();
       document.getElementById('ended').hidden = false;
       document.getElementById('restart').focus();
       ZW.setState('ended');
@@ -630,20 +747,17 @@ var LibraryZefra = {
 
   zefra_js_set_problem__deps: ['$ZW'],
   zefra_js_set_problem: function(message) {
-    // TRANSLATORS: room 60 (the page's panel beside the picture; the problem follows)
-    ZW.setProblem(ZW.tr('Parametri dell\'indirizzo non usati: ') + UTF8ToString(message));
+    ZW.setProblem(UTF8ToString(message));
   },
 
   zefra_js_language__deps: ['$ZW'],
-  zefra_js_language: function(code, asked, unknown, languages) {
+  zefra_js_language: function(code, asked, known, languages) {
     ZW.language = UTF8ToString(code);
     ZW.makeSwitch(UTF8ToString(languages));
     ZW.languageAsked = asked !== 0;
-    var problem = UTF8ToString(unknown);
-    ZW.languageKnown = !problem;
+    ZW.languageKnown = known !== 0;
     if (ZW.language !== 'it') ZW.translatePage();
     ZW.languageReady = true;
-    if (problem) ZW.setProblem(problem, 'lang-problem');
   },
 
   zefra_js_open__deps: ['$ZW'],
