@@ -199,9 +199,10 @@ void draw_time_panel() {
     plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
 }
 
-// The machine did not keep pace: Tunit becomes (real / span) Tunit, so that at the same
-// frame rate the model clock keeps pace with the real one at speed 1, and the new
-// value is shown over the scene, which comes back afterwards.
+// The machine did not keep pace: Tunit becomes (real / span) Tunit, span the real time
+// the schedule gave (the model time at speed 1), so that at the same frame rate the
+// model clock keeps pace with the real one at speed 1, and the new value is shown over
+// the scene, which comes back afterwards.
 void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, double real,
                      double span) {
     const int tmp = plat::imagesize(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1);
