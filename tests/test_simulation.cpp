@@ -645,8 +645,8 @@ std::vector<std::string> tokens_of(std::vector<std::string> first, const std::ve
 TEST_F(Simulation, EverySpeedRunsTheModelClockAtItsRate) {
     // Four virtual seconds at each speed, on a machine that draws a frame in 1 ms. The
     // model clock reads s times 4 s (it shows the next frame's t: up to a step more),
-    // the real clock 4 s (the last frame's reading on its ticks: up to a frame's real
-    // duration and a tick less), the strip names the speed, and Esc shows no warning.
+    // the real clock 4 s (the last frame's reading on its ticks: a frame, 20 ms at every
+    // speed, and a tick less at most), the strip names the speed, and Esc shows no warning.
     struct speed_case {
         std::vector<std::string> keys;
         double s;
@@ -674,7 +674,7 @@ TEST_F(Simulation, EverySpeedRunsTheModelClockAtItsRate) {
         const double dt = 0.02;
         EXPECT_GE(model_clock(s), 4 * c.s - 0.005);
         EXPECT_LE(model_clock(s), 4 * c.s + dt + 0.005);
-        EXPECT_GE(real_clock(s), 4 - dt / c.s - tick - 0.005);
+        EXPECT_GE(real_clock(s), 4 - dt - tick - 0.005);
         EXPECT_LE(real_clock(s), 4.005);
         EXPECT_EQ(p.Tunit, 1.0f);   // what F2 shows next
         EXPECT_FALSE(warning_shown());
