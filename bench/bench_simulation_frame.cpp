@@ -59,10 +59,10 @@ struct scene {
 void BM_WholeFrame(benchmark::State& state) {
     scene s;
     frame_sequence frame(s.M, s.L, s.d, s.p.Xunit, s.dt);
-    frame.start_ticks = plat::clock();
+    const long start_ticks = plat::clock();
     int escapes = 0;
     for (auto _ : state) {
-        frame.draw();
+        frame.draw(double(plat::clock() - start_ticks) / ticks_per_second);
         // The run's poll: a key waiting is read (none comes here).
         if (plat::kbhit() && plat::getch() == plat::key::esc) ++escapes;
         benchmark::ClobberMemory();

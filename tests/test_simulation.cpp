@@ -2,6 +2,7 @@
 // the two clocks and the adaptation of the time unit.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -673,8 +675,8 @@ std::vector<std::string> tokens_of(std::vector<std::string> first, const std::ve
 TEST_F(Simulation, EverySpeedRunsTheModelClockAtItsRate) {
     // Four virtual seconds at each speed, on a machine that draws a frame in 1 ms. The
     // model clock reads s times 4 s (it shows the next frame's t: up to a step more),
-    // the real clock 4 s (the last frame's reading on its ticks: up to a frame's real
-    // duration and a tick less), the strip names the speed, and Esc shows no warning.
+    // the real clock 4 s (the last frame's reading on its ticks: a frame, 20 ms at every
+    // speed, and a tick less at most), the strip names the speed, and Esc shows no warning.
     struct speed_case {
         std::vector<std::string> keys;
         double s;
@@ -702,7 +704,7 @@ TEST_F(Simulation, EverySpeedRunsTheModelClockAtItsRate) {
         const double dt = 0.02;
         EXPECT_GE(model_clock(s), 4 * c.s - 0.005);
         EXPECT_LE(model_clock(s), 4 * c.s + dt + 0.005);
-        EXPECT_GE(real_clock(s), 4 - dt / c.s - tick - 0.005);
+        EXPECT_GE(real_clock(s), 4 - dt - tick - 0.005);
         EXPECT_LE(real_clock(s), 4.005);
         EXPECT_EQ(p.Tunit, 1.0f);   // what F2 shows next
         EXPECT_FALSE(warning_shown());
@@ -739,19 +741,21 @@ TEST_F(Simulation, SnapshotsInAFramesWaitShowTheirMomentAndTheRunGoesOn) {
 }
 
 TEST_F(Simulation, PauseStandsTheModelClockStill) {
-    // A second running, five paused, one running again: the real clock counts all
-    // seven, the model clock two, and the time unit stays. While paused the strip says
-    // so and every key but Space, Right and Esc does nothing; afterwards it is plain.
+    // A second running, five paused, one running again: both clocks count the two
+    // seconds of running, and the time unit stays. While paused the strip says so and
+    // names the keys, every key but Space, Right, -, + and Esc does nothing, and
+    // neither clock moves; afterwards the strip is plain.
     const scratch_folder scratch("pause");
     const std::string paused = scratch.dir + "/paused.png";
     start({"Enter", "wait:1", "Esc"});
     ASSERT_TRUE(run());
     const screen_t plain_strip = strip_of(screen());
-    start({"Enter", "wait:1", "Space", "a", "Left", "F1", "Up", "wait:5", "snap:" + paused, "Space",
-           "wait:1", "Esc"});
+    const std::string later = scratch.dir + "/later.png";
+    start({"Enter", "wait:1", "Space", "a", "Left", "F1", "Up", "wait:2", "snap:" + paused, "wait:3",
+           "snap:" + later, "Space", "wait:1", "Esc"});
     ASSERT_TRUE(run());
     const screen_t s = screen();
-    EXPECT_NEAR(real_clock(s), 7, tick + 0.005);
+    EXPECT_NEAR(real_clock(s), 2, tick + 0.005);
     EXPECT_NEAR(model_clock(s), 2.02, 0.021);
     EXPECT_EQ(p.Tunit, 1.0f);
     EXPECT_FALSE(warning_shown());
@@ -761,9 +765,12 @@ TEST_F(Simulation, PauseStandsTheModelClockStill) {
     ASSERT_TRUE(test_support::read_png(paused, &im));
     const screen_t at_pause(im.px.begin(), im.px.end());
     EXPECT_TRUE(shows_text(at_pause, 194, 5, "PAUSA", plat::YELLOW));
+    EXPECT_TRUE(shows_text(at_pause, 250, 5, "Spazio riprende  \x1a passo  -/+ velocit\x85", plat::WHITE));
     EXPECT_TRUE(shows_text(at_pause, 10, 5, "[ESC] per smettere...", plat::WHITE));
     EXPECT_DOUBLE_EQ(model_clock(at_pause), 1.02);   // the frame of second 1, then the pause
     EXPECT_NEAR(real_clock(at_pause), 1, tick);      // the panel as the last frame left it
+    ASSERT_TRUE(test_support::read_png(later, &im));
+    EXPECT_EQ(screen_t(im.px.begin(), im.px.end()), at_pause);   // three seconds on: nothing moved
 
     // Esc while paused ends the run at once, with the speed still shown.
     start({"Enter", "-", "wait:1", "Space", "wait:2", "Esc"});
@@ -775,10 +782,10 @@ TEST_F(Simulation, PauseStandsTheModelClockStill) {
 }
 
 TEST_F(Simulation, TheScreenAtAModelTimeIsTheSameAtAnySpeed) {
-    // Every frame is drawn at its own t, at any speed and when stepped: the screen at
-    // model time t, the panel's values and the strip aside, is the normal run's at t.
-    // Paused after a second, Right three times draws three more frames, and the real
-    // clock stays where the pause left it.
+    // Every frame is drawn at its own t, also when stepped: the screen at model time t,
+    // the panel's values and the strip aside, is the normal run's at t. Paused after a
+    // second, Right three times draws three more frames, and each moves the real clock
+    // by the frame's 20 ms, as a frame of running would.
     struct way {
         const char* what;
         std::vector<std::string> keys;
@@ -788,9 +795,7 @@ TEST_F(Simulation, TheScreenAtAModelTimeIsTheSameAtAnySpeed) {
     };
     const way ways[] = {
         {"paused", {"wait:1", "Space", "Esc"}, 20, 1.02, 0.99},
-        {"three steps", {"wait:1", "Space", "Right", "Right", "Right", "Esc"}, 20, 1.08, 0.99},
-        {"x1/4", {"-", "-", "wait:2", "Esc"}, 1, 0.50, -1},
-        {"x2", {"+", "wait:1", "Esc"}, 1, 2.00, -1},
+        {"three steps", {"wait:1", "Space", "Right", "Right", "Right", "Esc"}, 20, 1.08, 1.05},
     };
     struct set {
         const char* what;
@@ -824,33 +829,35 @@ TEST_F(Simulation, TheScreenAtAModelTimeIsTheSameAtAnySpeed) {
             const screen_t normal = screen();
             EXPECT_DOUBLE_EQ(model_clock(normal), shown);
             EXPECT_EQ(scene_difference(s, normal), "");
-            if (w.real >= 0) {
-                EXPECT_DOUBLE_EQ(real_clock(s), w.real);   // 18 ticks: the steps took no time
-            }
+            EXPECT_DOUBLE_EQ(real_clock(s), w.real);   // 18 ticks, and the steps' frames
         }
     }
 }
 
 TEST_F(Simulation, TheAdaptationJudgesTheScheduleTheMachineWasGiven) {
-    // Four virtual seconds, the keys at the first frame. A machine that keeps pace at
-    // its speed keeps Tu and shows no warning. One too slow for the speed chosen adapts
-    // Tu to what it delivered: the real time over the model time of the run, as the
-    // panel shows them, whatever the speed; the 40 ms machine gets about the Tu it gets
-    // at speed 1. (The frame that reads a key costs no virtual time: a frame more.)
+    // Four virtual seconds, the keys at the first frame. Every speed asks for a frame
+    // each Tu/50 s: a machine that keeps pace at speed 1 keeps it at every speed, Tu
+    // stays and no warning comes. One too slow adapts Tu to what it delivered: the real
+    // time over the model time of the run at speed 1 (s real / model, as the panel
+    // shows them), whatever the speed; the 40 ms machine gets about the Tu it gets at
+    // speed 1. (The frame that reads a key costs no virtual time: a frame more.)
     struct judged_case {
         unsigned frame_ms;
         std::vector<std::string> keys;
+        double s;         // the speed of the run's end
         double adapted;   // about; 0: Tu kept, no warning
     };
     const judged_case cases[] = {
-        {40, {}, 1.9585},              // too slow at speed 1, as always
-        {40, {"+"}, 1.9585},           // too slow at x2: Tu for speed 1 all the same
-        {40, {"+", "-"}, 1.9585},      // back to speed 1 at once
-        {40, {"-"}, 0},                // 40 ms frames for 40 ms at x1/2
-        {15, {}, 0},                   // 15 ms frames for 20 ms steps at speed 1
-        {15, {"+"}, 0.75},             // but not for 10 ms at x2
-        {1, {"+", "+", "+"}, 0},       // 2.5 ms at x8 on a 1 ms machine
-        {5, {"+", "+", "+"}, 0.25},    // and on a 5 ms one
+        {40, {}, 1, 1.9585},                       // too slow at speed 1, as always
+        {40, {"+"}, 2, 1.9585},                    // and at x2: Tu for speed 1 all the same
+        {40, {"+", "-"}, 1, 1.9585},               // back to speed 1 at once
+        {40, {"-"}, 0.5, 1.9585},                  // x1/2 asks for as many frames
+        {40, {"-", "-", "-", "-"}, 1.0 / 16, 1.9585},
+        {15, {}, 1, 0},                            // 15 ms frames for 20 ms at speed 1
+        {15, {"+"}, 2, 0},                         // and at x2
+        {15, {"-", "-", "-", "-"}, 1.0 / 16, 0},   // and at x1/16
+        {1, {"+", "+", "+"}, 8, 0},                // on a 1 ms machine at x8
+        {25, {"+", "+", "+"}, 8, 1.25},            // 25 ms frames are slow at x8 as at 1
     };
     for (const judged_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame_ms << " ms, " << c.keys.size() << " keys");
@@ -862,10 +869,200 @@ TEST_F(Simulation, TheAdaptationJudgesTheScheduleTheMachineWasGiven) {
             EXPECT_FALSE(warning_shown());
         } else {
             const screen_t s = screen();
-            EXPECT_NEAR(p.Tunit, real_clock(s) / model_clock(s), 0.005 * p.Tunit);
+            // The panel's two decimals of a model clock at x1/16 (0.13 s) weigh too.
+            const double shown = 0.005 + 0.005 / model_clock(s);
+            EXPECT_NEAR(p.Tunit, c.s * real_clock(s) / model_clock(s), shown * p.Tunit);
             EXPECT_NEAR(p.Tunit, c.adapted, 0.02 * c.adapted);
         }
     }
+}
+
+// ---- the speeds over any order of keys -----------------------------------------------------
+
+// The two clocks of a snapshot.
+struct clock_pair {
+    double real = std::nan(""), model = std::nan("");
+};
+clock_pair clocks_in(const std::string& png, screen_t* picture = nullptr) {
+    test_support::image im;
+    if (!test_support::read_png(png, &im)) return {};
+    const screen_t s(im.px.begin(), im.px.end());
+    if (picture != nullptr) *picture = s;
+    return {real_clock(s), model_clock(s)};
+}
+
+TEST_F(Simulation, FixedCasesMoveAtOnceAndKeepTheRunningTime) {
+    // Between two snapshots a and b, what each clock advanced, within one frame (the
+    // real clock also within its tick). A fast stretch and then the slowest speed go on
+    // at once; x1/16 and x1/4 keep the real time to the end; a pause is no running
+    // time, and a frame stepped in it moves both clocks by one frame.
+    struct fixed_case {
+        const char* what;
+        parameter_set set;
+        unsigned frame_ms;
+        std::vector<std::string> before_a, between;   // runner tokens, from the start key
+        double real, model;                           // advanced from a to b
+        double s_a, s_b;   // the speeds of the frames a and b show: their model steps
+    };
+    parameter_set fast;
+    fast.k1 = 40;
+    fast.k2 = 60;
+    fast.m = 0.5f;
+    fast.mu = 0.3f;
+    const std::vector<std::string> seven(7, "-");
+    const fixed_case cases[] = {
+        {"x8, then seven times slower", fast, 2,
+         tokens_of({"wait:1", "+", "+", "+", "wait:3"}, seven, {"wait:1.5"}), {"wait:10"}, 10,
+         10.0 / 16, 1.0 / 16, 1.0 / 16},
+        {"sixteen seconds at x1/16", {}, 20, {"-", "-", "-", "-"}, {"wait:16"}, 16, 1, 1, 1.0 / 16},
+        {"four seconds at x1/4", {}, 20, {"-", "-"}, {"wait:4"}, 4, 1, 1, 0.25},
+        {"a pause and one step", {}, 20, {"wait:8.3"}, {"Space", "wait:3", "Right"}, 0.02, 0.02, 1, 1},
+        {"x1/16 paused and resumed", {}, 1, {"-", "-", "-", "-", "wait:2"},
+         {"Space", "wait:5", "Space", "wait:2"}, 2, 0.125, 1.0 / 16, 1.0 / 16},
+        {"steps at x1/2, then x2", {}, 7, {"-", "wait:1", "Space", "Right", "Right"},
+         {"Right", "+", "+", "Space", "wait:1"}, 1.02, 0.01 + 2, 0.5, 2},
+    };
+    const scratch_folder scratch("fixed");
+    const std::string a = scratch.dir + "/a.png", b = scratch.dir + "/b.png";
+    for (const fixed_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p = c.set;
+        start(tokens_of(tokens_of({"Enter"}, c.before_a, {"snap:" + a}), c.between, {"snap:" + b, "Esc"}),
+              c.frame_ms);
+        ASSERT_TRUE(run());
+        screen_t pa, pb;
+        const clock_pair ca = clocks_in(a, &pa), cb = clocks_in(b, &pb);
+        const double frame = 0.02;
+        EXPECT_NEAR(cb.real - ca.real, c.real, frame + tick + 0.011);
+        EXPECT_NEAR(cb.model - ca.model, c.model, (c.s_a + 2 * c.s_b) * frame + 0.011);
+        EXPECT_NE(pa, pb);
+        EXPECT_FALSE(warning_shown());
+    }
+}
+
+TEST_F(Simulation, SlowMotionDrawsAsManyFramesAsSpeedOne) {
+    // Ten snapshots 50 ms apart at x1/16: the frames come every 20 ms as at speed 1, so
+    // each shows its own moment: the real clock changes at every one of its ticks.
+    const scratch_folder scratch("slow");
+    std::vector<std::string> tokens = {"Enter", "-", "-", "-", "-", "wait:3"};
+    for (int i = 0; i < 10; ++i) {
+        tokens.push_back("wait:0.05");
+        tokens.push_back("snap:" + scratch.dir + "/s" + std::to_string(i) + ".png");
+    }
+    tokens.push_back("Esc");
+    start(tokens);
+    ASSERT_TRUE(run());
+    std::vector<double> reals;
+    for (int i = 0; i < 10; ++i) {
+        const double r = clocks_in(scratch.dir + "/s" + std::to_string(i) + ".png").real;
+        if (reals.empty() || reals.back() != r) reals.push_back(r);
+    }
+    EXPECT_GE(reals.size(), 8u);   // 0.45 s of 55 ms ticks
+}
+
+TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
+    // Seeded random sequences of Space, Right, -, + and waits, a snapshot after each
+    // wait. Across a wait of w seconds running at speed s the model clock advanced
+    // s w and the real clock w, within a frame at each end (the real clock also within
+    // its tick, and a snapshot comes up to one of the machine's frames late); each Right
+    // while paused adds a frame to both, s Tu/50 and Tu/50; paused, neither moves. Esc
+    // ends the run at once, and a machine that kept pace never sees the warning.
+    const scratch_folder scratch("keys");
+    std::mt19937 random(20270101u);
+    const char* const keys[] = {"Space", "Right", "-", "+"};
+    int checked = 0;
+    for (int sequence = 0; sequence < 250; ++sequence) {
+        const unsigned frame_ms = std::array<unsigned, 3>{1, 7, 20}[random() % 3];
+        const float Tunit = (random() % 2) ? 1.0f : 2.0f;
+        const double dt = Tunit / 50.0, f = frame_ms / 1000.0;
+        SCOPED_TRACE(testing::Message() << "sequence " << sequence << ", " << frame_ms << " ms, Tu "
+                                        << Tunit);
+        struct gap {
+            std::string keys;              // for the trace
+            double s_after;                // the speed during the wait
+            // The speed of the frame each snapshot shows, at most: the panel's model
+            // time is that frame's t plus its step.
+            double shown_before, shown_after;
+            double stepped_model = 0;      // what the steps added
+            int steps = 0;
+            bool running = false;          // during the wait
+            double w = 0;
+        };
+        std::vector<std::string> tokens = {"Enter", "snap:" + scratch.dir + "/0.png"};
+        std::vector<gap> gaps;
+        bool paused = false;
+        int e = 0;
+        double shown = 1;
+            const int n = 1 + int(random() % 6);
+        for (int i = 1; i <= n; ++i) {
+            gap g;
+            g.shown_before = shown;
+            for (int k = int(random() % 4); k > 0; --k) {
+                const char* key = keys[random() % 4];
+                tokens.push_back(key);
+                g.keys += std::string(key) + " ";
+                if (key == keys[0]) paused = !paused;
+                if (key == keys[1] && paused) {
+                    ++g.steps;
+                    g.stepped_model += std::ldexp(dt, e);
+                    shown = std::ldexp(1.0, e);
+                }
+                if (key == keys[2]) e = std::max(e - 1, -4);
+                if (key == keys[3]) e = std::min(e + 1, 3);
+            }
+            g.s_after = std::ldexp(1.0, e);
+            g.running = !paused;
+            g.w = 0.001 * double(1 + random() % 1500);
+            // A wait of a frame and more draws one at the new speed; a shorter one may not.
+            if (!paused) shown = g.w > dt + f ? g.s_after : std::max(shown, g.s_after);
+            g.shown_after = shown;
+            char wait[32];
+            std::snprintf(wait, sizeof wait, "wait:%.3f", g.w);
+            tokens.push_back(wait);
+            tokens.push_back("snap:" + scratch.dir + "/" + std::to_string(i) + ".png");
+            gaps.push_back(g);
+        }
+        if (random() % 2) tokens.push_back(keys[random() % 4]);   // and one more key
+        tokens.push_back("Esc");
+        p = parameter_set{};
+        p.Tunit = Tunit;
+        start(tokens, frame_ms);
+        std::string script;
+        for (const std::string& t : tokens) script += (t.rfind("snap:", 0) == 0 ? "snap" : t) + " ";
+        SCOPED_TRACE(script);
+        ASSERT_TRUE(run());   // a warning would wait for a key the script has not
+        // Esc comes at most a key after the last snapshot: the run ended at the poll
+        // that found it, no later than one of the machine's frames.
+        double last_snap = -1;
+        for (const std::string& line : plat::headless::log_lines())
+            if (line.find(" snap ") != std::string::npos) last_snap = std::strtod(line.c_str(), nullptr);
+        EXPECT_LE(plat::headless::virtual_seconds(), last_snap + f + 1e-9);
+        EXPECT_EQ(p.Tunit, Tunit);
+
+        clock_pair last = clocks_in(scratch.dir + "/0.png");
+        ASSERT_FALSE(std::isnan(last.real) || std::isnan(last.model));
+        for (std::size_t i = 0; i < gaps.size(); ++i) {
+            const gap& g = gaps[i];
+            SCOPED_TRACE(testing::Message() << "keys " << g.keys << "then " << (g.running ? "running " : "paused ")
+                                            << g.w << " s at x" << g.s_after);
+            const clock_pair now = clocks_in(scratch.dir + "/" + std::to_string(i + 1) + ".png");
+            const double real = now.real - last.real, model = now.model - last.model;
+            if (!g.running && g.steps == 0 && i > 0 && !gaps[i - 1].running) {
+                // Paused from one snapshot to the next: neither clock moved.
+                EXPECT_EQ(real, 0);
+                EXPECT_EQ(model, 0);
+            } else {
+                const double s = g.running ? g.s_after : 0;
+                const double w = g.running ? g.w : 0;
+                EXPECT_NEAR(real, w + g.steps * dt, dt + tick + f + 0.011);
+                EXPECT_NEAR(model, s * w + g.stepped_model,
+                            (g.shown_before + g.shown_after + s) * dt + s * f + 0.011);
+            }
+            last = now;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
 }
 
 // ---- a heap that gives out -----------------------------------------------------------------

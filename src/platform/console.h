@@ -42,6 +42,8 @@ void nosound();
 long clock();
 // The same clock in milliseconds.
 std::uint64_t clock_ms();
+// What clock() reads when clock_ms() reads ms.
+long clock_at(std::uint64_t ms);
 
 // Runs the command through /bin/sh -c on a pseudo-terminal shown on the text
 // screen, keys forwarded to it, and returns when it ends.

@@ -27,9 +27,11 @@ void sound(unsigned hz) { backend().tone(hz); }
 
 void nosound() { backend().tone(0); }
 
-long clock() {
+long clock() { return clock_at(backend().now_ms()); }
+
+long clock_at(std::uint64_t ms) {
     // 18.2 ticks a second is 91 ticks every 5000 ms; whole ticks only.
-    return static_cast<long>(backend().now_ms() * 91u / 5000u);
+    return static_cast<long>(ms * 91u / 5000u);
 }
 
 std::uint64_t clock_ms() { return backend().now_ms(); }

@@ -65,13 +65,15 @@ void time_panel::show_real_time(double tempo) {
     plat::outtextxy(value_x, real_y, real);
 }
 
-void frame_sequence::draw() {
+void frame_sequence::move() {
     redraw_mechanisms(d, L, frame_elongations(M, t, Xunit));
     t_drawn = t;
-    t = float(double(dt) + t);
+    t = float(double(step) + t);
+}
+
+void frame_sequence::show(double tempo) {
     panel.erase();
     panel.show_model_time(t);
-    tempo = double(plat::clock() - start_ticks) / ticks_per_second;
     panel.show_real_time(tempo);
 }
 

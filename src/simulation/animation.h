@@ -62,26 +62,36 @@ struct time_panel {
 };
 
 // The frames of one run. Each draws the drawings at the model time t, advances t by
-// one step dt (in single precision, as the frames always have), and shows on the
-// panel the new t and the clock time since start_ticks.
+// one step (in single precision, as the frames always have), and shows on the panel
+// the new t and the real time the run has been going.
 struct frame_sequence {
     frame_sequence(const model_class& M_, const scene_layout& L_, const moving_drawings& d_,
                    float Xunit_, float dt_)
-        : M(M_), L(L_), d(d_), Xunit(Xunit_), dt(dt_) {}
+        : M(M_), L(L_), d(d_), Xunit(Xunit_), dt(dt_), step(dt_) {}
 
     const model_class& M;
     const scene_layout& L;
     const moving_drawings& d;
     float Xunit;
-    float dt;                 // model time per frame [s]
+    float dt;                 // model time per frame at speed 1 [s], Tu/50
+    float step;               // model time per frame at the speed chosen [s]
 
     float t = 0;              // model time of the next frame [s]
     float t_drawn = 0;        // model time of the last frame drawn [s]
-    long start_ticks = 0;     // plat::clock() when the run began
-    double tempo = 0;         // the panel's real time: ticks since then [s]
     time_panel panel;
 
-    void draw();
+    void move();                 // the drawings at t; t advances one step
+    void show(double tempo);     // the new t and tempo, the real time [s], on the panel
+    void draw(double tempo) {
+        move();
+        show(tempo);
+    }
+    // Another speed's step: the next frame stands one such step after the last one
+    // drawn (what the panel shows stays until that frame).
+    void set_step(float s) {
+        step = s;
+        t = float(double(step) + t_drawn);
+    }
 };
 
 }  // namespace zefra

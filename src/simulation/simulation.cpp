@@ -199,9 +199,10 @@ void draw_time_panel() {
     plat::setlinestyle(plat::SOLID_LINE, 1, plat::NORM_WIDTH);
 }
 
-// The machine did not keep pace: Tunit becomes (real / span) Tunit, so that at the same
-// frame rate the model clock keeps pace with the real one at speed 1, and the new
-// value is shown over the scene, which comes back afterwards.
+// The machine did not keep pace: Tunit becomes (real / span) Tunit, span the real time
+// the schedule gave (the model time at speed 1), so that at the same frame rate the
+// model clock keeps pace with the real one at speed 1, and the new value is shown over
+// the scene, which comes back afterwards.
 void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, double real,
                      double span) {
     const int tmp = plat::imagesize(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1);
@@ -248,21 +249,33 @@ constexpr int fastest = 3;
 
 // The menu strip right of "[ESC] per smettere..." (x 10 to 186) names the state of
 // the animation while it is not plain real time: "PAUSA", the speed ("x1/4", "x2"),
-// or both. At speed 1 and running the strip is blue there, as it always was.
+// or both, in yellow. While paused the keys that work then follow in white, each
+// beside its glyph: Space, the right arrow, - and +. At speed 1 and running the strip
+// is blue there, as it always was. The strip holds 55 columns, to x 634.
 constexpr int state_x = 194;
 
 void show_animation_state(bool paused, int speed_exp) {
     plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     plat::bar(state_x - 8, 1, 640, 16);
-    char text[32] = "";
     char speed[8] = "";
     if (speed_exp > 0) std::snprintf(speed, sizeof speed, "x%d", 1 << speed_exp);
     if (speed_exp < 0) std::snprintf(speed, sizeof speed, "x1/%d", 1 << -speed_exp);
-    // TRANSLATORS: room 16 (the menu bar from x 194, before the speed)
-    std::snprintf(text, sizeof text, "%s%s%s", paused ? tr("PAUSA") : "", paused && speed[0] ? "  " : "",
-                  speed);
+    // TRANSLATORS: room 6 (the menu bar from x 194, before the speed and the keys of the pause)
+    std::string state = paused ? tr("PAUSA") : "";
+    if (paused && speed[0]) state += "  ";
+    state += speed;
     plat::setcolor(plat::YELLOW);
-    plat::outtextxy(state_x, 5, text);
+    plat::outtextxy(state_x, 5, state.c_str());
+    if (!paused) return;
+    // The state takes at most 15 columns ("PAUSA  x1/16  "), the keys the other 40.
+    // TRANSLATORS: room 15 (the menu bar while paused: the space bar and what it does)
+    std::string keys = tr("Spazio riprende");
+    // TRANSLATORS: room 7 (the menu bar while paused: what the right arrow does, one frame)
+    keys = keys + "  \x1a " + tr("passo");
+    // TRANSLATORS: room 8 (the menu bar while paused: what - and + change)
+    keys = keys + "  -/+ " + tr("velocit\x85");
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(state_x + 8 * int(state.size() + 2), 5, keys.c_str());
 }
 
 // How well the frames of one stretch kept their schedule, read at a frame drawn
@@ -280,36 +293,49 @@ struct pace_reading {
 // schedule it was given. A stretch is the run from the start, or from the last key
 // that resumed it or changed its speed, to the last frame drawn while it ran (frames
 // stepped during a pause have no schedule and are not judged). Its schedule gives
-// span / speed real seconds for span seconds of model time. The machine kept pace
-// when the real time agrees within a tenth of a second with the schedule's, up to the
-// last frame's own model time or up to the next frame's: then Tu stays and no warning
-// is shown, at any speed and through any pause. Otherwise it was too slow for the
-// speed chosen, and Tu becomes (real / span) Tu: one frame's step then takes what the
-// machine delivered, so that at speed 1 the next run keeps pace. Without a clock tick
-// (real 0) or a model time (span 0) there is no ratio, and a ratio that would make Tu
-// 0, negative or not finite is no time unit: then too Tu stays and no warning is
-// shown. At speed 1 with no pause the stretch is the whole run, real is the panel's
-// clock time and span its model time.
+// span / speed real seconds for span seconds of model time: Tu/50 s a frame at every
+// speed. The machine kept pace when the real time agrees within a tenth of a second
+// with the schedule's, up to the last frame's own model time or up to the next
+// frame's: then Tu stays and no warning is shown, at any speed and through any pause.
+// Otherwise it was too slow for the frames, and Tu becomes (real / (span / speed)) Tu:
+// one frame's step then takes what the machine delivered, so that the next run keeps
+// pace (a machine too slow at one speed is as slow at speed 1, whose frames come as
+// often). Without a clock tick (real 0) or a model time (span 0) there is no ratio,
+// and a ratio that would make Tu 0, negative or not finite is no time unit: then too
+// Tu stays and no warning is shown. At speed 1 with no pause the stretch is the whole
+// run, real is the panel's clock time and span its model time: the two clocks are
+// compared.
 bool kept_pace(const pace_reading& r) {
     return !(std::fabs(r.real - r.span_next / r.speed) > 0.1) ||
            !(std::fabs(r.real - r.span_drawn / r.speed) > 0.1);
 }
 
+// The real time the stretch's schedule gave, the model span at speed 1.
+double scheduled_real(const pace_reading& r) { return r.span_next / r.speed; }
+
 bool adaptation_needed(const pace_reading& r, float Tunit) {
     if (kept_pace(r)) return false;
     if (r.real == 0 || r.span_next == 0) return false;
-    const float Tu = float((r.real / r.span_next) * Tunit);
+    const float Tu = float((r.real / scheduled_real(r)) * Tunit);
     return std::isfinite(Tu) && Tu > 0;
 }
 
 // One F3 run from its first frame to Esc: the frames, their schedule and the keys.
 //
-// Frame by frame the model time t is the single-precision sum of the steps dt, and a
-// frame is due when the scaled clock reaches that frame's own t. The scaled clock
-// advances 2^speed_exp seconds per real second from where its schedule last began and
-// stands still during a pause; a frame stepped in a pause sets it to that frame's t.
-// A frame that is late starts at once, none is skipped. The real clock is read in
-// whole milliseconds: a frame is due from half a millisecond before its instant.
+// At speed s a frame advances the model time by s Tu/50 and is due Tu/50 s of real
+// time after the one before, so that every speed draws as many frames a second as
+// speed 1; there the step is dt and t the single-precision sum of the steps, as it
+// always was. The schedule is a scaled clock, s model seconds per real second from its
+// anchor, and a frame is due when it reaches that frame's own t. A change of speed
+// and the end of a pause anchor it anew at the last frame drawn and the moment of the
+// key: the motion goes on from where it stands, whatever the speed was before. A
+// frame that is late starts at once, none is skipped. The real clock is read in whole
+// milliseconds: a frame is due from half a millisecond before its instant.
+//
+// The panel's real time is the time the animation ran, pauses left out: the tick
+// clock read on a clock that stood still during the pauses (at speed 1 with no pause
+// the tick clock since the start, as always), plus Tu/50 s for each frame stepped in a
+// pause, what a frame of running takes.
 class animation_run {
 public:
     animation_run(const model_class& M, const parameter_set& p, const scene_layout& L,
@@ -318,11 +344,15 @@ public:
 
     // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
     pace_reading run() {
-        frame_.start_ticks = plat::clock();
-        anchor_ms_ = plat::clock_ms();
-        stretch_ticks_ = frame_.start_ticks;
+        const std::uint64_t now = plat::clock_ms();
+        origin_ms_ = now;
+        origin_ticks_ = plat::clock_at(now);
+        stretch_ms_ = now;
+        anchor_ms_ = now;
+        stretch_ticks_ = origin_ticks_;
         for (;;) {
-            frame_.draw();
+            frame_.move();
+            frame_.show(running_time());
             read_pace();
             // Keys come one code a frame, as they are polled; more while waiting.
             if (plat::kbhit() && answer(plat::getch())) break;
@@ -334,10 +364,11 @@ public:
 private:
     double speed() const { return std::ldexp(1.0, speed_exp_); }
 
-    // The scaled clock at real time now_ms, in model seconds.
-    double scaled_clock(std::uint64_t now_ms) const {
-        if (paused_) return anchor_model_;
-        return anchor_model_ + double(now_ms - anchor_ms_) / 1000.0 * speed();
+    // The panel's real time now, in seconds.
+    double running_time() const {
+        const std::uint64_t ran = ran_ms_ + (paused_ ? 0 : plat::clock_ms() - stretch_ms_);
+        return double(plat::clock_at(origin_ms_ + ran) - origin_ticks_) / ticks_per_second +
+               double(steps_) * double(frame_.dt);
     }
 
     void read_pace() {
@@ -347,16 +378,13 @@ private:
         last_.speed = speed();
     }
 
-    // The schedule begins again now, at the scaled clock's reading, but never ahead of
-    // the next frame: a late machine is judged afresh at its new speed.
+    // The schedule and the stretch the adaptation judges begin again now, at the
+    // last frame drawn: the next one is due a frame's real time from now.
     void restart_schedule() {
-        const std::uint64_t now = plat::clock_ms();
-        const double at = std::min(scaled_clock(now), double(frame_.t));
-        paused_ = false;
-        anchor_ms_ = now;
-        anchor_model_ = at;
+        anchor_ms_ = plat::clock_ms();
+        anchor_model_ = frame_.t_drawn;
         stretch_ticks_ = plat::clock();
-        stretch_model_ = at;
+        stretch_model_ = frame_.t_drawn;
     }
 
     // Waits until the next frame is due, answering the keys that come meanwhile; true
@@ -405,26 +433,31 @@ private:
         const int e = std::clamp(speed_exp_ + by, slowest, fastest);
         if (e == speed_exp_) return false;
         speed_exp_ = e;
+        frame_.set_step(float(std::ldexp(double(frame_.dt), speed_exp_)));
         return true;
     }
 
-    // Paused: the scaled clock stands still and the program waits for a key, costing
-    // nothing. Right draws the next frame, Space goes on, - and + set the speed the
-    // run goes on with; true when Esc ends the run.
+    // Paused: both clocks stand still and the program waits for a key, costing
+    // nothing. Right draws the next frame, which moves both clocks as a frame of
+    // running would; Space goes on, - and + set the speed the run goes on with; true
+    // when Esc ends the run.
     bool pause() {
-        anchor_model_ = std::min(scaled_clock(plat::clock_ms()), double(frame_.t));
+        ran_ms_ += plat::clock_ms() - stretch_ms_;
         paused_ = true;
         show_animation_state(true, speed_exp_);
         for (;;) {
             const int code = plat::getch();
             if (code == plat::key::extended) {
                 if (plat::getch() == plat::ext::right) {
-                    frame_.draw();
-                    anchor_model_ = frame_.t_drawn;
+                    frame_.move();
+                    ++steps_;
+                    frame_.show(running_time());
                 }
             } else if (code == plat::key::esc) {
                 return true;
             } else if (code == ' ') {
+                paused_ = false;
+                stretch_ms_ = plat::clock_ms();
                 restart_schedule();
                 show_animation_state(false, speed_exp_);
                 return false;
@@ -443,6 +476,13 @@ private:
     // The schedule: at real time anchor_ms_ the scaled clock read anchor_model_.
     std::uint64_t anchor_ms_ = 0;
     double anchor_model_ = 0;
+    // The panel's real time: the clock at the start, the milliseconds run before the
+    // present stretch and when it began, and the frames stepped in pauses.
+    std::uint64_t origin_ms_ = 0;
+    long origin_ticks_ = 0;
+    std::uint64_t ran_ms_ = 0;
+    std::uint64_t stretch_ms_ = 0;
+    long steps_ = 0;
     // The stretch the adaptation judges: its start on the tick clock and its model time.
     long stretch_ticks_ = 0;
     double stretch_model_ = 0;
@@ -487,7 +527,8 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     decide_regime(M);
 
     const pace_reading pace = animation_run(M, p, L, d, dt).run();
-    if (adaptation_needed(pace, p.Tunit)) adapt_time_unit(p, d, simul_win, pace.real, pace.span_next);
+    if (adaptation_needed(pace, p.Tunit))
+        adapt_time_unit(p, d, simul_win, pace.real, scheduled_real(pace));
 
     d.delete_all();
 }

@@ -5,8 +5,9 @@
 # the screenshot took); Esc returns with no time-scale warning; F2 shows Tu unchanged
 # and x(t) afterwards equals zefra-headless's. Then at a quarter of real time the model
 # clock runs at a quarter of the real one, and paused the picture stands still at next
-# to no CPU. Also reported: the CPU the program used while animating, as a share of
-# one core.
+# to no CPU. At x1/16 the picture changes 25 times a second or more, and after a
+# stretch at x8 the slowest speed moves at once. Also reported: the CPU the program
+# used while animating, as a share of one core.
 #
 #   window_realtime.sh ZEFRA ZEFRA_HEADLESS
 #
@@ -135,6 +136,80 @@ red=$(convert "$work/after-quarter.png" -crop 500x16+100+100 +repage -fill black
       -fill white -opaque '#aa0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$red" = 0 ] && echo "ok   x1/4: Esc returns to the menu with no warning" ||
     fail "x1/4: a time-scale warning after a run that kept pace"
+
+# Slow motion as smooth as speed 1: at x1/16 a frame still comes every Tu/50 s. Stiff
+# springs on a fine unit (k1 = k2 = 1000 N/m, Xu 0.005 m, Tu 1) move a mass by a pixel
+# or more in most frames; window pictures taken one after another for 2 s show how
+# often the picture changed: 25 times a second at least. (When the pictures themselves
+# come less often than that, the rate cannot be told, and the line says so.)
+keys F2 Return 1 0 0 0 Return Down Return 1 0 0 0 Return Down Down Down Down Return 0 period 0 0 5 \
+    Return Down Down Return 1 Return Escape
+sleep 0.3
+keys F3
+sleep 0.5
+keys space minus minus minus minus
+sleep 0.5
+shots=0
+t0=$(date +%s%N)
+while [ $(($(date +%s%N) - t0)) -lt 2000000000 ]; do
+    xwd -id "$wid" -silent >"$work/slow-$shots.xwd" 2>/dev/null || break
+    shots=$((shots + 1))
+done
+t1=$(date +%s%N)
+changes=0
+prev=
+for i in $(seq 0 $((shots - 1))); do
+    sum=$(md5sum <"$work/slow-$i.xwd")
+    [ -n "$prev" ] && [ "$sum" != "$prev" ] && changes=$((changes + 1))
+    prev=$sum
+done
+rm -f "$work"/slow-*.xwd
+awk -v n="$changes" -v k="$shots" -v ns=$((t1 - t0)) 'BEGIN {
+    s = ns / 1e9
+    printf "info x1/16: %d pictures in %.2f s, %d of them new: %.1f frames a second at least\n", k, s, n, n / s
+    if ((k - 1) / s < 27 && n / s < 25) { print "info x1/16: the pictures came too seldom to tell 25 frames a second"; exit 0 }
+    exit !(n / s >= 25)
+}' && echo "ok   x1/16: the picture changes 25 times a second or more" ||
+    fail "x1/16: the picture changed $changes times in 2 s"
+
+# Eight times real time, then seven times slower at once: the motion goes on at x1/16
+# (model a sixteenth of the real clock, the real clock the wall's time), paused it
+# stands still, and Esc brings no warning.
+keys plus plus plus plus plus plus plus
+sleep 2
+keys minus minus minus minus minus minus minus
+sleep 0.3
+w1=$(now)
+window_picture "$wid" "$work/after-fast-1.png"
+sleep 2
+w2=$(now)
+window_picture "$wid" "$work/after-fast-2.png"
+w3=$(now)
+read -r r1 m1 <<<"$(python3 "$here/panel_values.py" "$work/after-fast-1.png" "$font")"
+read -r r2 m2 <<<"$(python3 "$here/panel_values.py" "$work/after-fast-2.png" "$font")"
+awk -v r1="$r1" -v m1="$m1" -v r2="$r2" -v m2="$m2" -v a="$w1" -v b="$w2" -v c="$w3" 'BEGIN {
+    wall = (b + c) / 2 - a; slack = (c - b) / 2 + 0.3
+    printf "info x8 then x1/16: TEMPO REALE %s -> %s, SIMULAZIONE %s -> %s, wall %.2f s\n", r1, r2, m1, m2, wall
+    d = (m2 - m1) - (r2 - r1) / 16; if (d < 0) d = -d
+    e = (r2 - r1) - wall; if (e < 0) e = -e
+    exit !(r1 != "" && r2 != "" && m1 != "" && m2 != "" && m2 > m1 && d <= 0.03 && e <= 0.12 + slack)
+}' && echo "ok   x8 then x1/16: the motion goes on at once, at a sixteenth" ||
+    fail "x8 then x1/16: the clocks read $r1, $m1 and then $r2, $m2"
+keys space
+sleep 0.3
+window_picture "$wid" "$work/slow-paused-1.png"
+sleep 1
+window_picture "$wid" "$work/slow-paused-2.png"
+n=$(pixels_differing "$work/slow-paused-1.png" "$work/slow-paused-2.png" "$work/slow-paused-diff.png")
+[ "$n" = 0 ] && echo "ok   x1/16 paused: the picture and both clocks stand still" ||
+    fail "x1/16 paused: $n pixels changed"
+keys Right Right space Escape
+sleep 0.5
+window_picture "$wid" "$work/after-slow.png"
+red=$(convert "$work/after-slow.png" -crop 500x16+100+100 +repage -fill black +opaque '#aa0000' \
+      -fill white -opaque '#aa0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$red" = 0 ] && echo "ok   x1/16: Esc returns to the menu with no warning" ||
+    fail "x1/16: a time-scale warning after a run that kept pace"
 
 keys Escape s
 
