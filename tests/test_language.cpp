@@ -162,7 +162,8 @@ TEST(Language, AnUnknownCodeIsSaidOnceAndItalianStays) {
     }
     const outcome missing = run("no-value", nullptr, {"Space", "--lang"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err.rfind("zefra-headless: --lang needs a value\n", 0), 0u) << missing.err;
+    // One line, not the whole usage.
+    EXPECT_EQ(missing.err, "zefra-headless: --lang needs a value; try zefra-headless --help\n");
 }
 
 // The window programs read the language first: an unknown code is said before a
@@ -182,13 +183,13 @@ TEST(Language, TheWindowProgramsTakeTheLanguageFirst) {
         };
         EXPECT_EQ(run_window("--lang fr --param kk=1"), 2);
         const std::string said = read_text(out);
-        EXPECT_EQ(said.rfind(name + ": unknown language \"fr\" (the languages are " + known_languages() +
-                                 "): Italian is used\n" + name + ": --param kk=1: kk: unknown name",
-                             0),
-                  0u)
-            << said;
+        // A bad --param is one line too, and names the way to the usage.
+        EXPECT_EQ(said, name + ": unknown language \"fr\" (the languages are " + known_languages() +
+                            "): Italian is used\n" + name +
+                            ": --param kk=1: kk: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu); try " +
+                            name + " --help\n");
         EXPECT_EQ(run_window("--lang"), 2);
-        EXPECT_EQ(read_text(out).rfind(name + ": --lang needs a value\n", 0), 0u) << read_text(out);
+        EXPECT_EQ(read_text(out), name + ": --lang needs a value; try " + name + " --help\n");
         fs::remove_all(dir);
     }
 #else

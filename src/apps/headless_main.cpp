@@ -47,14 +47,16 @@ const char usage[] =
     "In F3 a frame costs --frame-ms of virtual time and then waits, if it must, until\n"
     "its start time k*Tu/50 s: with the default 20 ms and Tu 1 the clocks agree.\n"
     "Status: the program's own, 0 when the tokens are used up, 2 for a bad argument,\n"
-    "a script, snapshot or log that cannot be read or written, or memory exhausted.\n";
+    "a script, snapshot or log that cannot be read or written, or memory exhausted.\n"
+    "The keys of each screen: zefra --help; the manual: man zefra.\n";
 
 // A script is read whole before the run starts: a device or a file that never ends
 // would otherwise grow without bound.
 constexpr std::size_t longest_script = std::size_t(16) << 20;
 
+// One line: the usage would bury it.
 [[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "zefra-headless: %s\n%s", message.c_str(), usage);
+    std::fprintf(stderr, "zefra-headless: %s; try zefra-headless --help\n", message.c_str());
     std::exit(2);
 }
 

@@ -23,10 +23,18 @@ const char usage[] =
     "They apply in order (a later --param over an earlier --params file); a name given\n"
     "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"
     "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
-    "Keys: F1 help, F2 parameters, F3 simulation, F4 graphs, Esc then s to leave;\n"
-    "Alt+Enter full screen, F12 a screenshot (zefra-<date>-<time>.png, current folder).\n"
+    "Keys:\n"
+    "  menu  F1 help, F2 parameters, F3 simulation, F4 graphs, F5 regime card,\n"
+    "        Esc then s to leave\n"
+    "  F2    Up/Down a line, Enter edits it (digits, -, a point or comma), Esc closes\n"
+    "  F3    any key starts; Space pauses and resumes, Right one frame while paused,\n"
+    "        - and + halve and double the speed (x1/16 to x8), Esc stops\n"
+    "  F4    1 x(t), 2 v(t), 3 phase diagram, 4 phase diagram in time; any key back\n"
+    "  F12   a screenshot, zefra-<date>-<time>.png in the current folder; on a graph\n"
+    "        also its samples as a table (.csv); Alt+Enter full screen\n"
     "zefra87 is the same program built for the x87 floating-point unit.\n"
-    "zefra-headless runs it from a list of keys without a display: zefra-headless --help.\n";
+    "zefra-headless runs it from a list of keys without a display: zefra-headless --help.\n"
+    "The manual: man zefra.\n";
 
 }  // namespace
 
@@ -41,7 +49,7 @@ int main(int argc, char** argv) {
     // An unknown language is said once and the program goes on in Italian.
     const char* lang = nullptr;
     if (!language_option(argc, argv, &lang)) {
-        std::fprintf(stderr, "%s: --lang needs a value\n%s", program.c_str(), usage);
+        std::fprintf(stderr, "%s: --lang needs a value; try %s --help\n", program.c_str(), program.c_str());
         return 2;
     }
     const std::string unknown = choose_start_language(lang, std::getenv("ZEFRA_LANG"));
@@ -50,8 +58,8 @@ int main(int argc, char** argv) {
     parameter_set start;
     std::string message;
     if (!start_set_from_arguments(argc, argv, &start, &message)) {
-        std::fprintf(stderr, "%s: %s\nusage: %s [--param NAME=VALUE]... [--params FILE]...\n",
-                     program.c_str(), message.c_str(), program.c_str());
+        // One line: the usage would bury it.
+        std::fprintf(stderr, "%s: %s; try %s --help\n", program.c_str(), message.c_str(), program.c_str());
         return 2;
     }
     plat::install_backend(&plat::sdl::window_backend());
