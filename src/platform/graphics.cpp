@@ -179,6 +179,18 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
         const i64 lo = std::max<i64>(0, -x1);
         const i64 hi = std::min<i64>(dx, W - 1 - x1);
         if (lo > hi) return;
+        if (ady == 0) {
+            // A row: the frames, the bars of the hatching, the grids.
+            if (y1 < 0 || y1 > H - 1) return;
+            std::uint8_t* row = s.pixels[y1] + x1;
+            if (!dotted) {
+                std::memset(row + lo, c, static_cast<std::size_t>(hi - lo + 1));
+            } else {
+                for (i64 i = lo; i <= hi; ++i)
+                    if (dot_on(i)) row[i] = c;
+            }
+            return;
+        }
         i64 q, r;
         minor_at(lo, ady, dx, &q, &r);
         i64 y = y1 + sy * q;
@@ -196,6 +208,13 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
         const i64 lo = sy > 0 ? std::max<i64>(0, -y1) : std::max<i64>(0, y1 - (H - 1));
         const i64 hi = sy > 0 ? std::min<i64>(ady, H - 1 - y1) : std::min<i64>(ady, y1);
         if (lo > hi) return;
+        if (dx == 0) {
+            // A column: the axes, the rods, the ticks of the time axis.
+            if (x1 < 0 || x1 > W - 1) return;
+            for (i64 i = lo; i <= hi; ++i)
+                if (!dotted || dot_on(i)) s.pixels[y1 + sy * i][x1] = c;
+            return;
+        }
         i64 q, r;
         minor_at(lo, dx, ady, &q, &r);
         i64 x = x1 + q;
@@ -580,6 +599,30 @@ int imagesize(int left, int top, int right, int bottom) {
 }
 
 // Pixels off the screen are saved as 0. An area too large for a block saves nothing.
+// The fuzzer learns nothing from a byte loop without branches: its coverage counters
+// would only slow it down.
+#if defined(__clang__) && __clang_major__ >= 13
+#define ZEFRA_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define ZEFRA_NO_COVERAGE
+#endif
+
+namespace {
+
+// n pairs of pixels into n bytes, the left one high.
+ZEFRA_NO_COVERAGE void pack_pairs(std::uint8_t* out, const std::uint8_t* in, i64 n) {
+    for (i64 k = 0; k < n; ++k) out[k] = static_cast<std::uint8_t>((in[2 * k] << 4) | in[2 * k + 1]);
+}
+
+ZEFRA_NO_COVERAGE void unpack_pairs(std::uint8_t* out, const std::uint8_t* in, i64 n) {
+    for (i64 k = 0; k < n; ++k) {
+        out[2 * k] = in[k] >> 4;
+        out[2 * k + 1] = in[k] & 15;
+    }
+}
+
+}  // namespace
+
 void getimage(int left, int top, int right, int bottom, void* block) {
     i64 w, h, size;
     if (!block || !block_geometry(left, top, right, bottom, &w, &h, &size)) return;
@@ -604,8 +647,9 @@ void getimage(int left, int top, int right, int bottom, void* block) {
             row[i / 2] |= src[x0 + i];
             ++i;
         }
-        for (; i < i_hi; i += 2)
-            row[i / 2] = static_cast<std::uint8_t>((src[x0 + i] << 4) | src[x0 + i + 1]);
+        const i64 pairs = std::max<i64>(0, (i_hi - i + 1) / 2);
+        pack_pairs(row + i / 2, src + x0 + i, pairs);
+        i += 2 * pairs;
         if (i == i_hi) row[i / 2] |= static_cast<std::uint8_t>(src[x0 + i] << 4);
     }
 }
@@ -632,11 +676,9 @@ void putimage(int left, int top, const void* block, int /*op*/) {
             dst[x0 + i] = row[i / 2] & 15;
             ++i;
         }
-        for (; i < i_hi; i += 2) {
-            const std::uint8_t b = row[i / 2];
-            dst[x0 + i] = b >> 4;
-            dst[x0 + i + 1] = b & 15;
-        }
+        const i64 pairs = std::max<i64>(0, (i_hi - i + 1) / 2);
+        unpack_pairs(dst + x0 + i, row + i / 2, pairs);
+        i += 2 * pairs;
         if (i == i_hi) dst[x0 + i] = row[i / 2] >> 4;
     }
 }
