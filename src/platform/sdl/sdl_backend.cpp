@@ -23,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/present_policy.h"
+#include "platform/quoted.h"
 #include "platform/picture_notes.h"
 #include "platform/sdl/driver_guard.h"
 #include "platform/sdl/icon.h"
@@ -229,7 +230,9 @@ std::string full_path(const std::string& file) {
 }
 
 void report_saved(const char* what, const std::string& file) {
-    std::fprintf(stderr, "zefra: %s saved in %s\n", what, full_path(file).c_str());
+    // The folder's name is the user's: shown, not obeyed by the terminal. A path is
+    // cut only far beyond any real folder's.
+    std::fprintf(stderr, "zefra: %s saved in %s\n", what, plat::escaped(full_path(file), 1024).c_str());
 }
 
 // "... not saved: why" for the strip, in the program's language.
@@ -244,7 +247,7 @@ void take_snapshot() {
     const snapshot_files saved = save_snapshot(internal::shown_frame(), frame_width, frame_height,
                                                std::time(nullptr), &notes, with_table ? &table : nullptr);
     if (saved.picture.empty()) {
-        std::fprintf(stderr, "zefra: screen not saved: %s\n", saved.error.c_str());
+        std::fprintf(stderr, "zefra: screen not saved: %s\n", plat::escaped(saved.error, 1024).c_str());
         // TRANSLATORS: room 60 (the window's title, after "ZEFRA 1.3 - ")
         show_in_title(translated_utf8("schermata non salvata"));
         show_note(problem_note("schermata non salvata", saved.problem));
@@ -253,7 +256,7 @@ void take_snapshot() {
     report_saved("screen", saved.picture);
     const std::string where = cp437_of(full_path(saved.picture));
     if (with_table && saved.table.empty()) {
-        std::fprintf(stderr, "zefra: table not saved: %s\n", saved.error.c_str());
+        std::fprintf(stderr, "zefra: table not saved: %s\n", plat::escaped(saved.error, 1024).c_str());
         // TRANSLATORS: room 20 (the window's title, before the picture's name)
         show_in_title(translated_utf8("salvato ") + saved.picture +
                       // TRANSLATORS: room 40 (the window's title, after the picture's name)
