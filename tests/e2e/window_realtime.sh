@@ -34,6 +34,15 @@ for n in f2-a g1-a f2-b g1-b; do
     expected_picture "$work/h-$n.png" "$work/e-$n.png"
 done
 
+# True when PICTURE shows no time-scale warning: the warning's active title bar is
+# red, and nothing else is red in y 100..115.
+no_warning() {
+    local red
+    red=$(convert "$1" -crop 500x16+100+100 +repage -fill black +opaque '#aa0000' \
+          -fill white -opaque '#aa0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$red" = 0 ]
+}
+
 start_window || exit 1   # find_window has said why
 sleep 0.5
 
@@ -83,10 +92,7 @@ for set in a b; do
     keys Escape
     sleep 0.5
     window_picture "$wid" "$work/after-$set.png"
-    # The warning's active title bar is red; nothing else is red in y 100..115.
-    red=$(convert "$work/after-$set.png" -crop 500x16+100+100 +repage -fill black +opaque '#aa0000' \
-          -fill white -opaque '#aa0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
-    [ "$red" = 0 ] && echo "ok   set $set: Esc returns to the menu with no warning" ||
+    no_warning "$work/after-$set.png" && echo "ok   set $set: Esc returns to the menu with no warning" ||
         fail "set $set: a time-scale warning after a run that kept pace"
     keys F2
     compare_with "f2-$set" "$work/e-f2-$set.png" 352x204+199+199
@@ -206,9 +212,7 @@ n=$(pixels_differing "$work/slow-paused-1.png" "$work/slow-paused-2.png" "$work/
 keys Right Right space Escape
 sleep 0.5
 window_picture "$wid" "$work/after-slow.png"
-red=$(convert "$work/after-slow.png" -crop 500x16+100+100 +repage -fill black +opaque '#aa0000' \
-      -fill white -opaque '#aa0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
-[ "$red" = 0 ] && echo "ok   x1/16: Esc returns to the menu with no warning" ||
+no_warning "$work/after-slow.png" && echo "ok   x1/16: Esc returns to the menu with no warning" ||
     fail "x1/16: a time-scale warning after a run that kept pace"
 
 keys Escape s
