@@ -190,6 +190,11 @@ TEST(Language, TheWindowProgramsTakeTheLanguageFirst) {
                             name + " --help\n");
         EXPECT_EQ(run_window("--lang"), 2);
         EXPECT_EQ(read_text(out), name + ": --lang needs a value; try " + name + " --help\n");
+        // A lesson's file named without --params is not passed over: the window would
+        // open with the defaults.
+        EXPECT_EQ(run_window("lesson.zefra"), 2);
+        EXPECT_EQ(read_text(out), name + ": \"lesson.zefra\" is no option (a set is opened with --params FILE); try " +
+                                      name + " --help\n");
         fs::remove_all(dir);
     }
 #else

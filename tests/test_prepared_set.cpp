@@ -441,6 +441,7 @@ TEST(PreparedStart, BadOptionsEndWithTwoAndAMessageBeforeAnyWindow) {
         {{"--param", "k1=abc"}, "--param k1=abc: k1: \"abc\" is not a number"},
         {{"--param", "Tu=1" + std::string(400, '0')}, "Tu: \"1000"},
         {{"--param"}, "--param needs a value"},
+        {{"--parms", "x"}, "unknown option --parms"},
         {{"--params", "bad.txt"}, "bad.txt:3: mu: \"tanto\" is not a number"},
         {{"--params", "missing.txt"}, "cannot read the parameter file missing.txt: No such file"},
         {{"--params", "."}, "cannot read the parameter file .: it is a directory"},
@@ -456,9 +457,12 @@ TEST(PreparedStart, BadOptionsEndWithTwoAndAMessageBeforeAnyWindow) {
         for (const auto& c : cases) {
             // No display for the window: a program that got as far as a window would
             // end with its own graphics error (status 1), not with 2.
+            // The runners get keys that would take a picture; the window takes no keys
+            // on its command line.
+            const bool runner = program.find("headless") != std::string::npos;
             std::string cmd = "cd " + quote(folder()) +
                               " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 " +
-                              quote(program) + " Space snap:never.png";
+                              quote(program) + (runner ? " Space snap:never.png" : "");
             for (const std::string& a : c.args) cmd += " " + quote(a);
             cmd += " </dev/null >out.txt 2>err.txt";
             const int st = std::system(cmd.c_str());
@@ -515,13 +519,16 @@ TEST(PreparedStart, OutsideInputIsEscapedAndCut) {
 #endif
     for (const std::string& program : programs) {
         for (const auto& c : cases) {
-            const bool runner_only = c[0] != "--param" && c[0] != "--params" && c[0] != "--lang";
-            if (runner_only && program != runners[0] && program != runners[1]) continue;
+            const bool runner = program == runners[0] || program == runners[1];
+            // Every program refuses an unknown option; the runners alone take the rest.
+            const bool runner_only = c[0] != "--param" && c[0] != "--params" && c[0] != "--lang" &&
+                                     c[0].rfind("--\x1B", 0) != 0;
+            if (runner_only && !runner) continue;
             std::string cmd = "cd " + quote(folder()) +
                               " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 " +
                               quote(program);
             for (const std::string& a : c) cmd += " " + quote(a);
-            cmd += " Space </dev/null >out.txt 2>err.txt";
+            cmd += std::string(runner ? " Space" : "") + " </dev/null >out.txt 2>err.txt";
             std::system(cmd.c_str());
             const std::string err = read_text(folder() + "/err.txt");
             const std::string trace = program + " " + c[0].substr(0, 30);

@@ -46,6 +46,23 @@ int main(int argc, char** argv) {
     const std::string name = argc > 0 ? argv[0] : "zefra";
     // The name it was started by is outside input too.
     const std::string program = plat::escaped(name.substr(name.find_last_of('/') + 1), plat::longest_shown_value);
+    // Every argument is an option of the program's with its value: a mistyped option,
+    // or a lesson's file named without --params, would otherwise open the window as if
+    // it had not been given.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--param" || arg == "--params" || arg == "--lang") {
+            ++i;   // its value, whatever it says (a missing one is said below)
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "%s: unknown option %s; try %s --help\n", program.c_str(),
+                         plat::escaped(arg, plat::longest_shown_value).c_str(), program.c_str());
+            return 2;
+        } else {
+            std::fprintf(stderr, "%s: %s is no option (a set is opened with --params FILE); try %s --help\n",
+                         program.c_str(), plat::quoted(arg, plat::longest_shown_file).c_str(), program.c_str());
+            return 2;
+        }
+    }
     // An unknown language is said once and the program goes on in Italian.
     const char* lang = nullptr;
     if (!language_option(argc, argv, &lang)) {
