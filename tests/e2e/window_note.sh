@@ -29,9 +29,9 @@ start_window_manager
 [ -f "$work/h-main.png" ] || { echo "FAIL: zefra-headless wrote no h-main.png"; exit 1; }
 expected_picture "$work/h-main.png" "$work/e-main.png"
 
-start_window || { echo "FAIL: no window ($(head -c 300 "$work/zefra.err"))"; exit 1; }
+start_window || exit 1   # find_window has said why
 sleep 0.5
-xdotool key --delay 150 space alt+Return
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key --delay 150 space alt+Return
 display=${WINDOW_XVFB_SCREEN%x*}
 for _ in $(seq 50); do
     [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = "$display" ] && break
@@ -44,7 +44,7 @@ n=$(pixels_differing "$work/e-main.png" "$work/w-before.png" "$work/d-before.png
 [ "$n" = 0 ] && echo "ok   full screen at $size shows the main screen" || fail "before F12: $n pixels differ"
 
 strip=639x16+1+1 below=640x463+0+17
-xdotool key F12
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key F12
 pressed=$(date +%s.%N)
 # The note comes within a second and a half.
 seen=
@@ -94,7 +94,7 @@ else
         fail "the note went after $lasted s, before its two seconds"
 fi
 
-xdotool key Escape s
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key Escape s
 wait_for_end || fail "the program did not end after Esc s"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "F12 in full screen says where the screen went"

@@ -46,7 +46,7 @@ no_warning() {
 start_window || exit 1   # find_window has said why
 sleep 0.5
 
-keys() { xdotool key --delay 120 "$@"; }
+keys() { bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key --delay 120 "$@"; }
 now() { date +%s.%N; }
 compare_with() {   # NAME EXPECTED [GEOMETRY]
     local name=$1 expected=$2 geometry=${3:-640x480+0+0} n
@@ -158,7 +158,7 @@ sleep 0.5
 shots=0
 t0=$(date +%s%N)
 while [ $(($(date +%s%N) - t0)) -lt 2000000000 ]; do
-    xwd -id "$wid" -silent >"$work/slow-$shots.xwd" 2>/dev/null || break
+    bounded "${WINDOW_TOOL_SECONDS:-20}" xwd -id "$wid" -silent >"$work/slow-$shots.xwd" 2>/dev/null || break
     shots=$((shots + 1))
 done
 t1=$(date +%s%N)
