@@ -8,7 +8,7 @@
 #
 #   bench/field_latency.sh build/zefra [ROUNDS]
 #
-# Needs Xvfb, xauth and xdotool; starts its own X server (tests/e2e/xserver.sh).
+# Needs Xvfb, xauth and xdotool; starts its own X server (tests/window/xserver.sh).
 set -uo pipefail
 
 if [ $# -lt 1 ]; then
@@ -22,10 +22,10 @@ if [ "${WINDOW_XVFB_INNER:-}" != 1 ]; then
     for tool in Xvfb xauth xdotool; do
         command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
     done
-    WINDOW_XVFB_INNER=1 exec bash "$here/../tests/e2e/xserver.sh" bash "$0" "$@"
+    WINDOW_XVFB_INNER=1 exec bash "$here/../tests/window/xserver.sh" bash "$0" "$@"
 fi
-# shellcheck source=../tests/e2e/window_lib.sh
-source "$here/../tests/e2e/window_lib.sh"
+# shellcheck source=../tests/window/window_lib.sh
+source "$here/../tests/window/window_lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-latency-XXXXXX")
 trap 'rm -rf "$work"' EXIT

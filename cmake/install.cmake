@@ -185,11 +185,11 @@ if(TARGET zefra-headless AND TARGET zefra-headless87)
   add_test(NAME install
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install.sh ${CMAKE_BINARY_DIR}
                    ${zefra_install_kind} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND})
-  set_tests_properties(install PROPERTIES TIMEOUT 300 LABELS install)
+  set_tests_properties(install PROPERTIES TIMEOUT 300 LABELS "e2e;install")
 endif()
 if(TARGET zefra AND TARGET zefra_icons)
   add_test(NAME install_window_icon
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install_window_icon.sh
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window/install_window_icon.sh
                    $<TARGET_FILE:zefra> ${zefra_generated}/icons/64x64/${ZEFRA_APP_ID}.png)
   set_tests_properties(install_window_icon PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                        LABELS "install;window")

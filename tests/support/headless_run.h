@@ -53,9 +53,9 @@ inline run_result run_headless(const std::string& runner, const std::string& cwd
 }
 
 #ifdef ZEFRA_SOURCE_DIR
-// A reference picture of tests/golden/, cut from a snapshot and checked by eye.
+// A reference picture of tests/e2e/golden/, cut from a snapshot and checked by eye.
 inline std::string golden_file(const std::string& name) {
-    return std::string(ZEFRA_SOURCE_DIR) + "/tests/golden/" + name;
+    return std::string(ZEFRA_SOURCE_DIR) + "/tests/e2e/golden/" + name;
 }
 #endif
 

@@ -7,7 +7,7 @@
 // same keys. The control: the same page with the browser's key lock taken away, where
 // the first Esc leaves full screen and the animation runs on.
 //
-//   tests/e2e/xserver.sh --screen 1280x1024x24 node tests/web/fullscreen_esc.mjs
+//   tests/window/xserver.sh --screen 1280x1024x24 node tests/web/fullscreen_esc.mjs
 //
 // Not part of npm test: it needs a window system.
 import { canvas_colours, headless_screens, launch, page_url, run_tool } from './lib.mjs';

@@ -242,7 +242,7 @@ export async function panel_values(page) {
       at: performance.now(), url: document.getElementById('screen').toDataURL('image/png'),
     }));
     fs.writeFileSync(png, Buffer.from(url.split(',')[1], 'base64'));
-    const out = run_tool('python3', [path.join(root, 'tests/e2e/panel_values.py'), png, font_8x8]).toString();
+    const out = run_tool('python3', [path.join(root, 'tests/support/panel_values.py'), png, font_8x8]).toString();
     const [real, model] = out.trim().split(/\s+/).map(Number);
     return { real, model, at };
   } finally {

@@ -5,7 +5,7 @@
 // a narrower page (F12's developer tools docked beside it). A page that prevents
 // nothing is the control: there the same keys must do all three.
 //
-//   tests/e2e/xserver.sh --screen 1280x1024x24 node tests/web/shortcuts.mjs
+//   tests/window/xserver.sh --screen 1280x1024x24 node tests/web/shortcuts.mjs
 //
 // Not part of npm test: it needs a window system and takes half a minute.
 import { launch, page_url, run_tool } from './lib.mjs';

@@ -44,7 +44,7 @@ for _tool in xdotool xwd xwininfo convert compare identify xprop python3; do
 done
 unset _tool
 # Outside the X server: checks the tools, then runs the calling script again inside
-# a virtual X server of its own (tests/e2e/xserver.sh) with room for the window at
+# a virtual X server of its own (tests/window/xserver.sh) with room for the window at
 # twice 640x480 (or of the size in WINDOW_XVFB_SCREEN, e.g. 1366x768x24). The server
 # must answer within WINDOW_XVFB_START_SECONDS (20) and the script end within
 # WINDOW_TEST_SECONDS (400). Call as: enter_xvfb NAME "$0" "$@"

@@ -6,7 +6,7 @@
 # picks a number by looking at lock files first: ctest starts many of these at once.
 #
 # As a command:
-#   tests/e2e/xserver.sh [--screen WxHxD] COMMAND [ARG...]
+#   tests/window/xserver.sh [--screen WxHxD] COMMAND [ARG...]
 # runs COMMAND with DISPLAY and XAUTHORITY of a new server (screen 1600x1200x24 by
 # default) and ends with COMMAND's status; 1 with a line naming Xvfb when the server
 # does not answer within XSERVER_START_SECONDS (20).

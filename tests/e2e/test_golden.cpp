@@ -1,7 +1,9 @@
 // Golden screens: every snapshot the end-to-end scripts take, through both builds'
-// runners, pixel for pixel against the indexed PNG kept in tests/golden/SCRIPT/.
-// A difference fails with its count and first pixel, and leaves a picture of it in
-// golden-diff/ of the build folder: the screen dimmed, the differing pixels yellow.
+// runners, pixel for pixel against the indexed PNG kept in tests/e2e/golden/SCRIPT/,
+// and the run's log (texts, sounds, times) line for line against SCRIPT/run.log there:
+// zefra and zefra87 are the same program, and a change of shape changes neither.
+// A screen's difference fails with its count and first pixel, and leaves a picture of it
+// in golden-diff/ of the build folder: the screen dimmed, the differing pixels yellow.
 //
 // scripts/golden (ZEFRA_GOLDEN_UPDATE=1) writes the references anew from
 // zefra-headless instead, with a difference picture for each one that changed.
@@ -23,7 +25,7 @@ using namespace test_support;
 
 namespace {
 
-const std::string golden_dir = std::string(ZEFRA_SOURCE_DIR) + "/tests/golden";
+const std::string golden_dir = std::string(ZEFRA_SOURCE_DIR) + "/tests/e2e/golden";
 const std::string scripts_dir = std::string(ZEFRA_SOURCE_DIR) + "/tests/e2e/scripts";
 
 std::vector<std::string> files_in(const std::string& dir, const std::string& suffix) {
@@ -139,14 +141,26 @@ TEST_P(Golden, ScreensEqualTheReferences) {
     const std::string dir = temp_folder("golden-" + c.script + "-" + c.build);
     run_result r = run_headless(c.runner, dir, options_of(c.script));
     ASSERT_EQ(r.status, 0) << read_text(dir + "/stderr.txt");
+    bool keep = false;
 
     const std::string want_dir = golden_dir + "/" + c.script;
     const std::string diff_dir = std::string("golden-diff/") + c.build + "/" + c.script;
     const std::vector<std::string> snaps = files_in(dir, ".png");
     ASSERT_FALSE(snaps.empty()) << c.script << " takes no snapshot";
 
+    const std::string log_file = want_dir + "/run.log";
+    std::string log;
+    for (const std::string& line : r.log) log += line + "\n";
+
     if (updating()) {
         make_folder(want_dir);
+        const std::string had_log = read_text(log_file);
+        if (had_log != log) {
+            std::FILE* f = std::fopen(log_file.c_str(), "wb");
+            ASSERT_TRUE(f && std::fwrite(log.data(), 1, log.size(), f) == log.size() && std::fclose(f) == 0)
+                << log_file;
+            std::printf("%s %s/run.log\n", had_log.empty() ? "new      " : "changed  ", c.script.c_str());
+        }
         for (const std::string& old : files_in(want_dir, ".png"))
             if (std::find(snaps.begin(), snaps.end(), old) == snaps.end()) {
                 std::remove((want_dir + "/" + old).c_str());
@@ -166,6 +180,20 @@ TEST_P(Golden, ScreensEqualTheReferences) {
         return;
     }
 
+    const std::string want_log = read_text(log_file);
+    if (want_log.empty()) {
+        ADD_FAILURE() << "no reference tests/e2e/golden/" << c.script << "/run.log: run scripts/golden";
+    } else if (want_log != log) {
+        std::size_t line = 1, at = 0;
+        while (at < log.size() && at < want_log.size() && log[at] == want_log[at])
+            if (log[at++] == '\n') ++line;
+        ADD_FAILURE() << c.build << " " << c.script << ": the log differs from tests/e2e/golden/"
+                      << c.script << "/run.log from line " << line << " on (" << r.log.size()
+                      << " lines against " << std::count(want_log.begin(), want_log.end(), '\n')
+                      << "); the run is in " << dir;
+        keep = true;
+    }
+
     const std::vector<std::string> wanted = files_in(want_dir, ".png");
     for (const std::string& n : wanted)
         EXPECT_NE(std::find(snaps.begin(), snaps.end(), n), snaps.end())
@@ -174,7 +202,7 @@ TEST_P(Golden, ScreensEqualTheReferences) {
         image got, want;
         ASSERT_TRUE(read_png(dir + "/" + n, &got)) << n;
         if (!read_png(want_dir + "/" + n, &want)) {
-            ADD_FAILURE() << "no reference tests/golden/" << c.script << "/" << n
+            ADD_FAILURE() << "no reference tests/e2e/golden/" << c.script << "/" << n
                           << ": run scripts/golden and look at the new picture";
             continue;
         }
@@ -183,11 +211,11 @@ TEST_P(Golden, ScreensEqualTheReferences) {
         if (n_diff != 0) {
             write_difference(want, got, diff_dir + "/" + n);
             ADD_FAILURE() << c.build << " " << c.script << "/" << n << ": " << n_diff
-                          << " pixels differ from tests/golden, the first at " << first
+                          << " pixels differ from tests/e2e/golden, the first at " << first
                           << "; the difference is in build/" << diff_dir << "/" << n;
         }
     }
-    std::system(("rm -rf " + quote(dir)).c_str());
+    if (!keep) std::system(("rm -rf " + quote(dir)).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Golden, ::testing::ValuesIn(cases()));

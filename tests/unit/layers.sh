@@ -25,7 +25,7 @@ failures=0
 # A folder of sources that is not in the table has no place in the house yet.
 while IFS= read -r folder; do
     if [ -z "${may[$folder]+set}" ]; then
-        echo "FAIL: src/$folder holds sources but has no place in the house (tests/layers.sh)"
+        echo "FAIL: src/$folder holds sources but has no place in the house (tests/unit/layers.sh)"
         failures=$((failures + 1))
     fi
 done < <(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||; s|/[^/]*$||' | grep -v '^[^/]*\.[a-z]*$' | sort -u)

@@ -136,25 +136,10 @@ protected:
 
 // ---- the graph frame --------------------------------------------------------
 
-TEST(GraphFrame, ValuesAndSampleCounts) {
+// The frame's scales and origins are held by the golden screens of every graph; the
+// sample count is the one value here that no default screen shows.
+TEST(GraphFrame, SampleCountOfEachTimeUnit) {
     parameter_set p;
-    graph_frame f = make_graph_frame(p);
-    EXPECT_EQ(f.div_num, 100.0f);
-    EXPECT_EQ(f.pix_for_unit, 40.0f);
-    EXPECT_EQ(f.Tunit_num, 14.0f);
-    EXPECT_EQ(f.Dtmax_pix, 560.0f);
-    EXPECT_EQ(f.Dxmax_pix, 200.0f);
-    EXPECT_EQ(f.dt, 0.01f);
-    EXPECT_EQ(f.t, 0.0f);
-    EXPECT_EQ(f.Dtmax, 14.0f);
-    EXPECT_EQ(f.x0_pix, 40);
-    EXPECT_EQ(f.y0s_pix, 270);
-    EXPECT_EQ(f.y0v_pix, 270);
-    EXPECT_EQ(f.x0o_pix, 150);
-    EXPECT_EQ(f.y0o_pix, 270);
-    EXPECT_EQ(f.cosfi, 0.5f);
-    EXPECT_EQ(f.sinfi, 0.8660253882408142f);
-
     // 14 Tu / (Tu / 100) in single precision comes out just under 1400 for some units.
     const struct {
         float Tunit;

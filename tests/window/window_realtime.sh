@@ -75,7 +75,7 @@ for set in a b; do
     t1=$(now); c1=$(cpu_ticks "$pid")
     window_picture "$wid" "$work/run-$set.png"
     t2=$(now)
-    read -r real model <<<"$(python3 "$here/panel_values.py" "$work/run-$set.png" "$font")"
+    read -r real model <<<"$(python3 "$here/../support/panel_values.py" "$work/run-$set.png" "$font")"
     awk -v r="$real" -v m="$model" -v a="$t0" -v b="$t1" -v c="$t2" -v s="$set" 'BEGIN {
         # The picture was taken between b and c: the wall time is known to half that.
         wall = (b + c) / 2 - a
@@ -113,8 +113,8 @@ sleep 0.5
 window_picture "$wid" "$work/quarter-1.png"
 sleep 2
 window_picture "$wid" "$work/quarter-2.png"
-read -r r1 m1 <<<"$(python3 "$here/panel_values.py" "$work/quarter-1.png" "$font")"
-read -r r2 m2 <<<"$(python3 "$here/panel_values.py" "$work/quarter-2.png" "$font")"
+read -r r1 m1 <<<"$(python3 "$here/../support/panel_values.py" "$work/quarter-1.png" "$font")"
+read -r r2 m2 <<<"$(python3 "$here/../support/panel_values.py" "$work/quarter-2.png" "$font")"
 awk -v r1="$r1" -v m1="$m1" -v r2="$r2" -v m2="$m2" 'BEGIN {
     printf "info x1/4: TEMPO REALE %s -> %s, SIMULAZIONE %s -> %s\n", r1, r2, m1, m2
     d = (m2 - m1) - (r2 - r1) / 4; if (d < 0) d = -d
@@ -191,8 +191,8 @@ sleep 2
 w2=$(now)
 window_picture "$wid" "$work/after-fast-2.png"
 w3=$(now)
-read -r r1 m1 <<<"$(python3 "$here/panel_values.py" "$work/after-fast-1.png" "$font")"
-read -r r2 m2 <<<"$(python3 "$here/panel_values.py" "$work/after-fast-2.png" "$font")"
+read -r r1 m1 <<<"$(python3 "$here/../support/panel_values.py" "$work/after-fast-1.png" "$font")"
+read -r r2 m2 <<<"$(python3 "$here/../support/panel_values.py" "$work/after-fast-2.png" "$font")"
 awk -v r1="$r1" -v m1="$m1" -v r2="$r2" -v m2="$m2" -v a="$w1" -v b="$w2" -v c="$w3" 'BEGIN {
     wall = (b + c) / 2 - a; slack = (c - b) / 2 + 0.3
     printf "info x8 then x1/16: TEMPO REALE %s -> %s, SIMULAZIONE %s -> %s, wall %.2f s\n", r1, r2, m1, m2, wall
