@@ -35,9 +35,7 @@ arrow_class::arrow_class(int x, int y) {
     x0 = i16(x);
     y0 = i16(y);
     set_vertices(*this);
-    plat::setfillstyle(plat::SOLID_FILL, plat::RED);
-    plat::setcolor(plat::WHITE);
-    plat::fillpoly(3, poly);
+    active();
 }
 
 void arrow_class::move(int x, int y) {
@@ -45,9 +43,7 @@ void arrow_class::move(int x, int y) {
     x0 = i16(x);
     y0 = i16(y);
     set_vertices(*this);
-    plat::setfillstyle(plat::SOLID_FILL, plat::RED);
-    plat::setcolor(plat::WHITE);
-    plat::fillpoly(3, poly);
+    active();
 }
 
 // Hollow while its line is being edited: the open polyline tip, upper back
