@@ -61,7 +61,8 @@ sample sample_at(const model_class& M, float t) {
 }
 
 // The graphs keep E in single precision: once eps t passes 126 ln 2 it is denormal and
-// loses digits, beyond 150 ln 2 it is 0 (see GraphDecayUnderflowsAndPutsTheCurveAtRest).
+// loses digits, beyond 150 ln 2 it is 0 (see
+// Motion.GraphDecayUnderflowsButTheCurveFollowsTheMotion).
 bool graph_decay_is_normal(const model_class& M, float t) {
     return double(M.eps) * t < 126 * std::log(2.0);
 }
