@@ -1,6 +1,7 @@
-// Library zefra_physics (src/physics/): the parameter set, the exponential with its
-// range test, this model and the refusal check. It includes no platform header and
-// holds no screen text; the commands, their tests and bench_physics build on it.
+// Library zefra_physics (src/physics/): the parameter set and its table, the
+// exponential with its range test, this model and the refusal check. It includes no
+// platform header and holds no translated text; the commands, their tests and
+// bench_physics build on it.
 //
 // The damped mass on two springs, in series and in parallel: derived quantities,
 // regime decision, closed-form elongations and velocities.
