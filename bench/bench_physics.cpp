@@ -9,16 +9,10 @@ using namespace zefra;
 
 namespace {
 
-model_class decided(const parameter_set& p) {
-    model_class M = compute_model(p);
-    decide_regime(M);
-    return M;
-}
-
 // t runs over the 14 display units of a graph and starts again, so that every call
 // sees a new instant.
 void simulation_frame(benchmark::State& state, parameter_set p) {
-    const model_class M = decided(p);
+    const model_class M = compute_model(p);
     const float dt = p.Tunit / 50;
     float t = 0;
     for (auto _ : state) {
@@ -33,7 +27,7 @@ void simulation_frame(benchmark::State& state, parameter_set p) {
 }
 
 void graph_sample(benchmark::State& state, parameter_set p) {
-    const model_class M = decided(p);
+    const model_class M = compute_model(p);
     const float dt = p.Tunit / 100;
     float t = 0;
     for (auto _ : state) {

@@ -52,7 +52,6 @@ struct scene {
         d.Kp_1 = std::make_unique<k_class_name>(L.xp10, L.yp0, float(L.l0), 0);
         d.Kp_2 = std::make_unique<k_class_name>(L.xp20, L.yp0, float(L.l0), 0);
         d.Mp = std::make_unique<m_class_name>((L.xp10 + L.xp20) / 2, L.yp0 + L.l0, 26);
-        decide_regime(M);
     }
 };
 
@@ -62,7 +61,7 @@ void BM_WholeFrame(benchmark::State& state) {
     const long start_ticks = plat::clock();
     int escapes = 0;
     for (auto _ : state) {
-        frame.draw(double(plat::clock() - start_ticks) / ticks_per_second);
+        frame.draw(double(plat::clock() - start_ticks) / plat::ticks_per_second);
         // The run's poll: a key waiting is read (none comes here).
         if (plat::kbhit() && plat::getch() == plat::key::esc) ++escapes;
         benchmark::ClobberMemory();

@@ -5,6 +5,7 @@
 
 set(ZEFRA_PHYSICS_SOURCES
   ${ZEFRA_ROOT}/src/physics/model_class.cpp
+  ${ZEFRA_ROOT}/src/physics/parameter_table.cpp
   ${ZEFRA_ROOT}/src/physics/range_exp.cpp
   ${ZEFRA_ROOT}/src/physics/refused_parameters.cpp)
 
@@ -27,6 +28,7 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/open_win.cpp
   ${ZEFRA_ROOT}/src/ui/out_of_memory.cpp
   ${ZEFRA_ROOT}/src/ui/parameter.cpp
+  ${ZEFRA_ROOT}/src/ui/parameter_lines.cpp
   ${ZEFRA_ROOT}/src/ui/prepared_set.cpp
   ${ZEFRA_ROOT}/src/ui/readfloat.cpp
   ${ZEFRA_ROOT}/src/ui/refusal.cpp

@@ -49,8 +49,6 @@ void draw_legend() {
 
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
                   phase_time_box& box) {
-    decide_regime(M);
-
     for (int i = 1; i <= f.num_iter; ++i) {
         // The same numbers as the table F12 and csv: write (graph_samples.h).
         const graph_sample s = graph_sample_at(M, f.t);

@@ -70,7 +70,7 @@ void write_graph_menu(open_win& w) {
 
 }  // namespace
 
-bool graphs(parameter_set& p, main_windows& w) {
+bool graphs(const parameter_set& p, main_windows& w) {
     // After a refusal main clears and parks both windows.
     if (command_refused(p, command_kind::graphs, *w.simul, *w.data, write_data_window)) return false;
 

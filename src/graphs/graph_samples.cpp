@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "graphs/graph_frame.h"
+#include "physics/parameter_table.h"
 #include "physics/refused_parameters.h"
 #include "platform/utf8.h"
 #include "ui/catalog.h"
 #include "ui/prepared_set.h"
+#include "ui/refusal.h"
 #include "version.h"
 
 namespace zefra {
@@ -101,17 +103,18 @@ std::string graph_samples_csv(const parameter_set& p) {
     // TRANSLATORS: room 60 (not on the screen: the first line of the table of F12 and
     // csv:, after "ZEFRA 1.3: ")
     std::string out = "ZEFRA " ZEFRA_VERSION ": " + plat::utf8::from_cp437(tr("campioni dei grafici (F4)")) + "\n";
-    for (const prepared::field& f : prepared::fields) {
-        out += f.name;
+    const parameter_row* const last = &parameter_rows[parameter_count - 1];
+    for (const parameter_row& r : parameter_rows) {
+        out += r.name;
         out += " [";
-        out += f.unit;
+        out += r.unit;
         out += ']';
-        out += &f == &prepared::fields[8] ? '\n' : c.cell;
+        out += &r == last ? '\n' : c.cell;
     }
     // The set as --params reads it back: the plain decimals the number field turns
     // into the very floats held.
-    for (const prepared::field& f : prepared::fields)
-        put(&out, prepared::exact_decimal(p.*f.value), c, &f == &prepared::fields[8] ? '\n' : c.cell);
+    for (const parameter_row& r : parameter_rows)
+        put(&out, prepared::exact_decimal(p.*r.value), c, &r == last ? '\n' : c.cell);
     for (const char* column : {"t [s]", "xs [m]", "vs [m/s]", "xp [m]"}) {
         out += column;
         out += c.cell;
@@ -119,9 +122,8 @@ std::string graph_samples_csv(const parameter_set& p) {
     out += "vp [m/s]\n";
     if (refused_parameters(p, command_kind::graphs)) return out;
 
-    model_class M = compute_model(p);
+    const model_class M = compute_model(p);
     graph_frame f = make_graph_frame(p);
-    decide_regime(M);
     // The time steps as the plots take them: each t the float sum of the one before and dt.
     for (int i = 1; i <= f.num_iter; ++i) {
         const graph_sample s = graph_sample_at(M, f.t);

@@ -8,6 +8,6 @@ namespace zefra {
 
 struct main_windows;
 
-bool graphs(parameter_set& p, main_windows& w);
+bool graphs(const parameter_set& p, main_windows& w);
 
 }  // namespace zefra

@@ -129,6 +129,19 @@ double velocity_factor(const model_class& M, spring_system s, float E, float t) 
     return over + (under + critical);
 }
 
+// Exact comparison of the stored floats: only identical values are critical.
+void decide_regime(model_class& M) {
+    M.SW1s = M.SW2s = M.SW3s = 0;
+    if (M.eps == M.ws) M.SW2s = 1;
+    else if (M.eps > M.ws) M.SW3s = 1;
+    else M.SW1s = 1;
+
+    M.SW1p = M.SW2p = M.SW3p = 0;
+    if (M.eps == M.wp) M.SW2p = 1;
+    else if (M.eps > M.wp) M.SW3p = 1;
+    else M.SW1p = 1;
+}
+
 }  // namespace
 
 model_class compute_model(const parameter_set& p) {
@@ -172,20 +185,8 @@ model_class compute_model(const parameter_set& p) {
     M.Dl10st = float(double(M.kf2) * p.Dl0s);
     M.Dl20st = float(double(M.kf1) * p.Dl0s);
     M.Dl0p = p.Dl0p;
+    decide_regime(M);
     return M;
-}
-
-void decide_regime(model_class& M) {
-    // Exact comparison of the stored floats: only identical values are critical.
-    M.SW1s = M.SW2s = M.SW3s = 0;
-    if (M.eps == M.ws) M.SW2s = 1;
-    else if (M.eps > M.ws) M.SW3s = 1;
-    else M.SW1s = 1;
-
-    M.SW1p = M.SW2p = M.SW3p = 0;
-    if (M.eps == M.wp) M.SW2p = 1;
-    else if (M.eps > M.wp) M.SW3p = 1;
-    else M.SW1p = 1;
 }
 
 double response_factor(const model_class& M, spring_system s, double E, double e_plus,
@@ -272,6 +273,46 @@ display_quantities display_quantities_of(const model_class& M, const parameter_s
     q.Avs = std::fabs(series_offset(M) * M.ws) * two;
     q.Avp = std::fabs((double(p.Dl0p) - M.Ap) * M.wp) * two;
     return q;
+}
+
+namespace {
+
+// a / b, or NaN where b is 0: alfa at critical damping, or a frequency or critical
+// damping that underflowed with springs of about 1e-45 N/m.
+double ratio(double a, double b) {
+    return b != 0 ? a / b : std::nan("");
+}
+
+regime_numbers numbers_of(float SW1, float SW2, float k, float w, float alfa, float eps,
+                          float m, float mu, float X0, float rest) {
+    regime_numbers n;
+    n.regime = SW1 != 0 ? damping_regime::under
+               : SW2 != 0 ? damping_regime::critical
+                          : damping_regime::over;
+    n.k = k;
+    n.w0 = w;
+    n.alfa = alfa;
+    n.Td = ratio(two_pi, alfa);
+    // The exponents of the motion are -(eps - alfa) and -(eps + alfa); eps - alfa is
+    // written w^2 / (eps + alfa), which keeps its digits when alfa is close to eps
+    // (strong damping). At critical damping both are 1 / eps.
+    n.tau1 = ratio(double(eps) + alfa, double(w) * w);
+    n.tau2 = ratio(1, double(eps) + alfa);
+    // eps = mu / 2m meets w = sqrt(k / m) at mu = 2 sqrt(k m).
+    n.muc = 2 * std::sqrt(double(k) * m);
+    n.mu_minus_muc = double(mu) - n.muc;
+    n.mu_over_muc = ratio(mu, n.muc);
+    // The mass starts at rest: all of it is the springs' energy.
+    const double offset = double(X0) - rest;
+    n.E0 = double(k) * offset * offset * half;
+    return n;
+}
+
+}  // namespace
+
+regime_quantities regime_quantities_of(const model_class& M, const parameter_set& p) {
+    return {numbers_of(M.SW1s, M.SW2s, M.ks, M.ws, M.alfas, M.eps, p.m, p.mu, p.Dl0s, M.As),
+            numbers_of(M.SW1p, M.SW2p, M.kp, M.wp, M.alfap, M.eps, p.m, p.mu, p.Dl0p, M.Ap)};
 }
 
 }  // namespace zefra

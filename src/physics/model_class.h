@@ -1,6 +1,7 @@
-// Library zefra_physics (src/physics/): the parameter set, the exponential with its
-// range test, this model and the refusal check. It includes no platform header and
-// holds no screen text; the commands, their tests and bench_physics build on it.
+// Library zefra_physics (src/physics/): the parameter set and its table, the
+// exponential with its range test, this model and the refusal check. It includes no
+// platform header and holds no translated text; the commands, their tests and
+// bench_physics build on it.
 //
 // The damped mass on two springs, in series and in parallel: derived quantities,
 // regime decision, closed-form elongations and velocities.
@@ -29,8 +30,8 @@ struct model_class {
     float Dl0p;              // initial elongation of the parallel pair [m] (X0p)
 };
 
-model_class compute_model(const parameter_set& p);   // all regime flags 0
-void decide_regime(model_class& M);
+// The model of a set with each system's regime decided: one of SW1, SW2, SW3 is 1.
+model_class compute_model(const parameter_set& p);
 
 enum class spring_system { series, parallel };
 
@@ -71,5 +72,22 @@ struct display_quantities {
     double Avs, Avp;             // speed spans [m/s]
 };
 display_quantities display_quantities_of(const model_class& M, const parameter_set& p);
+
+enum class damping_regime { under, critical, over };
+
+// The numbers that tell one system's regime, as the regime card shows them.
+struct regime_numbers {
+    damping_regime regime;
+    double k, w0, alfa;   // stiffness [N/m], natural and damped frequencies [rad/s], [1/s]
+    double Td;            // damped period 2 pi / alfa [s]; NaN where alfa is 0
+    double tau1, tau2;    // time constants 1 / (eps - alfa), 1 / (eps + alfa) [s]
+    double muc;           // critical damping 2 sqrt(k m) [N*s/m]
+    double mu_minus_muc, mu_over_muc;   // the set's damping against it; NaN for muc 0
+    double E0;            // energy at t = 0: K = 0 at rest, U = k (X0 - rest)^2 / 2 [J]
+};
+struct regime_quantities {
+    regime_numbers series, parallel;
+};
+regime_quantities regime_quantities_of(const model_class& M, const parameter_set& p);
 
 }  // namespace zefra

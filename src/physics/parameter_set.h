@@ -1,4 +1,5 @@
-// The nine parameters of a run, owned by main and edited in place by F2.
+// The nine parameters of a run, owned by main and edited in place by F2; main also
+// keeps the time unit F3 adapts. Their names and units: physics/parameter_table.h.
 #pragma once
 
 namespace zefra {

@@ -55,26 +55,18 @@ float largest_refused_mu(parameter_set p) {
 
 }  // namespace
 
-std::optional<refusal> refused_parameters(const parameter_set& p, command_kind k) {
-    using n = parameter_name;
-    if (!std::isfinite(p.k1)) return not_finite(n::k1);
-    if (!(p.k1 > 0)) return not_positive(n::k1);
-    if (!std::isfinite(p.k2)) return not_finite(n::k2);
-    if (!(p.k2 > 0)) return not_positive(n::k2);
-    if (!std::isfinite(p.m)) return not_finite(n::m);
-    if (!(p.m > 0)) return not_positive(n::m);
-    if (!std::isfinite(p.Dl0s)) return not_finite(n::X0s);
-    if (!std::isfinite(p.Dl0p)) return not_finite(n::X0p);
-    if (!std::isfinite(p.Xunit)) return not_finite(n::Xu);
-    if (!(p.Xunit > 0)) return not_positive(n::Xu);
-    if (k == command_kind::graphs) {
-        if (!std::isfinite(p.Vunit)) return not_finite(n::Vu);
-        if (!(p.Vunit > 0)) return not_positive(n::Vu);
+std::optional<refusal> refused_parameters(const parameter_set& p, units_in_use u) {
+    // The damping is last in the list: its test needs the mass and the springs good.
+    for (const parameter_row& r : parameter_rows) {
+        if (r.rule == admitted::positive_for_speeds && u != units_in_use::also_speed) continue;
+        const float v = p.*r.value;
+        if (!std::isfinite(v)) return not_finite(r.which);
+        if (r.rule == admitted::positive || r.rule == admitted::positive_for_speeds) {
+            if (!(v > 0)) return not_positive(r.which);
+        } else if (r.rule == admitted::damping && v < 0 && damping_too_negative(p)) {
+            return refusal{r.which, false, largest_refused_mu(p)};
+        }
     }
-    if (!std::isfinite(p.Tunit)) return not_finite(n::Tu);
-    if (!(p.Tunit > 0)) return not_positive(n::Tu);
-    if (!std::isfinite(p.mu)) return not_finite(n::mu);
-    if (p.mu < 0 && damping_too_negative(p)) return refusal{n::mu, false, largest_refused_mu(p)};
     return std::nullopt;
 }
 

@@ -7,13 +7,12 @@
 #include <optional>
 
 #include "physics/parameter_set.h"
+#include "physics/parameter_table.h"
 
 namespace zefra {
 
-enum class command_kind { simulation, graphs };
-
-// The nine parameters, in the order of the editor's list.
-enum class parameter_name { k1, k2, m, X0s, X0p, Xu, Vu, Tu, mu };
+// The simulation shows no speed: only the graphs need a unit for it.
+enum class units_in_use { length_and_time, also_speed };
 
 struct refusal {
     parameter_name which;
@@ -26,7 +25,7 @@ struct refusal {
 
 // Empty when the command can run. Of several bad values, the one highest in the
 // editor's list is named.
-std::optional<refusal> refused_parameters(const parameter_set& p, command_kind k);
+std::optional<refusal> refused_parameters(const parameter_set& p, units_in_use u);
 
 // False when the refused value is a mass or a spring: the model's quantities then
 // divide by zero or take roots of negatives and mean nothing. A unit, an initial

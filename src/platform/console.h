@@ -40,6 +40,7 @@ void nosound();
 
 // Whole ticks of 1/18.2 s since the start.
 long clock();
+constexpr double ticks_per_second = 18.2;   // of clock()
 // The same clock in milliseconds.
 std::uint64_t clock_ms();
 // What clock() reads when clock_ms() reads ms.

@@ -123,7 +123,7 @@ int zefra_main_from(const parameter_set& start) {
             parameter(P);
             break;
         case plat::ext::f3:
-            simulation(P, L, w.simul.get(), w.data.get());
+            simulation(P, L, w.simul.get(), w.data.get(), [&P](float Tu) { P.Tunit = Tu; });
             w.simul->parq_win();
             break;
         case plat::ext::f4:

@@ -39,7 +39,6 @@ struct frame_pixels {
 
 constexpr float pix_for_unit = 20.0f;   // pixels per display unit of length
 constexpr float div_num = 50.0f;        // frames per display unit of time
-constexpr double ticks_per_second = 18.2;   // of plat::clock()
 
 // The physics half of a frame: the five exponentials at t, the elongations, pixels.
 frame_pixels frame_elongations(const model_class& M, float t, float Xunit);

@@ -202,11 +202,14 @@ void draw_time_panel() {
 // The machine did not keep pace: Tunit becomes (real / span) Tunit, span the real time
 // the schedule gave (the model time at speed 1), so that at the same frame rate the
 // model clock keeps pace with the real one at speed 1, and the new value is shown over
-// the scene, which comes back afterwards.
-void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, double real,
-                     double span) {
+// the scene, which comes back afterwards. The new value is kept before the warning
+// shows it (also when no window can be shown), so that a picture of the warning
+// carries the set it tells of.
+void adapt_time_unit(float Tunit, const time_unit_keeper& keep_Tu, moving_drawings& d,
+                     open_win* simul_win, double real, double span) {
     const int tmp = plat::imagesize(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1);
-    p.Tunit = float((real / span) * p.Tunit);   // kept even when no window can be shown
+    const float adapted = float((real / span) * Tunit);
+    keep_Tu(adapted);
     if (tmp == -1) return;
     const auto size = static_cast<std::uint16_t>(tmp);
 
@@ -231,7 +234,7 @@ void adapt_time_unit(parameter_set& p, moving_drawings& d, open_win* simul_win, 
     awin->textxy(10, 50, tr("al decimo di secondo:"));
     char msg[112];   // "%f" of the largest float is 46 characters
     // TRANSLATORS: room 12 (before the new Tu's value, which may take 26 columns)
-    std::snprintf(msg, sizeof msg, "%s%f", tr("NUOVA Tu = "), double(p.Tunit));
+    std::snprintf(msg, sizeof msg, "%s%f", tr("NUOVA Tu = "), double(adapted));
     awin->textxy(190, 50, msg);
     plat::setcolor(plat::YELLOW);
     // TRANSLATORS: room 49 (the warning window, from x 100)
@@ -367,12 +370,12 @@ private:
     // The panel's real time now, in seconds.
     double running_time() const {
         const std::uint64_t ran = ran_ms_ + (paused_ ? 0 : plat::clock_ms() - stretch_ms_);
-        return double(plat::clock_at(origin_ms_ + ran) - origin_ticks_) / ticks_per_second +
+        return double(plat::clock_at(origin_ms_ + ran) - origin_ticks_) / plat::ticks_per_second +
                double(steps_) * double(frame_.dt);
     }
 
     void read_pace() {
-        last_.real = double(plat::clock() - stretch_ticks_) / ticks_per_second;
+        last_.real = double(plat::clock() - stretch_ticks_) / plat::ticks_per_second;
         last_.span_drawn = double(frame_.t_drawn) - stretch_model_;
         last_.span_next = double(frame_.t) - stretch_model_;
         last_.speed = speed();
@@ -491,8 +494,8 @@ private:
 
 }  // namespace
 
-void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
-                open_win* data_win) {
+void simulation(const parameter_set& p, const scene_layout& L, open_win* simul_win,
+                open_win* data_win, const time_unit_keeper& keep_Tu) {
     if (command_refused(p, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
         park_after_refusal(simul_win);
         return;
@@ -524,11 +527,10 @@ void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
     clear_menu_bar();
     // TRANSLATORS: room 22 (the menu bar from x 10 to the animation's state at x 186)
     plat::outtextxy(10, 5, tr("[ESC] per smettere..."));
-    decide_regime(M);
 
     const pace_reading pace = animation_run(M, p, L, d, dt).run();
     if (adaptation_needed(pace, p.Tunit))
-        adapt_time_unit(p, d, simul_win, pace.real, scheduled_real(pace));
+        adapt_time_unit(p.Tunit, keep_Tu, d, simul_win, pace.real, scheduled_real(pace));
 
     d.delete_all();
 }

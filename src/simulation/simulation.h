@@ -1,6 +1,8 @@
 // F3: the animated simulation. main parks simul_win when it returns.
 #pragma once
 
+#include <functional>
+
 #include "physics/parameter_set.h"
 #include "simulation/scene_layout.h"
 
@@ -8,7 +10,11 @@ namespace zefra {
 
 class open_win;
 
-void simulation(parameter_set& p, const scene_layout& L, open_win* simul_win,
-                open_win* data_win);
+// Where the machine does not keep pace, F3 adapts the time unit: keep_Tu is given
+// the new Tu before the warning that shows it appears.
+using time_unit_keeper = std::function<void(float Tu)>;
+
+void simulation(const parameter_set& p, const scene_layout& L, open_win* simul_win,
+                open_win* data_win, const time_unit_keeper& keep_Tu);
 
 }  // namespace zefra

@@ -127,7 +127,7 @@ std::string address_message(const std::vector<prepared::address_problem>& proble
     line += ".";
     if (unknown_name) {
         std::string names;
-        for (const prepared::field& f : prepared::fields) names += std::string(" ") + f.name;
+        for (const parameter_row& r : parameter_rows) names += std::string(" ") + r.name;
         // TRANSLATORS: room 30 (the page's panel: the names of the set follow)
         line += " " + page_text(tr("I nomi sono")) + names + ".";
     }

@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "ui/fitted_number.h"
+#include "ui/parameter_lines.h"
 
 namespace zefra {
 
@@ -37,18 +38,31 @@ void data_value(int row, const char* label, double value, const char* unit) {
     plat::printf("%s%s %s", label, number.c_str(), unit);
 }
 
+namespace {
+
+// The parameters of the rows first..last, from the top; a label is the name in three
+// columns and "= " ("X0s= ", "m  = ").
+void parameter_values(const parameter_set& p, int first, int last) {
+    for (int row = first; row <= last; ++row)
+        for (const parameter_line& l : parameter_lines) {
+            if (l.data_row != row) continue;
+            std::string label = l.shown;
+            label.resize(3, ' ');
+            label += "= ";
+            data_value(row, label.c_str(), p.*row_of(l.which).value, bracketed_unit(l.which).c_str());
+        }
+}
+
+}  // namespace
+
 void write_model_rows(const parameter_set& p, const derived_values& v) {
     const display_quantities& d = v.d;
-    data_value(4, "k1 = ", p.k1, "[N/m]");
-    data_value(5, "k2 = ", p.k2, "[N/m]");
-    data_value(6, "m  = ", p.m, "[kg]");
-    data_value(7, "\xE6  = ", p.mu, "[N*s/m]");
+    parameter_values(p, 4, 8);
     data_value(9, "Ts = ", v.Ts, "[s]");
     data_value(10, "Tp = ", v.Tp, "[s]");
     data_value(11, "As = ", d.swing_s, "[m]");   // the full swing, not the rest
     data_value(12, "Ap = ", d.swing_p, "[m]");
-    data_value(13, "X0s= ", p.Dl0s, "[m]");
-    data_value(14, "X0p= ", p.Dl0p, "[m]");
+    parameter_values(p, 13, 14);
     data_value(15, "Xsmin=", d.Xsmin, "[m]");
     data_value(16, "Xsmax=", d.Xsmax, "[m]");
     data_value(17, "Xpmin=", d.Xpmin, "[m]");

@@ -16,6 +16,7 @@
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/out_of_memory.h"
+#include "ui/parameter_lines.h"
 #include "ui/readfloat.h"
 #include "ui/screen_class.h"
 
@@ -23,29 +24,23 @@ namespace zefra {
 
 namespace {
 
-// One line of the dialog. The window point (10, y) is console column 30 and rows
-// 15..23; the prompt row (50, 130) is row 24 from column 35. The prompt is its words,
-// then the dots the typed number covers (its field starts at x 370, column 12 of the
-// prompt).
-struct line_def {
-    float* value;
-    std::int16_t y;
-    const char* label;   // before the "%f" value
-    const char* unit;    // after it
-    const char* prompt;
-};
-
+// The window point (10, y) of a line (ui/parameter_lines.cpp) is console column 30
+// and rows 15..23; the prompt row (50, 130) is row 24 from column 35. The prompt is
+// its words, then the dots the typed number covers (its field starts at x 370,
+// column 12 of the prompt).
 const char prompt_dots[] = ". . . . . . . . ";
 
 // A line runs from column 30 (x 232) to the arrow's box, which starts at x 460 (the
 // arrow stands at x1 - 80 = 470 with its tip 10 to the left): 28 cells, x 232..455.
 constexpr int line_cells = (550 - 80 - 10 - 232) / 8;
 
-void print_line(open_win& qwin, const line_def& l) {
-    const int room = line_cells - static_cast<int>(std::strlen(l.label) + std::strlen(l.unit));
-    const std::string number = fitted_number(static_cast<double>(*l.value), 0, 6, room);
-    qwin.pos(10, l.y);
-    plat::printf("%s%s%s", l.label, number.c_str(), l.unit);
+void print_line(open_win& qwin, const parameter_set& P, const parameter_line& l) {
+    const std::string unit = " " + bracketed_unit(l.which);
+    const int room = line_cells - static_cast<int>(std::strlen(l.editor_label) + unit.size());
+    const float value = P.*row_of(l.which).value;
+    const std::string number = fitted_number(static_cast<double>(value), 0, 6, room);
+    qwin.pos(10, l.editor_y);
+    plat::printf("%s%s%s", l.editor_label, number.c_str(), unit.c_str());
 }
 
 // Column 30 starts at x 232 and the dialog's frame at x 549, so 39 cells
@@ -65,32 +60,9 @@ void parameter(parameter_set& P) {
     std::unique_ptr<arrow_class> ar;
     std::int16_t p = static_cast<std::int16_t>(y0 + 30);   // arrow's y, line 1 at 230
     std::int16_t inc = 16;
-    std::int16_t num_opz = 9;
+    const auto num_opz = static_cast<std::int16_t>(parameter_count);
     std::int16_t a1;
     std::int16_t choise;
-
-    // In the editor's order, k1 and k2 before m. Each prompt's words have 12
-    // columns: the typed number starts there.
-    const line_def lines[9] = {
-        // TRANSLATORS: room 12 (the F2 prompt's words, before the typed number)
-        {&P.k1, 5, "k1   = ", " [N/m]", tr("Nuova k1: ")},
-        // TRANSLATORS: room 12
-        {&P.k2, 20, "k2   = ", " [N/m]", tr("Nuova k2: ")},
-        // TRANSLATORS: room 12
-        {&P.m, 35, "m    = ", " [kg]", tr("Nuova m: ")},
-        // TRANSLATORS: room 12
-        {&P.Dl0s, 45, "Xs0 = ", " [m]", tr("Nuova X0s: ")},
-        // TRANSLATORS: room 12
-        {&P.Dl0p, 55, "Xp0 = ", " [m]", tr("Nuova X0p: ")},
-        // TRANSLATORS: room 12
-        {&P.Xunit, 65, "Xu   = ", " [m]", tr("Nuova Xu: ")},
-        // TRANSLATORS: room 12
-        {&P.Vunit, 80, "Vu   = ", " [m/s]", tr("Nuova Vu: ")},
-        // TRANSLATORS: room 12
-        {&P.Tunit, 95, "Tu   = ", " [s]", tr("Nuovo Tu: ")},
-        // TRANSLATORS: room 12
-        {&P.mu, 110, "\xE6   = ", " [N*s/m]", tr("Nuovo \xE6: ")},
-    };
 
     screen.save();
 
@@ -98,7 +70,7 @@ void parameter(parameter_set& P) {
     qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, tr("PARAMETRI MODIFICABILI")));
     if (qwin == nullptr) no_heap();
 
-    for (const line_def& l : lines) print_line(*qwin, l);
+    for (const parameter_line& l : parameter_lines) print_line(*qwin, P, l);
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire."));
@@ -128,17 +100,17 @@ void parameter(parameter_set& P) {
         } else if (a1 == plat::key::enter) {
             ar->deactive();
             choise = static_cast<std::int16_t>((p - 30 - y0) / inc + 1);
-            const line_def& l = lines[choise - 1];
+            const parameter_line& l = parameter_lines[choise - 1];
 
             qwin->pos(50, 130);
-            plat::printf("%s%s", l.prompt, prompt_dots);
-            readfloat(370, 372, l.value);
+            plat::printf("%s%s", tr(l.prompt), prompt_dots);
+            readfloat(370, 372, &(P.*row_of(l.which).value));
             qwin->pos(50, 130);
             plat::printf("%s", prompt_blanks);
             // Blank the old line first: a shorter new value leaves nothing behind.
-            qwin->pos(10, l.y);
+            qwin->pos(10, l.editor_y);
             plat::printf("%s", line_blanks);
-            print_line(*qwin, l);
+            print_line(*qwin, P, l);
 
             ar->active();
         }

@@ -14,37 +14,10 @@ namespace zefra {
 
 namespace prepared {
 
-const field fields[9] = {
-    {"k1", "N/m", &parameter_set::k1},      {"k2", "N/m", &parameter_set::k2},
-    {"m", "kg", &parameter_set::m},         {"Xs0", "m", &parameter_set::Dl0s},
-    {"Xp0", "m", &parameter_set::Dl0p},     {"Xu", "m", &parameter_set::Xunit},
-    {"Vu", "m/s", &parameter_set::Vunit},   {"Tu", "s", &parameter_set::Tunit},
-    {"mu", "N*s/m", &parameter_set::mu},
-};
-
 namespace {
 
 constexpr const char software_key[] = "Software";
 constexpr const char software_name[] = "ZEFRA " ZEFRA_VERSION;
-
-// The other spellings of a name: the prompts' X0s and X0p, and the letter mu as
-// UTF-8 (micro sign and Greek), Latin-1 and code page 437.
-struct alias {
-    const char* name;
-    const char* field;
-};
-const alias aliases[] = {
-    {"X0s", "Xs0"}, {"X0p", "Xp0"}, {"\xC2\xB5", "mu"}, {"\xCE\xBC", "mu"},
-    {"\xB5", "mu"},  {"\xE6", "mu"},
-};
-
-const field* field_named(std::string_view name) {
-    for (const alias& a : aliases)
-        if (name == a.name) name = a.field;
-    for (const field& f : fields)
-        if (name == f.name) return &f;
-    return nullptr;
-}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -93,8 +66,8 @@ public:
     explicit names_given(std::string where) : where_(std::move(where)) {}
     // False, with the problem, where f was given before; `place` says where it is
     // now ("on line 3"), empty in a picture or an address.
-    bool first(const field& f, std::string_view spelling, const std::string& place, problem* p) {
-        const auto i = static_cast<std::size_t>(&f - fields);
+    bool first(const parameter_row& f, std::string_view spelling, const std::string& place, problem* p) {
+        const auto i = static_cast<std::size_t>(f.which);
         if (!given_[i]) {
             given_[i] = true;
             spelling_[i] = std::string(spelling);
@@ -113,11 +86,11 @@ public:
 
 private:
     std::string where_;
-    bool given_[9] = {};
-    std::string spelling_[9], place_[9];
+    bool given_[parameter_count] = {};
+    std::string spelling_[parameter_count], place_[parameter_count];
 };
 
-bool store(const field& f, std::string_view name, std::string_view value, parameter_set& P,
+bool store(const parameter_row& f, std::string_view name, std::string_view value, parameter_set& P,
            problem* p) {
     std::string typed;
     if (!field_text(value, &typed))
@@ -133,11 +106,12 @@ bool assign_pair(std::string_view name, std::string_view value, parameter_set& P
                  names_given* given = nullptr, const std::string& place = std::string()) {
     name = trimmed(name);
     value = trimmed(value);
-    const field* f = field_named(name);
+    const parameter_row* f = row_named(name);
     if (f == nullptr) {
         if (name.empty()) return fail(p, "", "a value without a name");
-        return fail(p, shown(name),
-                    "unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)");
+        std::string names;
+        for (const parameter_row& r : parameter_rows) names += std::string(" ") + r.name;
+        return fail(p, shown(name), "unknown name (the names are" + names + ")");
     }
     if (given && !given->first(*f, name, place, p)) return false;
     return store(*f, name, value, P, p);
@@ -175,7 +149,7 @@ bool starts_as_note(std::string_view data) {
     const std::size_t nul = data.find('\0');
     if (nul == std::string_view::npos) return false;
     const std::string_view key = data.substr(0, nul);
-    return key == software_key || field_named(key) != nullptr;
+    return key == software_key || row_named(key) != nullptr;
 }
 
 // The text chunks of a PNG, up to IEND or the end of the bytes: those of type tEXt,
@@ -237,7 +211,7 @@ bool read_png(std::string_view bytes, parameter_set& P, problem* p) {
         for (const text_chunk& c : all) {
             const std::size_t nul = c.data.find('\0');
             const std::string_view key = c.data.substr(0, nul), value = c.data.substr(nul + 1);
-            const field* f = field_named(key);
+            const parameter_row* f = row_named(key);
             if (f == nullptr) continue;
             if (!given.first(*f, key, "", p)) return false;
             if (key != f->name) continue;   // only the names it writes
@@ -306,7 +280,7 @@ bool read_table(std::string_view text, parameter_set& P, problem* p) {
     if (p) p->line = 2;
     for (std::string_view n : name) {
         n = trimmed(n.substr(0, n.find('[')));
-        if (field_named(n) == nullptr) return assign_pair(n, "", P, p);   // names what is wrong
+        if (row_named(n) == nullptr) return assign_pair(n, "", P, p);   // names what is wrong
     }
     if (p) p->line = 3;
     if (name.size() != value.size())
@@ -415,7 +389,7 @@ bool for_each_item(std::string_view query, F f) {
 bool each_name_once(std::string_view query, problem* p) {
     names_given given("in the address");
     return for_each_item(query, [&](const std::string& name, const std::string&) {
-        const field* f = field_named(trimmed(name));
+        const parameter_row* f = row_named(trimmed(name));
         return f == nullptr || given.first(*f, trimmed(name), "", p);
     });
 }
@@ -432,11 +406,11 @@ bool read_address(std::string_view query, parameter_set& P, problem* p) {
 
 bool read_whole_address(std::string_view query, parameter_set& P, std::vector<address_problem>* problems) {
     const std::size_t before = problems->size();
-    std::vector<const field*> given, twice;
+    std::vector<const parameter_row*> given, twice;
     for_each_item(query, [&](const std::string& item_name, const std::string& value) {
         if (item_name == "lang") return true;
         const std::string_view name = trimmed(item_name);
-        const field* f = field_named(name);
+        const parameter_row* f = row_named(name);
         auto refuse = [&](address_problem::reason why) {
             problems->push_back({why, std::string(name), value});
             return true;
@@ -475,14 +449,14 @@ bool address_language(std::string_view query, std::string* code) {
 
 std::vector<note> notes(const parameter_set& P) {
     std::vector<note> out;
-    for (const field& f : fields) out.emplace_back(f.name, exact_decimal(P.*f.value));
+    for (const parameter_row& f : parameter_rows) out.emplace_back(f.name, exact_decimal(P.*f.value));
     out.emplace_back(software_key, software_name);
     return out;
 }
 
 std::string address(const parameter_set& P) {
     std::string a;
-    for (const field& f : fields) {
+    for (const parameter_row& f : parameter_rows) {
         if (!a.empty()) a += '&';
         a += std::string(f.name) + "=" + exact_decimal(P.*f.value);
     }

@@ -14,19 +14,11 @@
 #include <vector>
 
 #include "physics/parameter_set.h"
+#include "physics/parameter_table.h"
 
 namespace zefra {
 
 namespace prepared {
-
-// The lines of the F2 dialog, in its order: the name a set uses, the unit the line
-// shows, the parameter.
-struct field {
-    const char* name;
-    const char* unit;
-    float parameter_set::*value;
-};
-extern const field fields[9];
 
 // A file of a set holds at most this many bytes: a lesson is a few lines, and a
 // picture of the program some kilobytes.

@@ -12,28 +12,14 @@
 #include "ui/data_rows.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
+#include "ui/parameter_lines.h"
 
 namespace zefra {
 
-namespace {
-
-// As the editor's list names them; "\xE6" is its mu.
-const char* name_of(parameter_name n) {
-    switch (n) {
-    case parameter_name::k1: return "k1";
-    case parameter_name::k2: return "k2";
-    case parameter_name::m: return "m";
-    case parameter_name::X0s: return "X0s";
-    case parameter_name::X0p: return "X0p";
-    case parameter_name::Xu: return "Xu";
-    case parameter_name::Vu: return "Vu";
-    case parameter_name::Tu: return "Tu";
-    case parameter_name::mu: return "\xE6";
-    }
-    return "?";
+std::optional<refusal> refused_parameters(const parameter_set& p, command_kind k) {
+    return refused_parameters(p, k == command_kind::graphs ? units_in_use::also_speed
+                                                           : units_in_use::length_and_time);
 }
-
-}  // namespace
 
 std::string bound_text(float bound) {
     const double b = bound;
@@ -60,7 +46,7 @@ std::string bound_text(float bound) {
 }
 
 refusal_lines lines_of(const refusal& r) {
-    const std::string name = name_of(r.which);
+    const std::string name = line_of(r.which).shown;
     refusal_lines l;
     // The lines stand at x 60 of the 450-pixel simulation window: 48 columns.
     // TRANSLATORS: room 45 (a refusal's first line, before the parameter's name)

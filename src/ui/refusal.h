@@ -3,6 +3,7 @@
 // bar; waits for one key.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "physics/parameter_set.h"
@@ -12,6 +13,12 @@ namespace zefra {
 
 class open_win;
 struct derived_values;
+
+// The commands of the main menu that check the set before they run.
+enum class command_kind { simulation, graphs };
+
+// physics/refused_parameters.h for a command: the graphs also draw speeds.
+std::optional<refusal> refused_parameters(const parameter_set& p, command_kind k);
 
 // Upper case, at most 48 characters each, code page 437 (the mu is byte 230).
 struct refusal_lines {

@@ -21,26 +21,12 @@ namespace zefra {
 
 namespace {
 
-constexpr double two_pi = 6.283185307179586;
-
 // Window points (textxy adds the title bar): labels from x 16, their units from x 176,
 // the series values from x 240 and the parallel ones from x 400. A "%.7g" value is at
 // most 14 characters (112 pixels), so each stays in its column and the last inside
 // the frame (x 598).
 constexpr int label_x = 16, unit_x = 176, series_x = 240, parallel_x = 400;
 constexpr int first_row_y = 44, row_step = 16;
-
-// The numbers of one system, as the card prints them.
-struct column {
-    const char* regime;
-    double k, w0, alfa, Td, tau1, tau2, muc;
-};
-
-// a / b, or NaN (shown as dashes) where b is 0: alfa at critical damping, or a
-// frequency or critical damping that underflowed with springs of about 1e-45 N/m.
-double ratio(double a, double b) {
-    return b != 0 ? a / b : std::nan("");
-}
 
 // Seven digits tell a float apart from its neighbours; a value that is no finite
 // number, or belongs to another regime, shows as dashes.
@@ -49,26 +35,16 @@ void value_text(char (&out)[32], double v, bool applies = true) {
     else std::snprintf(out, sizeof out, "---");
 }
 
-column column_of(float SW1, float SW2, float k, float w, float alfa, float eps, float m) {
-    column c;
+const char* regime_text(damping_regime r) {
+    switch (r) {
     // TRANSLATORS: room 19 (a value column of the F5 card, x 400 to its frame)
-    c.regime = SW1 != 0 ? tr("sottosmorzato")
-                        // TRANSLATORS: room 19
-                        : SW2 != 0 ? tr("critico")
-                                   // TRANSLATORS: room 19
-                                   : tr("sovrasmorzato");
-    c.k = k;
-    c.w0 = w;
-    c.alfa = alfa;
-    c.Td = ratio(two_pi, alfa);
-    // The exponents of the motion are -(eps - alfa) and -(eps + alfa); eps - alfa is
-    // written w^2 / (eps + alfa), which keeps its digits when alfa is close to eps
-    // (strong damping). At critical damping both are 1 / eps.
-    c.tau1 = ratio(double(eps) + alfa, double(w) * w);
-    c.tau2 = ratio(1, double(eps) + alfa);
-    // eps = mu / 2m meets w = sqrt(k / m) at mu = 2 sqrt(k m).
-    c.muc = 2 * std::sqrt(double(k) * m);
-    return c;
+    case damping_regime::under: return tr("sottosmorzato");
+    // TRANSLATORS: room 19
+    case damping_regime::critical: return tr("critico");
+    // TRANSLATORS: room 19
+    case damping_regime::over: return tr("sovrasmorzato");
+    }
+    return "";
 }
 
 void print_row(open_win& card, int row, const char* label, const char* unit,
@@ -83,11 +59,11 @@ void print_row(open_win& card, int row, const char* label, const char* unit,
 }
 
 void draw_card(open_win& card, const parameter_set& P) {
-    model_class M = compute_model(P);
-    decide_regime(M);
-    const column s = column_of(M.SW1s, M.SW2s, M.ks, M.ws, M.alfas, M.eps, P.m);
-    const column p = column_of(M.SW1p, M.SW2p, M.kp, M.wp, M.alfap, M.eps, P.m);
-    const bool s_under = M.SW1s != 0, p_under = M.SW1p != 0;
+    const model_class M = compute_model(P);
+    const regime_quantities q = regime_quantities_of(M, P);
+    const regime_numbers &s = q.series, &p = q.parallel;
+    const bool s_under = s.regime == damping_regime::under;
+    const bool p_under = p.regime == damping_regime::under;
 
     char line[96];   // two "%.7g" values of 14 characters and the words
     std::snprintf(line, sizeof line, "m = %.7g [kg]      \xE6 = %.7g [N*s/m]", double(P.m),
@@ -104,7 +80,8 @@ void draw_card(open_win& card, const parameter_set& P) {
     char a[32], b[32];
     // The labels have 19 columns, a blank before the units at x 176.
     // TRANSLATORS: room 19 (a label of the F5 card)
-    print_row(card, 0, tr("regime"), "", s.regime, p.regime, plat::YELLOW);
+    print_row(card, 0, tr("regime"), "", regime_text(s.regime), regime_text(p.regime),
+              plat::YELLOW);
     value_text(a, s.k), value_text(b, p.k);
     print_row(card, 1, "k", "[N/m]", a, b);
     value_text(a, s.w0), value_text(b, p.w0);
@@ -127,9 +104,9 @@ void draw_card(open_win& card, const parameter_set& P) {
     print_row(card, 7, tr("tau2 = 1/(eps+alfa)"), "[s]", a, b);
     value_text(a, s.muc), value_text(b, p.muc);
     print_row(card, 8, "\xE6" "c = 2\xFB(k*m)", "[N*s/m]", a, b);
-    value_text(a, double(P.mu) - s.muc), value_text(b, double(P.mu) - p.muc);
+    value_text(a, s.mu_minus_muc), value_text(b, p.mu_minus_muc);
     print_row(card, 9, "\xE6 - \xE6" "c", "[N*s/m]", a, b);
-    value_text(a, ratio(P.mu, s.muc)), value_text(b, ratio(P.mu, p.muc));
+    value_text(a, s.mu_over_muc), value_text(b, p.mu_over_muc);
     print_row(card, 10, "\xE6 / \xE6" "c", "", a, b);
 
     plat::setcolor(plat::LIGHTGRAY);

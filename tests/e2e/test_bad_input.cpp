@@ -48,7 +48,7 @@ command_run run_command(parameter_set& p, bool graphs_command, const char* graph
         if (graphs_command)
             r.graph_drawn = graphs(p, w);
         else
-            simulation(p, L, w.simul.get(), w.data.get());
+            simulation(p, L, w.simul.get(), w.data.get(), [&p](float Tu) { p.Tunit = Tu; });
     } catch (const plat::headless::run_ended&) {
         r.ended_by_script = true;
     }

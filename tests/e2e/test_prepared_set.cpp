@@ -34,7 +34,7 @@ namespace {
 bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool same_set(const parameter_set& a, const parameter_set& b) {
-    for (const prepared::field& f : prepared::fields)
+    for (const parameter_row& f : parameter_rows)
         if (!same_float(a.*f.value, b.*f.value)) return false;
     return true;
 }
@@ -373,8 +373,7 @@ TEST(PreparedSet, TheLessonsSystemsAreInTheirRegimes) {
         parameter_set P;
         prepared::problem p;
         ASSERT_TRUE(prepared::read_file_bytes(bytes, P, &p)) << prepared::message(l.file, p);
-        model_class M = compute_model(P);
-        decide_regime(M);
+        const model_class M = compute_model(P);
         EXPECT_EQ(M.*l.series, 1) << l.file;
         EXPECT_EQ(M.*l.parallel, 1) << l.file;
     }
@@ -615,7 +614,7 @@ std::string csv_of(const std::string& runner, const std::vector<std::string>& ar
 
 std::vector<std::string> set_args(const parameter_set& P) {
     std::vector<std::string> a;
-    for (const prepared::field& f : prepared::fields) {
+    for (const parameter_row& f : parameter_rows) {
         a.push_back("--param");
         a.push_back(std::string(f.name) + "=" + prepared::exact_decimal(P.*f.value));
     }
@@ -641,7 +640,7 @@ TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
         EXPECT_EQ(lines[3], "t [s];xs [m];vs [m/s];xp [m];vp [m/s]");
         const std::vector<double> set = numbers_of(lines[2]);
         ASSERT_EQ(set.size(), 9u);
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<float>(set[i]), P.*prepared::fields[i].value);
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<float>(set[i]), P.*parameter_rows[i].value);
 
         const double ks = double(P.k1) * P.k2 / (double(P.k1) + P.k2), kp = double(P.k1) + P.k2;
         const float dt = static_cast<float>(static_cast<double>(P.Tunit) / 100);

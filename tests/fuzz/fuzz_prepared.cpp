@@ -35,7 +35,7 @@ void check(bool ok, const char* what) {
 }
 
 bool same(const parameter_set& a, const parameter_set& b) {
-    for (const prepared::field& f : prepared::fields)
+    for (const parameter_row& f : parameter_rows)
         if (std::memcmp(&(a.*f.value), &(b.*f.value), sizeof(float)) != 0) return false;
     return true;
 }
@@ -51,8 +51,8 @@ std::string picture_of(const std::vector<prepared::note>& notes) {
 // The head of a table of the graphs for P, cells between `cell`, `decimal` the point.
 std::string table_of(const parameter_set& P, char cell, char decimal) {
     std::string names, values;
-    for (const prepared::field& f : prepared::fields) {
-        const char after = &f == &prepared::fields[8] ? '\n' : cell;
+    for (const parameter_row& f : parameter_rows) {
+        const char after = &f == &parameter_rows[parameter_count - 1] ? '\n' : cell;
         names += std::string(f.name) + " [" + f.unit + "]" + after;
         std::string v = prepared::exact_decimal(P.*f.value);
         for (char& c : v)

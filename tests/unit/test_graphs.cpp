@@ -21,6 +21,7 @@
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
+#include "ui/refusal.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"

@@ -28,12 +28,6 @@ using test_support::parallel_critical;
 using test_support::series_critical;
 using test_support::underdamped;
 
-model_class decided(const parameter_set& p) {
-    model_class M = compute_model(p);
-    decide_regime(M);
-    return M;
-}
-
 std::string text(const char* format, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, v);
@@ -67,7 +61,8 @@ sample sample_at(const model_class& M, float t) {
 }
 
 // The graphs keep E in single precision: once eps t passes 126 ln 2 it is denormal and
-// loses digits, beyond 150 ln 2 it is 0 (see GraphDecayUnderflowsAndPutsTheCurveAtRest).
+// loses digits, beyond 150 ln 2 it is 0 (see
+// Motion.GraphDecayUnderflowsButTheCurveFollowsTheMotion).
 bool graph_decay_is_normal(const model_class& M, float t) {
     return double(M.eps) * t < 126 * std::log(2.0);
 }
@@ -183,9 +178,48 @@ TEST(ModelValues, CriticalDampingLeavesNoUndefinedConstant) {
     for (float v : {P.fasep, P.Cp, P.C1p, P.C2p}) EXPECT_TRUE(std::isfinite(v)) << v;
 }
 
-TEST(ModelValues, FlagsAreZeroUntilTheRegimeIsDecided) {
-    const model_class M = compute_model(defaults());
-    for (float f : {M.SW1s, M.SW2s, M.SW3s, M.SW1p, M.SW2p, M.SW3p}) EXPECT_EQ(f, 0.0f);
+TEST(RegimeQuantities, StartingEnergyIsTheSpringsOwn) {
+    // E0 = k (X0 - rest)^2 / 2 with rest = m g / k: the mass starts at rest.
+    parameter_set at_rest;
+    at_rest.Dl0s = compute_model(at_rest).As;
+    at_rest.Dl0p = compute_model(at_rest).Ap;
+    parameter_set pulled;   // heavier, both pairs stretched beyond their rest
+    pulled.m = 2;
+    pulled.Dl0s = 3;
+    pulled.Dl0p = -0.5f;
+    for (const parameter_set& p : {defaults(), at_rest, pulled, overdamped()}) {
+        const double ks = double(p.k1) * p.k2 / (double(p.k1) + p.k2), kp = double(p.k1) + p.k2;
+        const double ds = p.Dl0s - p.m * g / ks, dp = p.Dl0p - p.m * g / kp;
+        const regime_quantities q = regime_quantities_of(compute_model(p), p);
+        EXPECT_NEAR(q.series.E0, ks * ds * ds / 2, 1e-6 * (1 + ks * ds * ds)) << p.Dl0s;
+        EXPECT_NEAR(q.parallel.E0, kp * dp * dp / 2, 1e-6 * (1 + kp * dp * dp)) << p.Dl0p;
+    }
+}
+
+TEST(RegimeQuantities, FollowTheDecidedRegime) {
+    struct row {
+        parameter_set p;
+        damping_regime series, parallel;
+    };
+    const row rows[] = {
+        {defaults(), damping_regime::under, damping_regime::under},
+        {series_critical(), damping_regime::critical, damping_regime::under},
+        {parallel_critical(), damping_regime::over, damping_regime::critical},
+        {overdamped(), damping_regime::over, damping_regime::over},
+    };
+    for (const row& r : rows) {
+        const regime_quantities q = regime_quantities_of(compute_model(r.p), r.p);
+        EXPECT_EQ(q.series.regime, r.series);
+        EXPECT_EQ(q.parallel.regime, r.parallel);
+        // mu meets the critical damping 2 sqrt(k m) exactly where the regime is critical.
+        if (r.series == damping_regime::critical) {
+            EXPECT_NEAR(q.series.mu_over_muc, 1, 1e-6);
+        }
+        if (r.parallel == damping_regime::critical) {
+            EXPECT_NEAR(q.parallel.mu_over_muc, 1, 1e-6);
+        }
+        EXPECT_TRUE(std::isnan(q.series.Td) == (r.series == damping_regime::critical));
+    }
 }
 
 // ---- what the data windows print ------------------------------------------------------
@@ -267,21 +301,18 @@ TEST(Regime, DecidedOnTheStoredFloats) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        model_class M = decided(r.p);
-        EXPECT_EQ(regimes(M), r.regimes);
-        decide_regime(M);   // deciding again still leaves one flag per system
-        EXPECT_EQ(regimes(M), r.regimes);
+        EXPECT_EQ(regimes(compute_model(r.p)), r.regimes);
     }
 }
 
 TEST(Regime, NeighboursOfCriticalFollowTheCriticalMotion) {
     // Near critical damping alfa is tiny and the constants large (C1, C2 about +-2000,
     // the phase near pi/2); the motion must still be the critical one to within rounding.
-    const model_class C = decided(series_critical());
+    const model_class C = compute_model(series_critical());
     for (float mu : {std::nextafterf(2.0f, 3.0f), std::nextafterf(2.0f, 0.0f)}) {
         parameter_set p = series_critical();
         p.mu = mu;
-        const model_class M = decided(p);
+        const model_class M = compute_model(p);
         SCOPED_TRACE(regimes(M));
         for (int n = 0; n <= 1400; ++n) {
             const float t = n * 0.01f;
@@ -299,7 +330,7 @@ TEST(Regime, NeighboursOfCriticalFollowTheCriticalMotion) {
 TEST(Motion, StartsAtTheInitialElongationAndAtRest) {
     for (const named_set& s : motion_sets()) {
         SCOPED_TRACE(s.name);
-        const model_class M = decided(s.p);
+        const model_class M = compute_model(s.p);
         ASSERT_EQ(regimes(M), s.regimes);
         const sample x = sample_at(M, 0.0f);
         // f(0) = 1 up to the rounding of the stored constants (cos(fase) C, C1 + C2).
@@ -315,7 +346,7 @@ TEST(Motion, StartsAtTheInitialElongationAndAtRest) {
 }
 
 TEST(Motion, CriticalStartIsExact) {
-    const model_class M = decided(series_critical());
+    const model_class M = compute_model(series_critical());
     const sample x = sample_at(M, 0.0f);
     EXPECT_EQ(x.sim_s1, M.Dl10st);
     EXPECT_EQ(x.sim_s2, M.Dl20st);
@@ -325,7 +356,7 @@ TEST(Motion, CriticalStartIsExact) {
 TEST(Motion, CriticalSeriesElongationInClosedForm) {
     // As + (X0s - As) e^-t (1 + t)
     const parameter_set p = series_critical();
-    const model_class M = decided(p);
+    const model_class M = compute_model(p);
     for (int n = 0; n <= 1400; ++n) {
         const float t = n * 0.01f;
         const double want = M.As + (p.Dl0s - double(M.As)) * std::exp(-double(t)) * (1 + t);
@@ -338,7 +369,7 @@ TEST(Motion, CriticalSeriesElongationInClosedForm) {
 TEST(Motion, SimulationAndGraphFormsAgree) {
     for (const named_set& s : motion_sets()) {
         SCOPED_TRACE(s.name);
-        const model_class M = decided(s.p);
+        const model_class M = compute_model(s.p);
         for (int n = 0; n <= 1400; ++n) {
             const float t = n * 0.01f;
             const sample x = sample_at(M, t);
@@ -354,7 +385,7 @@ TEST(Motion, SimulationAndGraphFormsAgree) {
 TEST(Motion, VelocitiesAreTheDerivativesOfTheElongations) {
     for (const named_set& s : motion_sets()) {
         SCOPED_TRACE(s.name);
-        const model_class M = decided(s.p);
+        const model_class M = compute_model(s.p);
         for (float t : {0.05f, 0.3f, 1.1f, 2.7f, 5.0f, 9.3f}) {
             const float t0 = t - 1e-3f, t1 = t + 1e-3f;
             const double h = double(t1) - t0;
@@ -392,7 +423,7 @@ TEST(Motion, ClosedFormMatchesNumericalIntegrationOver14Units) {
     for (const named_set& s : motion_sets()) {
         SCOPED_TRACE(s.name);
         const parameter_set& p = s.p;
-        const model_class M = decided(p);
+        const model_class M = compute_model(p);
         const double k1 = p.k1, k2 = p.k2;
         rk4 series{p.m, p.mu, k1 * k2 / (k1 + k2), p.Dl0s, 0};
         rk4 parallel{p.m, p.mu, k1 + k2, p.Dl0p, 0};
@@ -424,7 +455,7 @@ TEST(Motion, ClosedFormMatchesNumericalIntegrationOver14Units) {
 
 TEST(Motion, SpringsShareTheSeriesElongationAndSettleAtTheirOwnRest) {
     const parameter_set p = overdamped();
-    const model_class M = decided(p);
+    const model_class M = compute_model(p);
     const sample start = sample_at(M, 0.0f);
     // The stiffer spring 2 takes the smaller share: 2:1 for k1 = 10, k2 = 20.
     EXPECT_NEAR(start.sim_s1, 2 * start.sim_s2, 1e-6);
@@ -440,7 +471,7 @@ TEST(Motion, ReleasedAtRestStaysAtRest) {
         p.Dl0s = compute_model(p).As;
         p.Dl0p = compute_model(p).Ap;
         SCOPED_TRACE(s.name);
-        const model_class M = decided(p);
+        const model_class M = compute_model(p);
         const double grow = std::fmax(1.0, std::exp(-double(M.eps) * 14));
         for (int n = 0; n <= 1400; ++n) {
             const float t = n * 0.01f;
@@ -462,7 +493,7 @@ TEST(Motion, GraphDecayUnderflowsButTheCurveFollowsTheMotion) {
     p.mu = 2000;
     p.Dl0s = 3;
     p.Dl0p = 1;
-    const model_class M = decided(p);
+    const model_class M = compute_model(p);
     ASSERT_EQ(regimes(M), "oo");
     const double threshold = 150 * std::log(2.0);   // 103.97: E below half the least denormal
     int checked_before = 0, checked_after = 0;
@@ -494,7 +525,7 @@ TEST(Motion, OverflowingWeightTimesSettledDecayIsTheMotionNotNaN) {
     p.mu = 200;
     p.Dl0s = 3;
     p.Dl0p = 1;
-    const model_class M = decided(p);
+    const model_class M = compute_model(p);
     ASSERT_EQ(regimes(M), "oo");
     for (float alfa : {M.alfas, M.alfap}) {
         const float t = 709.5f / alfa;
@@ -561,7 +592,7 @@ TEST(StrongOverdamping, EverySampleAndFrameWithinAPixelOfTheExactMotion) {
             p.Dl0p = x0.X0p;
             SCOPED_TRACE("mu " + std::to_string(mu) + " X0s " + std::to_string(x0.X0s) +
                          " X0p " + std::to_string(x0.X0p));
-            const model_class M = decided(p);
+            const model_class M = compute_model(p);
             ASSERT_EQ(regimes(M), "oo");
             const long double k1 = p.k1, k2 = p.k2, m = p.m;
             const long double ks = k1 * k2 / (k1 + k2), kp = k1 + k2;
@@ -631,7 +662,7 @@ TEST(Motion, GrowingFactorDropsToRestPastTheExponentialLimit) {
     // Negative damping, eps = -0.5: E = exp(0.5 t) leaves the double range at
     // t = 1419.56 s and is 0 from there on, in both forms.
     parameter_set p = negative_damping();
-    const model_class M = decided(p);
+    const model_class M = compute_model(p);
     ASSERT_EQ(M.eps, -0.5f);
     const sample growing = sample_at(M, 1418.0f);
     EXPECT_GT(std::fabs(double(growing.sim_s1)), 1e30);
@@ -705,13 +736,13 @@ TEST(RefusedParameters, TableOfCases) {
          with([](parameter_set& p) { p.m = 0; p.k2 = 0; }), n::k2, n::k2, false},
     };
     for (const row& r : rows) {
-        for (command_kind k : {command_kind::simulation, command_kind::graphs}) {
+        for (units_in_use k : {units_in_use::length_and_time, units_in_use::also_speed}) {
             const std::optional<parameter_name> want =
-                k == command_kind::simulation ? r.simulation : r.graphs;
+                k == units_in_use::length_and_time ? r.simulation : r.graphs;
             SCOPED_TRACE(std::string(r.name) +
-                         (k == command_kind::simulation ? " (simulation)" : " (graphs)"));
+                         (k == units_in_use::length_and_time ? " (simulation)" : " (graphs)"));
             const std::optional<refusal> got = refused_parameters(r.p, k);
-            model_class M = decided(r.p);   // defined (if meaningless) for refused sets too
+            model_class M = compute_model(r.p);   // defined (if meaningless) for refused sets too
             volatile float sink = sample_at(M, 1.0f).pair_s;
             (void)sink;
             ASSERT_EQ(got.has_value(), want.has_value());
@@ -752,12 +783,12 @@ TEST(RefusedParameters, DampingBoundIsTheLastRefusedValue) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        const std::optional<refusal> got = refused_parameters(r.p, command_kind::simulation);
+        const std::optional<refusal> got = refused_parameters(r.p, units_in_use::length_and_time);
         ASSERT_TRUE(got.has_value());
         ASSERT_EQ(got->which, parameter_name::mu);
         EXPECT_FALSE(got->not_finite);
         EXPECT_NEAR(got->bound, -r.two_m_ws, 1e-6 * r.two_m_ws);
-        for (command_kind k : {command_kind::simulation, command_kind::graphs}) {
+        for (units_in_use k : {units_in_use::length_and_time, units_in_use::also_speed}) {
             parameter_set p = r.p;
             p.mu = got->bound;
             EXPECT_TRUE(refused_parameters(p, k).has_value()) << p.mu;
@@ -767,7 +798,7 @@ TEST(RefusedParameters, DampingBoundIsTheLastRefusedValue) {
     }
     // Springs so soft that ks underflows to 0: no negative damping is allowed at all.
     const std::optional<refusal> none =
-        refused_parameters(with(1, FLT_TRUE_MIN, FLT_TRUE_MIN), command_kind::graphs);
+        refused_parameters(with(1, FLT_TRUE_MIN, FLT_TRUE_MIN), units_in_use::also_speed);
     ASSERT_TRUE(none.has_value());
     EXPECT_EQ(none->bound, -FLT_TRUE_MIN);
 }
@@ -815,9 +846,9 @@ TEST(ExtremeValues, EvaluateOver14UnitsWithoutUndefinedBehaviour) {
         }
     int evaluated = 0;
     for (const parameter_set& p : sets) {
-        if (refused_parameters(p, command_kind::graphs)) continue;
+        if (refused_parameters(p, units_in_use::also_speed)) continue;
         ++evaluated;
-        model_class M = decided(p);
+        model_class M = compute_model(p);
         ASSERT_EQ(regimes(M).find('?'), std::string::npos);
         volatile float sink = 0;
         const display_quantities q = display_quantities_of(M, p);

@@ -105,7 +105,7 @@ protected:
     // of that key read).
     bool run() {
         try {
-            simulation(p, L, w.simul.get(), w.data.get());
+            simulation(p, L, w.simul.get(), w.data.get(), [this](float Tu) { p.Tunit = Tu; });
             return true;
         } catch (const plat::headless::run_ended& e) {
             end_status = e.status;
@@ -1077,7 +1077,7 @@ void run_short_of_memory(long n) {
         open_win sw(1, 17, 450, 480, "S");
         open_win dw(457, 17, 637, 480, "D");
         plat::fail_allocation_after(n);
-        simulation(p, L, &sw, &dw);
+        simulation(p, L, &sw, &dw, [&p](float Tu) { p.Tunit = Tu; });
         plat::fail_allocation_after(0);
     }
     std::exit(0);

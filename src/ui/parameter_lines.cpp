@@ -1,0 +1,36 @@
+#include "ui/parameter_lines.h"
+
+#include "ui/catalog.h"
+
+namespace zefra {
+
+// The F2 dialog's lines stand at irregular heights, and its labels are not all of
+// one width (Xs0 and the mu are a column short): as they have always been drawn.
+const parameter_line parameter_lines[parameter_count] = {
+    // TRANSLATORS: room 12 (the F2 prompt's words, before the typed number)
+    {parameter_name::k1, "k1", 5, "k1   = ", N_("Nuova k1: "), 4},
+    // TRANSLATORS: room 12
+    {parameter_name::k2, "k2", 20, "k2   = ", N_("Nuova k2: "), 5},
+    // TRANSLATORS: room 12
+    {parameter_name::m, "m", 35, "m    = ", N_("Nuova m: "), 6},
+    // TRANSLATORS: room 12
+    {parameter_name::X0s, "X0s", 45, "Xs0 = ", N_("Nuova X0s: "), 13},
+    // TRANSLATORS: room 12
+    {parameter_name::X0p, "X0p", 55, "Xp0 = ", N_("Nuova X0p: "), 14},
+    // TRANSLATORS: room 12
+    {parameter_name::Xu, "Xu", 65, "Xu   = ", N_("Nuova Xu: "), 0},
+    // TRANSLATORS: room 12
+    {parameter_name::Vu, "Vu", 80, "Vu   = ", N_("Nuova Vu: "), 0},
+    // TRANSLATORS: room 12
+    {parameter_name::Tu, "Tu", 95, "Tu   = ", N_("Nuovo Tu: "), 0},
+    // TRANSLATORS: room 12
+    {parameter_name::mu, "\xE6", 110, "\xE6   = ", N_("Nuovo \xE6: "), 7},
+};
+
+const parameter_line& line_of(parameter_name n) {
+    return parameter_lines[static_cast<std::size_t>(n)];
+}
+
+std::string bracketed_unit(parameter_name n) { return std::string("[") + row_of(n).unit + "]"; }
+
+}  // namespace zefra
