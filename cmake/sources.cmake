@@ -18,7 +18,7 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/arrow_class.cpp
   ${ZEFRA_ROOT}/src/ui/beep.cpp
   ${ZEFRA_ROOT}/src/ui/catalog.cpp
-  ${ZEFRA_ROOT}/src/ui/command.cpp
+  ${ZEFRA_ROOT}/src/ui/main_menu.cpp
   ${ZEFRA_ROOT}/src/ui/data_rows.cpp
   ${ZEFRA_ROOT}/src/ui/field_number.cpp
   ${ZEFRA_ROOT}/src/ui/fitted_number.cpp
