@@ -9,6 +9,7 @@ set(ZEFRA_PHYSICS_SOURCES
   ${ZEFRA_ROOT}/src/physics/refused_parameters.cpp)
 
 set(ZEFRA_SHELL_SOURCES
+  ${ZEFRA_ROOT}/src/shell/command_line.cpp
   ${ZEFRA_ROOT}/src/shell/help_file.cpp
   ${ZEFRA_ROOT}/src/shell/start_options.cpp
   ${ZEFRA_ROOT}/src/shell/title_screen.cpp
@@ -18,10 +19,10 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/arrow_class.cpp
   ${ZEFRA_ROOT}/src/ui/beep.cpp
   ${ZEFRA_ROOT}/src/ui/catalog.cpp
-  ${ZEFRA_ROOT}/src/ui/main_menu.cpp
   ${ZEFRA_ROOT}/src/ui/data_rows.cpp
   ${ZEFRA_ROOT}/src/ui/field_number.cpp
   ${ZEFRA_ROOT}/src/ui/fitted_number.cpp
+  ${ZEFRA_ROOT}/src/ui/main_menu.cpp
   ${ZEFRA_ROOT}/src/ui/main_windows.cpp
   ${ZEFRA_ROOT}/src/ui/menu_bar.cpp
   ${ZEFRA_ROOT}/src/ui/open_win.cpp
