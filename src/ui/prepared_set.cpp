@@ -24,6 +24,8 @@ const field fields[9] = {
 
 namespace {
 
+using plat::shown;
+
 constexpr const char software_key[] = "Software";
 constexpr const char software_name[] = "ZEFRA " ZEFRA_VERSION;
 
@@ -51,9 +53,6 @@ std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
-
-// A name or value as a message shows it: on one line, cut where long.
-std::string shown(std::string_view s) { return plat::escaped(s, plat::longest_shown_value); }
 
 bool fail(problem* p, std::string name, std::string why) {
     if (p) {
