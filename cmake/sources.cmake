@@ -56,6 +56,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/console_text.cpp
   ${ZEFRA_ROOT}/src/platform/graphics.cpp
   ${ZEFRA_ROOT}/src/platform/picture_notes.cpp
+  ${ZEFRA_ROOT}/src/platform/png_text.cpp
   ${ZEFRA_ROOT}/src/platform/present_policy.cpp
   ${ZEFRA_ROOT}/src/platform/quoted.cpp
   ${ZEFRA_ROOT}/src/platform/services.cpp
