@@ -100,6 +100,7 @@ set(ZEFRA_SDL_SOURCES
 
 # The page's backend, its commands, its help and its answer for files.
 set(ZEFRA_WEB_SOURCES
+  ${ZEFRA_ROOT}/src/platform/web/files.cpp
   ${ZEFRA_ROOT}/src/platform/web/help_pager.cpp
   ${ZEFRA_ROOT}/src/platform/web/web_backend.cpp)
 
