@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,8 +131,7 @@ int run(int argc, char** argv) {
     // The lines go to the log file only: a long run must not grow with them.
     opts.keep_log_lines = false;
     std::string script_file;
-    std::string lang;
-    bool lang_given = false;   // the last one given wins
+    std::optional<std::string> lang;
     parameter_set start;       // the defaults, or as --param and --params prepare it
     std::vector<std::string> words;   // the tokens, compiled after the script's
 
@@ -172,25 +172,17 @@ int run(int argc, char** argv) {
         {"--script", true, plain_file("--script", &script_file)},
         {"--param", true, set_option("--param")},
         {"--params", true, set_option("--params")},
-        {"--lang", true,
-         [&](const std::string& value, std::string*) {
-             lang = value;
-             lang_given = true;
-             return true;
-         }},
+        language_option(&lang),
     };
     cmd.word = [&words](const std::string& word, std::string*) {
         words.push_back(word);
         return true;
     };
-    switch (read_command_line(cmd, argc, argv)) {
-        case command_outcome::help: return 0;
-        case command_outcome::refused: return 2;
-        case command_outcome::run: break;
-    }
+    const command_outcome read = read_command_line(cmd, argc, argv);
+    if (read != command_outcome::run) return status_of(read);
 
     // An unknown language is said once and the run goes on in Italian.
-    const std::string unknown = choose_start_language(lang_given ? lang.c_str() : nullptr, std::getenv("ZEFRA_LANG"));
+    const std::string unknown = choose_start_language(lang ? lang->c_str() : nullptr, std::getenv("ZEFRA_LANG"));
     if (!unknown.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unknown.c_str());
 
     // The script's tokens first, compiled as they are read out of its text (no copy

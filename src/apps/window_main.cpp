@@ -1,6 +1,7 @@
 // zefra: the program in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,8 +49,7 @@ const char usage_after_name[] =
 int main(int argc, char** argv) {
     // The options apply once the whole line is read: the language first, so that a
     // bad set is said after it, and then the set in the order given.
-    std::string lang;
-    bool lang_given = false;   // the last one given wins
+    std::optional<std::string> lang;
     std::vector<std::pair<std::string, std::string>> set_options;
     const auto set_option = [&set_options](const char* name) {
         return command_option{name, true, [&set_options, name](const std::string& value, std::string*) {
@@ -61,18 +61,11 @@ int main(int argc, char** argv) {
     line.program = program;
     line.usage = std::string("usage: ") + program + usage_after_name;
     line.options = {set_option("--param"), set_option("--params"),
-                    {"--lang", true, [&](const std::string& value, std::string*) {
-                         lang = value;
-                         lang_given = true;
-                         return true;
-                     }}};
-    switch (read_command_line(line, argc, argv)) {
-        case command_outcome::help: return 0;
-        case command_outcome::refused: return 2;
-        case command_outcome::run: break;
-    }
+                    language_option(&lang)};
+    const command_outcome read = read_command_line(line, argc, argv);
+    if (read != command_outcome::run) return status_of(read);
     // An unknown language is said once and the program goes on in Italian.
-    const std::string unknown = choose_start_language(lang_given ? lang.c_str() : nullptr, std::getenv("ZEFRA_LANG"));
+    const std::string unknown = choose_start_language(lang ? lang->c_str() : nullptr, std::getenv("ZEFRA_LANG"));
     if (!unknown.empty()) std::fprintf(stderr, "%s: %s\n", program, unknown.c_str());
     // A bad prepared set ends the program before any window opens.
     parameter_set start;

@@ -6,6 +6,13 @@
 
 namespace zefra {
 
+command_option language_option(std::optional<std::string>* code) {
+    return {"--lang", true, [code](const std::string& value, std::string*) {
+                *code = value;
+                return true;
+            }};
+}
+
 void say_refusal(const std::string& program, const std::string& message) {
     std::fprintf(stderr, "%s: %s; try %s --help\n", program.c_str(), message.c_str(), program.c_str());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,13 @@ struct command_line {
     std::function<bool(const std::string& word, std::string* message)> word;
 };
 
+// --lang CODE, which every program takes: the last one given wins.
+command_option language_option(std::optional<std::string>* code);
+
 enum class command_outcome { run, help, refused };
+
+// The status a program ends with when it does not run: 0 after the help, 2 refused.
+constexpr int status_of(command_outcome o) { return o == command_outcome::help ? 0 : 2; }
 
 // Reads argv in order, handing each option and word to the table. Help: the usage
 // is on stdout; refused: the one line is on stderr.
