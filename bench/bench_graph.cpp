@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/graphs.h"
+#include "graphs/graph_menu.h"
 #include "physics/parameter_set.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"

@@ -10,6 +10,7 @@ set(ZEFRA_PHYSICS_SOURCES
   ${ZEFRA_ROOT}/src/physics/refused_parameters.cpp)
 
 set(ZEFRA_SHELL_SOURCES
+  ${ZEFRA_ROOT}/src/shell/command_line.cpp
   ${ZEFRA_ROOT}/src/shell/help_file.cpp
   ${ZEFRA_ROOT}/src/shell/start_options.cpp
   ${ZEFRA_ROOT}/src/shell/title_screen.cpp
@@ -19,10 +20,10 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/arrow_class.cpp
   ${ZEFRA_ROOT}/src/ui/beep.cpp
   ${ZEFRA_ROOT}/src/ui/catalog.cpp
-  ${ZEFRA_ROOT}/src/ui/command.cpp
   ${ZEFRA_ROOT}/src/ui/data_rows.cpp
   ${ZEFRA_ROOT}/src/ui/field_number.cpp
   ${ZEFRA_ROOT}/src/ui/fitted_number.cpp
+  ${ZEFRA_ROOT}/src/ui/main_menu.cpp
   ${ZEFRA_ROOT}/src/ui/main_windows.cpp
   ${ZEFRA_ROOT}/src/ui/menu_bar.cpp
   ${ZEFRA_ROOT}/src/ui/open_win.cpp
@@ -57,6 +58,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/console_text.cpp
   ${ZEFRA_ROOT}/src/platform/graphics.cpp
   ${ZEFRA_ROOT}/src/platform/picture_notes.cpp
+  ${ZEFRA_ROOT}/src/platform/png_text.cpp
   ${ZEFRA_ROOT}/src/platform/present_policy.cpp
   ${ZEFRA_ROOT}/src/platform/quoted.cpp
   ${ZEFRA_ROOT}/src/platform/services.cpp
@@ -100,6 +102,7 @@ set(ZEFRA_SDL_SOURCES
 
 # The page's backend, its commands, its help and its answer for files.
 set(ZEFRA_WEB_SOURCES
+  ${ZEFRA_ROOT}/src/platform/web/files.cpp
   ${ZEFRA_ROOT}/src/platform/web/help_pager.cpp
   ${ZEFRA_ROOT}/src/platform/web/web_backend.cpp)
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/regular_file.h"
 #include "platform/shell_internal.h"
 #include "platform/whole_file.h"
+#include "shell/command_line.h"
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
 #include "ui/catalog.h"
@@ -32,9 +34,20 @@ using namespace zefra;
 
 namespace {
 
-const char usage[] =
-    "usage: zefra-headless [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]\n"
-    "                      [--param NAME=VALUE]... [--params FILE]... [--lang CODE] [TOKEN ...]\n"
+// The name of this build: zefra-headless, or zefra-headless87 for the x87 unit.
+#ifndef ZEFRA_PROGRAM_NAME
+#define ZEFRA_PROGRAM_NAME "zefra-headless"
+#endif
+const std::string program = ZEFRA_PROGRAM_NAME;
+
+// The usage's first two lines, the second under the first's options.
+std::string usage_head() {
+    const std::string head = "usage: " + program + " ";
+    return head + "[--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]\n" +
+           std::string(head.size(), ' ') + "[--param NAME=VALUE]... [--params FILE]... [--lang CODE] [TOKEN ...]\n";
+}
+
+const char usage_tail[] =
     "tokens: F1..F12 Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
     "        csv:FILE.csv\n"
@@ -56,19 +69,22 @@ constexpr std::size_t longest_script = std::size_t(16) << 20;
 
 // One line: the usage would bury it.
 [[noreturn]] void fail(const std::string& message) {
-    std::fprintf(stderr, "zefra-headless: %s; try zefra-headless --help\n", message.c_str());
+    say_refusal(program, message);
     std::exit(2);
 }
 
-unsigned long number(const std::string& option, const char* text, unsigned long lowest,
-                     unsigned long highest) {
+// The value of OPTION as a whole number from LOWEST to HIGHEST; false with the message.
+bool number(const std::string& option, const std::string& value, unsigned long lowest, unsigned long highest,
+            unsigned long* v, std::string* message) {
     errno = 0;
+    const char* text = value.c_str();
     char* end = nullptr;
-    unsigned long v = std::strtoul(text, &end, 10);
-    if (*text < '0' || *text > '9' || *end != '\0' || errno == ERANGE || v < lowest || v > highest)
-        fail(option + " wants a whole number from " + std::to_string(lowest) + " to " +
-             std::to_string(highest) + ", not " + plat::quoted(text, plat::longest_shown_value));
-    return v;
+    *v = std::strtoul(text, &end, 10);
+    if (*text >= '0' && *text <= '9' && *end == '\0' && errno != ERANGE && *v >= lowest && *v <= highest)
+        return true;
+    *message = option + " wants a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+               ", not " + plat::quoted(value, plat::longest_shown_value);
+    return false;
 }
 
 // The text of a script: a regular file of at most longest_script bytes.
@@ -115,40 +131,59 @@ int run(int argc, char** argv) {
     // The lines go to the log file only: a long run must not grow with them.
     opts.keep_log_lines = false;
     std::string script_file;
-    const char* lang = nullptr;
-    parameter_set start;   // the defaults, or as --param and --params prepare it
+    std::optional<std::string> lang;
+    parameter_set start;       // the defaults, or as --param and --params prepare it
+    std::vector<std::string> words;   // the tokens, compiled after the script's
 
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        bool takes_value = arg == "--frame-ms" || arg == "--seed" || arg == "--log" ||
-                           arg == "--script" || arg == "--param" || arg == "--params" ||
-                           arg == "--lang";
-        if (takes_value) {
-            if (i + 1 >= argc) fail(arg + " needs a value");
-            const char* value = argv[++i];
-            std::string message;
-            if (arg == "--lang") lang = value;   // the last one given wins
-            else if (arg == "--param" || arg == "--params") {
-                if (!apply_set_option(arg, value, start, &message)) fail(message);
-            } else if (arg == "--frame-ms") opts.frame_ms = static_cast<unsigned>(number(arg, value, 1, 60000));
-            else if (arg == "--seed") opts.seed = static_cast<unsigned>(number(arg, value, 0, 0xFFFFFFFFul));
-            else if (arg == "--log") opts.log_file = value;
-            else script_file = value;
-            if ((arg == "--log" || arg == "--script") && !plain_name(value))
-                fail(arg + " takes no file name with a control character, not " +
-                     plat::quoted(value, plat::longest_shown_file));
-        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            fail("unknown option " + plat::escaped(arg, plat::longest_shown_value));
-        }
-    }
+    // A file the runner writes under, or reads, named without a control character.
+    const auto plain_file = [](const char* option, std::string* file) {
+        return [option, file](const std::string& value, std::string* message) {
+            *file = value;
+            if (plain_name(value)) return true;
+            *message = std::string(option) + " takes no file name with a control character, not " +
+                       plat::quoted(value, plat::longest_shown_file);
+            return false;
+        };
+    };
+    const auto set_option = [&start](const char* option) {
+        return [&start, option](const std::string& value, std::string* message) {
+            return apply_set_option(option, value, start, message);
+        };
+    };
+    command_line cmd;
+    cmd.program = program;
+    cmd.usage = usage_head() + usage_tail;
+    cmd.options = {
+        {"--frame-ms", true,
+         [&](const std::string& value, std::string* message) {
+             unsigned long v = 0;
+             if (!number("--frame-ms", value, 1, 60000, &v, message)) return false;
+             opts.frame_ms = static_cast<unsigned>(v);
+             return true;
+         }},
+        {"--seed", true,
+         [&](const std::string& value, std::string* message) {
+             unsigned long v = 0;
+             if (!number("--seed", value, 0, 0xFFFFFFFFul, &v, message)) return false;
+             opts.seed = static_cast<unsigned>(v);
+             return true;
+         }},
+        {"--log", true, plain_file("--log", &opts.log_file)},
+        {"--script", true, plain_file("--script", &script_file)},
+        {"--param", true, set_option("--param")},
+        {"--params", true, set_option("--params")},
+        language_option(&lang),
+    };
+    cmd.word = [&words](const std::string& word, std::string*) {
+        words.push_back(word);
+        return true;
+    };
+    const command_outcome read = read_command_line(cmd, argc, argv);
+    if (read != command_outcome::run) return status_of(read);
 
     // An unknown language is said once and the run goes on in Italian.
-    const std::string unknown = choose_start_language(lang, std::getenv("ZEFRA_LANG"));
-    if (!unknown.empty()) std::fprintf(stderr, "zefra-headless: %s\n", unknown.c_str());
+    const std::string unknown = choose_start_language(lang ? lang->c_str() : nullptr, std::getenv("ZEFRA_LANG"));
+    if (!unknown.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unknown.c_str());
 
     // The script's tokens first, compiled as they are read out of its text (no copy
     // of each), then those of the command line.
@@ -166,15 +201,8 @@ int run(int argc, char** argv) {
             if (!plat::headless::compile_token(token, length, &steps, &why))
                 fail(why + " (line " + std::to_string(line) + " of " + plat::escaped(script_file, plat::longest_shown_file) + ")");
     }
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frame-ms" || arg == "--seed" || arg == "--log" || arg == "--script" ||
-            arg == "--param" || arg == "--params" || arg == "--lang") {
-            ++i;
-            continue;
-        }
-        if (!plat::headless::compile_token(argv[i], arg.size(), &steps, &why)) fail(why);
-    }
+    for (const std::string& word : words)
+        if (!plat::headless::compile_token(word.c_str(), word.size(), &steps, &why)) fail(why);
 
     // A log that cannot even be opened is refused before anything runs; one that
     // fails later (a full disk) ends the run there, with status 2 as well.

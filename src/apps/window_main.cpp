@@ -1,13 +1,15 @@
 // zefra: the program in a window.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "platform/quoted.h"
 #include "platform/sdl/window_backend.h"
+#include "shell/command_line.h"
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
 #include "ui/catalog.h"
@@ -16,8 +18,14 @@ using namespace zefra;
 
 namespace {
 
-const char usage[] =
-    "usage: zefra [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]\n"
+// The name of this build: zefra, or zefra87 for the x87 unit.
+#ifndef ZEFRA_PROGRAM_NAME
+#define ZEFRA_PROGRAM_NAME "zefra"
+#endif
+const char program[] = ZEFRA_PROGRAM_NAME;
+
+const char usage_after_name[] =
+    " [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]\n"
     "The damped mass on two springs, in series and in parallel, in a window of its own.\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
     "They apply in order (a later --param over an earlier --params file); a name given\n"
@@ -39,45 +47,34 @@ const char usage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    const std::string name = argc > 0 ? argv[0] : "zefra";
-    // The name it was started by is outside input too.
-    const std::string program = plat::escaped(name.substr(name.find_last_of('/') + 1), plat::longest_shown_value);
-    // Every argument is an option of the program's with its value: a mistyped option,
-    // or a lesson's file named without --params, would otherwise open the window as if
-    // it had not been given.
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--param" || arg == "--params" || arg == "--lang") {
-            ++i;   // its value, whatever it says (a missing one is said below)
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "%s: unknown option %s; try %s --help\n", program.c_str(),
-                         plat::escaped(arg, plat::longest_shown_value).c_str(), program.c_str());
-            return 2;
-        } else {
-            std::fprintf(stderr, "%s: %s is no option (a set is opened with --params FILE); try %s --help\n",
-                         program.c_str(), plat::quoted(arg, plat::longest_shown_file).c_str(), program.c_str());
-            return 2;
-        }
-    }
+    // The options apply once the whole line is read: the language first, so that a
+    // bad set is said after it, and then the set in the order given.
+    std::optional<std::string> lang;
+    std::vector<std::pair<std::string, std::string>> set_options;
+    const auto set_option = [&set_options](const char* name) {
+        return command_option{name, true, [&set_options, name](const std::string& value, std::string*) {
+                                  set_options.emplace_back(name, value);
+                                  return true;
+                              }};
+    };
+    command_line line;
+    line.program = program;
+    line.usage = std::string("usage: ") + program + usage_after_name;
+    line.options = {set_option("--param"), set_option("--params"),
+                    language_option(&lang)};
+    const command_outcome read = read_command_line(line, argc, argv);
+    if (read != command_outcome::run) return status_of(read);
     // An unknown language is said once and the program goes on in Italian.
-    const char* lang = nullptr;
-    if (!language_option(argc, argv, &lang)) {
-        std::fprintf(stderr, "%s: --lang needs a value; try %s --help\n", program.c_str(), program.c_str());
-        return 2;
-    }
-    const std::string unknown = choose_start_language(lang, std::getenv("ZEFRA_LANG"));
-    if (!unknown.empty()) std::fprintf(stderr, "%s: %s\n", program.c_str(), unknown.c_str());
+    const std::string unknown = choose_start_language(lang ? lang->c_str() : nullptr, std::getenv("ZEFRA_LANG"));
+    if (!unknown.empty()) std::fprintf(stderr, "%s: %s\n", program, unknown.c_str());
     // A bad prepared set ends the program before any window opens.
     parameter_set start;
-    std::string message;
-    if (!start_set_from_arguments(argc, argv, &start, &message)) {
-        // One line: the usage would bury it.
-        std::fprintf(stderr, "%s: %s; try %s --help\n", program.c_str(), message.c_str(), program.c_str());
-        return 2;
+    for (const auto& [option, value] : set_options) {
+        std::string message;
+        if (!apply_set_option(option, value, start, &message)) {
+            say_refusal(program, message);
+            return 2;
+        }
     }
     plat::install_backend(&plat::sdl::window_backend());
     plat::exit(zefra_main_from(start));

@@ -1,4 +1,4 @@
-#include "graphs/graphs.h"
+#include "graphs/graph_menu.h"
 
 #include <optional>
 

@@ -55,6 +55,8 @@ std::string escaped(std::string_view s, std::size_t longest) {
     return out;
 }
 
+std::string shown(std::string_view s) { return escaped(s, longest_shown_value); }
+
 std::string quoted(std::string_view s, std::size_t longest) {
     return "\"" + escaped(s, longest) + "\"";
 }

@@ -35,17 +35,4 @@ bool apply_set_option(const std::string& option, const std::string& value, param
     return false;
 }
 
-bool start_set_from_arguments(int argc, char** argv, parameter_set* P, std::string* message) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg != "--param" && arg != "--params") continue;
-        if (i + 1 >= argc) {
-            *message = arg + " needs a value";
-            return false;
-        }
-        if (!apply_set_option(arg, argv[++i], *P, message)) return false;
-    }
-    return true;
-}
-
 }  // namespace zefra

@@ -18,8 +18,4 @@ bool read_set_file(const std::string& file, std::string* bytes, std::string* why
 bool apply_set_option(const std::string& option, const std::string& value, parameter_set& P,
                       std::string* message);
 
-// The window's and the page's arguments: only these two options are looked at;
-// false with the message for a bad one or one without its value.
-bool start_set_from_arguments(int argc, char** argv, parameter_set* P, std::string* message);
-
 }  // namespace zefra

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphs/graph_samples.h"
-#include "graphs/graphs.h"
+#include "graphs/graph_menu.h"
 #include "physics/parameter_set.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -16,7 +16,7 @@
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
 #include "ui/catalog.h"
-#include "ui/command.h"
+#include "ui/main_menu.h"
 #include "ui/main_windows.h"
 #include "ui/menu_bar.h"
 #include "ui/parameter.h"

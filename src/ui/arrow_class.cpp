@@ -28,22 +28,26 @@ void erase(const arrow_class& a) {
               i16(a.y0 + a.dim / 2));
 }
 
+// Red, outlined in white, at (x, y).
+void draw_at(arrow_class& a, int x, int y) {
+    a.x0 = i16(x);
+    a.y0 = i16(y);
+    set_vertices(a);
+    plat::setfillstyle(plat::SOLID_FILL, plat::RED);
+    plat::setcolor(plat::WHITE);
+    plat::fillpoly(3, a.poly);
+}
+
 }  // namespace
 
 arrow_class::arrow_class(int x, int y) {
     dim = 10;
-    x0 = i16(x);
-    y0 = i16(y);
-    set_vertices(*this);
-    active();
+    draw_at(*this, x, y);
 }
 
 void arrow_class::move(int x, int y) {
     erase(*this);
-    x0 = i16(x);
-    y0 = i16(y);
-    set_vertices(*this);
-    active();
+    draw_at(*this, x, y);
 }
 
 // Hollow while its line is being edited: the open polyline tip, upper back

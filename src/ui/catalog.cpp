@@ -90,14 +90,4 @@ std::string choose_start_language(const char* option, const char* environment) {
     return unknown_language_message(code);
 }
 
-bool language_option(int argc, char** argv, const char** code) {
-    *code = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--lang") != 0) continue;
-        if (i + 1 >= argc) return false;
-        *code = argv[++i];   // the last one given wins
-    }
-    return true;
-}
-
 }  // namespace zefra

@@ -48,10 +48,6 @@ std::vector<std::string> help_file_names();
 // one gives "".
 std::string choose_start_language(const char* option, const char* environment);
 
-// The value of the last `--lang CODE` of a command line of options, or null; false
-// for a `--lang` without its value.
-bool language_option(int argc, char** argv, const char** code);
-
 // The message for a code the program has no catalog of.
 std::string unknown_language_message(const std::string& code);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/png_text.h"
 #include "platform/quoted.h"
 #include "ui/field_number.h"
 #include "version.h"
@@ -16,6 +17,8 @@ namespace prepared {
 
 namespace {
 
+using plat::shown;
+
 constexpr const char software_key[] = "Software";
 constexpr const char software_name[] = "ZEFRA " ZEFRA_VERSION;
 
@@ -24,9 +27,6 @@ std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
-
-// A name or value as a message shows it: on one line, cut where long.
-std::string shown(std::string_view s) { return plat::escaped(s, plat::longest_shown_value); }
 
 bool fail(problem* p, std::string name, std::string why) {
     if (p) {
@@ -119,59 +119,14 @@ bool assign_pair(std::string_view name, std::string_view value, parameter_set& P
 
 // ---- PNG -----------------------------------------------------------------------
 
-const unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-std::uint32_t crc32_of(const unsigned char* data, std::size_t n, std::uint32_t crc = 0) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-std::uint32_t big_endian(const unsigned char* b) {
-    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
-}
-
-bool is_png(std::string_view bytes) {
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), png_signature, 8) == 0;
-}
-
-// A text chunk as the walk through a PNG finds it: keyword, NUL, text.
-struct text_chunk {
-    std::string_view data;
-    bool whole;           // its checksum holds
-    std::size_t at;       // its first byte in the file
-};
+using plat::png::is_png;
+using plat::png::text_chunk;
 
 bool starts_as_note(std::string_view data) {
     const std::size_t nul = data.find('\0');
     if (nul == std::string_view::npos) return false;
     const std::string_view key = data.substr(0, nul);
     return key == software_key || row_named(key) != nullptr;
-}
-
-// The text chunks of a PNG, up to IEND or the end of the bytes: those of type tEXt,
-// and those whose checksum fails but whose data starts as a note of the program
-// does ("k1\0"...), a damaged type being as likely as damaged data.
-std::vector<text_chunk> png_text_chunks(std::string_view bytes) {
-    std::vector<text_chunk> out;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t at = 8;
-    while (bytes.size() - at >= 12) {
-        const std::uint32_t length = big_endian(b + at);
-        if (length > bytes.size() - at - 12) break;   // cut short
-        const unsigned char* type = b + at + 4;
-        const unsigned char* data = type + 4;
-        const bool whole = big_endian(data + length) == crc32_of(type, length + 4u);
-        const std::string_view text(reinterpret_cast<const char*>(data), length);
-        if (std::memcmp(type, "tEXt", 4) == 0 || (!whole && starts_as_note(text)))
-            out.push_back({text, whole, at});
-        if (whole && std::memcmp(type, "IEND", 4) == 0) break;
-        at += 12u + length;
-    }
-    return out;
 }
 
 bool ours(const text_chunk& c) {
@@ -201,7 +156,8 @@ bool chunk_laid_out(const text_chunk& c, problem* p) {
 }
 
 bool read_png(std::string_view bytes, parameter_set& P, problem* p) {
-    const std::vector<text_chunk> all = png_text_chunks(bytes);
+    // A damaged chunk is ours where its data starts as a note does ("k1\0"...).
+    const std::vector<text_chunk> all = plat::png::text_chunks(bytes, starts_as_note);
     bool any = false, zefra = false;
     for (const text_chunk& c : all) zefra = zefra || ours(c);
     if (zefra) {
@@ -315,18 +271,6 @@ std::string percent_decoded(std::string_view s) {
         }
     }
     return out;
-}
-
-void put_chunk(std::string* out, const char* type, const std::string& data) {
-    const auto length = static_cast<std::uint32_t>(data.size());
-    std::string chunk;
-    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((length >> shift) & 0xFF);
-    chunk.append(type, 4);
-    chunk += data;
-    const std::uint32_t crc =
-        crc32_of(reinterpret_cast<const unsigned char*>(chunk.data()) + 4, data.size() + 4);
-    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((crc >> shift) & 0xFF);
-    *out += chunk;
 }
 
 }  // namespace
@@ -480,7 +424,7 @@ std::string exact_decimal(float v) {
 
 std::string text_chunks(const std::vector<note>& notes) {
     std::string out;
-    for (const note& n : notes) put_chunk(&out, "tEXt", n.first + std::string(1, '\0') + n.second);
+    for (const note& n : notes) out += plat::png::text_chunk_bytes(n.first, n.second);
     return out;
 }
 

@@ -473,6 +473,63 @@ TEST(PreparedStart, BadOptionsEndWithTwoAndAMessageBeforeAnyWindow) {
     }
 }
 
+// One reading of the command line in all four programs: each names itself, and
+// refuses what is not its own before a window opens or a key is taken.
+TEST(PreparedStart, EveryProgramReadsItsCommandLineAlike) {
+    std::vector<std::string> programs(std::begin(runners), std::end(runners));
+#ifdef ZEFRA_WINDOW
+    programs.push_back(ZEFRA_WINDOW);
+    programs.push_back(ZEFRA_WINDOW87);
+#endif
+    struct {
+        std::vector<std::string> args;
+        int status;
+        std::string first_line;   // P for the program's name; of stdout for status 0
+        std::string window_line;  // the window's, where it differs from the runners'
+    } cases[] = {
+        {{"--bogus"}, 2, "P: unknown option --bogus; try P --help", ""},
+        {{"--lang", "en", "--x"}, 2, "P: unknown option --x; try P --help", ""},
+        {{"--param"}, 2, "P: --param needs a value; try P --help", ""},
+        {{"--lang", "fr", "--params"}, 2, "P: --params needs a value; try P --help", ""},
+        {{"lesson.zefra"}, 2, "P: unknown token \"lesson.zefra\"; try P --help",
+         "P: \"lesson.zefra\" is no option (a set is opened with --params FILE); try P --help"},
+        {{"-x"}, 2, "P: unknown token \"-x\"; try P --help", "P: unknown option -x; try P --help"},
+        {{"--help"}, 0, "usage: P [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]",
+         "usage: P [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]"},
+        {{"--param", "k1=2", "-h", "--bogus"}, 0, "usage: P [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]",
+         "usage: P [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]"},
+    };
+    const auto named = [](std::string line, const std::string& name) {
+        for (std::size_t at; (at = line.find('P')) != std::string::npos && (at == 0 || line[at - 1] == ' ');)
+            line.replace(at, 1, name);
+        return line;
+    };
+    for (const std::string& program : programs) {
+        const std::string name = program.substr(program.rfind('/') + 1);
+        const bool runner = name.find("headless") != std::string::npos;
+        for (const auto& c : cases) {
+            // No display: a window program that got as far as a window would end with
+            // its own graphics error (status 1). The runners are given keys ahead of
+            // the options that would take a picture.
+            std::string cmd = "cd " + quote(folder()) + " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 20 " +
+                              quote(program) + (runner ? " Space snap:never.png" : "");
+            for (const std::string& a : c.args) cmd += " " + quote(a);
+            cmd += " </dev/null >out.txt 2>err.txt";
+            const int st = std::system(cmd.c_str());
+            const std::string trace = name + " " + c.args[0];
+            EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, c.status) << trace;
+            const std::string said = read_text(folder() + (c.status == 0 ? "/out.txt" : "/err.txt"));
+            const std::vector<std::string> lines = lines_of(said);
+            ASSERT_FALSE(lines.empty()) << trace;
+            EXPECT_EQ(lines[0], named(!runner && !c.window_line.empty() ? c.window_line : c.first_line, name)) << trace;
+            if (c.status != 0) {
+                EXPECT_EQ(lines.size(), 1u) << trace << "\n" << said;
+            }
+            EXPECT_FALSE(exists(folder() + "/never.png")) << trace;
+        }
+    }
+}
+
 // Outside input as every message repeats it: escaped and cut, whatever it holds.
 TEST(PreparedStart, OutsideInputIsEscapedAndCut) {
     const struct {

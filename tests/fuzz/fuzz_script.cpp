@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/quoted.h"
 
 namespace {
 
@@ -78,8 +80,8 @@ void tokens_of(const std::string& text) {
         // Only an empty text: types nothing.
         check(!steps.empty() || (length == 5 && std::memcmp(token, "text:", 5) == 0),
               "a token taken that gave no step");
-        const std::string shown = plat::headless::shown(token, length);
-        check(shown.size() <= 4 * 60 + 3, "a token shown at full length");
+        const std::string shown = plat::escaped(std::string_view(token, length), plat::longest_shown_token);
+        check(shown.size() <= 4 * plat::longest_shown_token + 3, "a token shown at full length");
         // The same token through the older vector form gives the same steps.
         std::vector<script_step> parsed;
         check(plat::headless::parse_token(std::string(token, length), &parsed), "parse_token refused it");

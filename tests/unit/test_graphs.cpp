@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphs/graph_frame.h"
-#include "graphs/graphs.h"
+#include "graphs/graph_menu.h"
 #include "graphs/phase_diagram.h"
 #include "graphs/phase_time.h"
 #include "graphs/time_plots.h"

@@ -21,7 +21,7 @@
 #include "support/headless_run.h"
 #include "support/log.h"
 #include "support/surface.h"
-#include "ui/command.h"
+#include "ui/main_menu.h"
 #include "ui/fitted_number.h"
 #include "ui/main_windows.h"
 #include "ui/open_win.h"

@@ -17,7 +17,7 @@
 #include "support/pixels.h"
 #include "support/surface.h"
 #include "ui/arrow_class.h"
-#include "ui/command.h"
+#include "ui/main_menu.h"
 #include "ui/open_win.h"
 
 using namespace zefra;

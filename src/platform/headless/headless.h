@@ -59,9 +59,6 @@ bool parse_token(const std::string& token, std::vector<script_step>* out);
 // with the token (and which character of a text: cannot be typed), adding nothing.
 bool compile_token(const char* token, std::size_t length, compiled_script* out, std::string* why);
 
-// A token as a message shows it: control and other bytes escaped, a long one cut.
-std::string shown(const char* token, std::size_t length);
-
 // Splits the text of a --script file into tokens: separated by white space, and a
 // '#' that begins a token comments out the rest of its line.
 std::vector<std::string> script_tokens(const std::string& text);

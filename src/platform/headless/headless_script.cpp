@@ -212,12 +212,8 @@ script_step compiled_script::step(std::size_t at) const {
     return s;
 }
 
-std::string shown(const char* token, std::size_t length) {
-    return plat::escaped(std::string_view(token, length), 60);
-}
-
 bool compile_token(const char* token, std::size_t length, compiled_script* out, std::string* why) {
-    const auto quoted = [&] { return "\"" + shown(token, length) + "\""; };
+    const auto quoted = [&] { return plat::quoted(std::string_view(token, length), plat::longest_shown_token); };
     if (starts_with(token, length, "text:")) {
         const char* text = token + 5;
         const std::size_t n = length - 5;

@@ -17,7 +17,6 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
-#include "platform/regular_file.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
 #include "platform/text_terminal.h"
@@ -169,19 +168,5 @@ void stop_command() {}
 void stop_command_from_signal() {}
 
 }  // namespace internal
-
-// A page has no program file; its help is built in.
-std::string program_folder() { return {}; }
-
-// The page has no files of its own: a set comes in its address or a dropped picture.
-bool read_regular_file(const std::string&, std::size_t, const char*, std::string*, std::string* why) {
-    *why = "the page reads no files";
-    return false;
-}
-
-bool read_regular_file_start(const std::string&, std::size_t, std::string*, bool*, std::string* why) {
-    *why = "the page reads no files";
-    return false;
-}
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-#include "ui/command.h"
+#include "ui/main_menu.h"
 
 #include <cstdint>
 
