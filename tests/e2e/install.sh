@@ -79,10 +79,10 @@ for program in zefra-headless zefra-headless87 zefra zefra87; do
     f="$prefix/bin/$program"
     [ -x "$f" ] || fail "$program is not executable"
     file -b "$f" | grep -q '^ELF' || fail "$program is not an ELF program: $(file -b "$f")"
-    # --help: the usage on standard output, status 0, and no window.
+    # --help: the usage, naming the program itself, on standard output, status 0, and no window.
     help_status=0
     help_text=$(timeout 10 env -u DISPLAY "$f" --help 2>&1 </dev/null) || help_status=$?
-    [ "$help_status" = 0 ] && [[ $help_text == "usage: ${program%87} "* ]] ||
+    [ "$help_status" = 0 ] && [[ $help_text == "usage: $program "* ]] ||
         fail "$program --help: status $help_status, '${help_text:0:80}'"
 done
 
