@@ -1,6 +1,8 @@
 // zefra: the program in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +15,8 @@
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
 #include "ui/catalog.h"
+
+#include <unistd.h>
 
 using namespace zefra;
 
@@ -44,9 +48,40 @@ const char usage_after_name[] =
     "zefra-headless runs it from a list of keys without a display: zefra-headless --help.\n"
     "The manual: man zefra.\n";
 
-}  // namespace
+// Memory too short for an allocation (an address-space limit at the edge of what loads
+// at all, or a driver's threads under a limit) ends the program with status 1 and one
+// line, never with an abort: before the window as a failed start does, after it as the
+// program's other ends for want of heap. When the heap is that short there is no room
+// for the exception either, and the runtime calls std::terminate with none active; so
+// the line is written as it stands, with no buffer to take.
+bool window_started = false;
 
-int main(int argc, char** argv) {
+[[noreturn]] void end_for_lack_of_memory() {
+    static const char before[] = "Graphics error: not enough memory\n";
+    static const char after[] = "Error: not enough heap space.\n";
+    if (window_started) {
+        std::fflush(stdout);
+        [[maybe_unused]] const ssize_t n = ::write(1, after, sizeof after - 1);
+    } else {
+        [[maybe_unused]] const ssize_t n = ::write(1, before, sizeof before - 1);
+    }
+    ::_exit(1);
+}
+
+void on_terminate() {
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            end_for_lack_of_memory();
+        } catch (...) {
+        }
+        std::abort();
+    }
+    end_for_lack_of_memory();
+}
+
+int run(int argc, char** argv) {
     // The options apply once the whole line is read: the language first, so that a
     // bad set is said after it, and then the set in the order given.
     std::optional<std::string> lang;
@@ -77,5 +112,17 @@ int main(int argc, char** argv) {
         }
     }
     plat::install_backend(&plat::sdl::window_backend());
+    window_started = true;
     plat::exit(zefra_main_from(start));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set_terminate(on_terminate);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        end_for_lack_of_memory();
+    }
 }

@@ -70,9 +70,9 @@ start_once() {
     bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key space
     if ! settled_picture "$wid" "$work/w-main.png"; then
         # At the edge of what starts, the driver may fail after the window came: that
-        # too must be the graphics error.
+        # too must be the graphics error, or the program's own end for want of memory.
         if [ "$must_run" = 0 ] && wait_for_end && [ "$status" = 1 ] &&
-           [[ $(head -1 "$out") == "Graphics error: "* ]]; then
+           [[ $(head -1 "$out") == "Graphics error: "* || $(head -1 "$out") == "Error: not enough heap space"* ]]; then
             echo "ok   $what: a window, then status 1, $(head -1 "$out")"
             return
         fi

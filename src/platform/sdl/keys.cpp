@@ -63,7 +63,7 @@ key_action translate_key(const SDL_Keysym& key, bool repeat) {
     return {};
 }
 
-void append_typed_text(const char* utf8, Uint16 modifiers, std::deque<int>* codes) {
+void append_typed_text(const char* utf8, Uint16 modifiers, key_codes* codes) {
     if ((modifiers & (KMOD_ALT | KMOD_CTRL)) != 0) return;
     // Every byte of a multi-byte UTF-8 sequence is 0x80 or above, so skipping those
     // drops a whole accented letter and never leaves half of one behind.
@@ -73,7 +73,7 @@ void append_typed_text(const char* utf8, Uint16 modifiers, std::deque<int>* code
     }
 }
 
-void append_key_codes(const key_action& action, std::deque<int>* codes) {
+void append_key_codes(const key_action& action, key_codes* codes) {
     switch (action.kind) {
     case key_action::code: codes->push_back(action.value); break;
     case key_action::extended:

@@ -5,9 +5,14 @@
 
 #include <SDL.h>
 
-#include <deque>
+#include <list>
 
 namespace plat::sdl {
+
+// The codes not yet read. A list, not a deque: the window's state holds one from before
+// main, and a list takes no memory until a key comes (an empty deque takes some, and an
+// allocation that fails before main can only abort).
+using key_codes = std::list<int>;
 
 struct key_action {
     enum kind_t {
@@ -30,9 +35,9 @@ key_action translate_key(const SDL_Keysym& key, bool repeat);
 // Appends the codes of a text-input event: ASCII 32..126 only, every other byte of
 // the UTF-8 (accented letters, the micro sign) dropped; nothing at all while Alt or
 // Ctrl is held, so that Alt+X types no "x".
-void append_typed_text(const char* utf8, Uint16 modifiers, std::deque<int>* codes);
+void append_typed_text(const char* utf8, Uint16 modifiers, key_codes* codes);
 
 // Appends what a key action gives the program (nothing for the window's own keys).
-void append_key_codes(const key_action& action, std::deque<int>* codes);
+void append_key_codes(const key_action& action, key_codes* codes);
 
 }  // namespace plat::sdl

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <list>
 #include <string>
 
 #include "platform/backend.h"
@@ -63,8 +63,8 @@ struct window_state {
     bool note_changed = false;            // the texture is to be converted again
     std::uint8_t noted[frame_width * frame_height] = {};   // the frame with the note
 
-    std::deque<int> keys;                 // codes not yet read; extended keys as 0, code
-    std::deque<Uint32> key_times;         // SDL ticks at which each of them arrived
+    key_codes keys;                       // codes not yet read; extended keys as 0, code
+    std::list<Uint32> key_times;          // SDL ticks at which each of them arrived
     // ZEFRA_KEY_LATENCY set: the time from a key's arrival to the first screen shown
     // after the program read it, and the time of every screen shown, are written on
     // the error output (SDL ticks, ms).

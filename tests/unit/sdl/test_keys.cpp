@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include <deque>
+#include <list>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -73,18 +73,18 @@ TEST(KeyVocabulary, RunnerNamesWindowKeysAndNamedCodesAgree) {
             EXPECT_EQ(action.kind, plat::sdl::key_action::save_snapshot);
             continue;
         }
-        std::deque<int> codes;
+        plat::sdl::key_codes codes;
         plat::sdl::append_key_codes(action, &codes);
-        const std::deque<int> want = k.second >= 0 ? std::deque<int>{k.first, k.second}
-                                                   : std::deque<int>{k.first};
+        const plat::sdl::key_codes want = k.second >= 0 ? plat::sdl::key_codes{k.first, k.second}
+                                                        : plat::sdl::key_codes{k.first};
         EXPECT_EQ(codes, want);
     }
     // Space is typed text in the window and a name in a script: the character's code.
     std::vector<script_step> steps;
     ASSERT_TRUE(plat::headless::parse_token("Space", &steps));
-    std::deque<int> typed;
+    plat::sdl::key_codes typed;
     plat::sdl::append_typed_text(" ", KMOD_NONE, &typed);
-    EXPECT_EQ(typed, std::deque<int>{steps[0].code});
+    EXPECT_EQ(typed, plat::sdl::key_codes{steps[0].code});
 }
 
 }  // namespace

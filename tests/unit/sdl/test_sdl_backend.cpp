@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <list>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -45,8 +45,8 @@ SDL_Keysym keysym(SDL_Scancode sc, Uint16 mod = KMOD_NUM) {
     return k;
 }
 
-std::deque<int> codes_of(SDL_Scancode sc, Uint16 mod = KMOD_NUM, bool repeat = false) {
-    std::deque<int> codes;
+plat::sdl::key_codes codes_of(SDL_Scancode sc, Uint16 mod = KMOD_NUM, bool repeat = false) {
+    plat::sdl::key_codes codes;
     plat::sdl::append_key_codes(plat::sdl::translate_key(keysym(sc, mod), repeat), &codes);
     return codes;
 }
@@ -55,7 +55,7 @@ TEST(SdlKeys, PcCodesOfTheNonPrintableKeys) {
     struct row {
         SDL_Scancode sc;
         Uint16 mod;
-        std::deque<int> codes;
+        plat::sdl::key_codes codes;
     };
     const row table[] = {
         {SDL_SCANCODE_ESCAPE, KMOD_NUM, {27}},
@@ -109,15 +109,15 @@ TEST(SdlKeys, WindowKeysActOncePerPressAndOtherKeysRepeat) {
               key_action::toggle_full_screen);
     EXPECT_EQ(plat::sdl::translate_key(keysym(SDL_SCANCODE_RETURN, KMOD_LALT), true).kind,
               key_action::none);
-    EXPECT_EQ(codes_of(SDL_SCANCODE_DOWN, KMOD_NUM, true), (std::deque<int>{0, 80}));
-    EXPECT_EQ(codes_of(SDL_SCANCODE_BACKSPACE, KMOD_NUM, true), (std::deque<int>{8}));
+    EXPECT_EQ(codes_of(SDL_SCANCODE_DOWN, KMOD_NUM, true), (plat::sdl::key_codes{0, 80}));
+    EXPECT_EQ(codes_of(SDL_SCANCODE_BACKSPACE, KMOD_NUM, true), (plat::sdl::key_codes{8}));
 }
 
 TEST(SdlKeys, TypedTextKeepsPrintableAsciiOnly) {
     struct row {
         const char* utf8;
         Uint16 mod;
-        std::deque<int> codes;
+        plat::sdl::key_codes codes;
     };
     const row table[] = {
         {"s", KMOD_NONE, {'s'}},
@@ -135,7 +135,7 @@ TEST(SdlKeys, TypedTextKeepsPrintableAsciiOnly) {
         {"c", KMOD_RCTRL | KMOD_NUM, {}},
     };
     for (const row& r : table) {
-        std::deque<int> codes;
+        plat::sdl::key_codes codes;
         plat::sdl::append_typed_text(r.utf8, r.mod, &codes);
         EXPECT_EQ(codes, r.codes) << "text \"" << r.utf8 << "\" mod " << r.mod;
     }
