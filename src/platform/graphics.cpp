@@ -81,6 +81,23 @@ void reset_drawing_state() {
     s.dirty = true;
 }
 
+// A row's span in one colour. Kept out of line: inlined with the span's bound known
+// (at most a row), the compiler writes it as a string store, several times slower on
+// rows of a few hundred pixels than the library's vector stores.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void fill_span(std::uint8_t* p, std::uint8_t c, std::size_t n) {
+    std::memset(p, c, n);
+}
+
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void copy_span(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+    std::memcpy(to, from, n);
+}
+
 inline void plot(i64 x, i64 y, std::uint8_t c) {
     if (static_cast<u64>(x) < static_cast<u64>(W) && static_cast<u64>(y) < static_cast<u64>(H))
         s.pixels[y][x] = c;
@@ -140,6 +157,12 @@ u64 abs64(i64 v) { return static_cast<u64>(v < 0 ? -v : v); }
 // carries on from there.
 void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
     const u64 two_major = 2 * static_cast<u64>(major);
+    if (i == 0) {
+        // Most lines start on the screen: the walk starts there, at half a step.
+        *q = 0;
+        *r = major;
+        return;
+    }
     if (i < (i64{1} << 31) && minor < (i64{1} << 31)) {
         const u64 n = 2 * static_cast<u64>(i) * static_cast<u64>(minor) + static_cast<u64>(major);
         *q = static_cast<i64>(n / two_major);
@@ -155,6 +178,21 @@ void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
     *q = static_cast<i64>(uq);
     *r = static_cast<i64>(ur);
 }
+
+// The first n bytes (n = 0..8) of an 8-pixel store: 0xFF for the pixels a short
+// run covers, 0x00 for those it keeps.
+struct run_mask_table {
+    std::uint8_t bytes[9][8];
+};
+
+constexpr run_mask_table make_run_masks() {
+    run_mask_table t{};
+    for (int n = 0; n <= 8; ++n)
+        for (int b = 0; b < n; ++b) t.bytes[n][b] = 0xFF;
+    return t;
+}
+
+constexpr run_mask_table run_masks = make_run_masks();
 
 inline bool dot_on(i64 step) { return (dotted_bits >> (15 - (step & 15))) & 1; }
 
@@ -184,7 +222,7 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
             if (y1 < 0 || y1 > H - 1) return;
             std::uint8_t* row = s.pixels[y1] + x1;
             if (!dotted) {
-                std::memset(row + lo, c, static_cast<std::size_t>(hi - lo + 1));
+                fill_span(row + lo, c, static_cast<std::size_t>(hi - lo + 1));
             } else {
                 for (i64 i = lo; i <= hi; ++i)
                     if (dot_on(i)) row[i] = c;
@@ -195,13 +233,58 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
         minor_at(lo, ady, dx, &q, &r);
         i64 y = y1 + sy * q;
         const i64 two_major = 2 * dx, two_minor = 2 * ady;
-        for (i64 i = lo; i <= hi; ++i) {
-            if (!dotted || dot_on(i)) plot(x1 + i, y, c);
-            r += two_minor;
-            if (r >= two_major) {
-                r -= two_major;
-                y += sy;
+        if (dotted) {
+            for (i64 i = lo; i <= hi; ++i) {
+                if (dot_on(i)) plot(x1 + i, y, c);
+                r += two_minor;
+                if (r >= two_major) {
+                    r -= two_major;
+                    y += sy;
+                }
             }
+            return;
+        }
+        // Solid: the steps that stay on one row are one run of the row, written at once.
+        // A run ends at the step whose remainder reaches two_major: the first n >= 1
+        // with r + n * two_minor >= two_major. Runs differ from two_major / two_minor
+        // by at most one step, so one division serves the whole line.
+        const i64 typical = two_major < (i64{1} << 32)
+                                ? static_cast<std::uint32_t>(two_major) / static_cast<std::uint32_t>(two_minor)
+                                : two_major / two_minor;
+        std::uint64_t colour_bytes;
+        std::memset(&colour_bytes, c, sizeof colour_bytes);
+        for (i64 i = lo; i <= hi;) {
+            i64 n = typical;
+            if (r + n * two_minor >= two_major) {
+                while (n > 1 && r + (n - 1) * two_minor >= two_major) --n;
+            } else {
+                while (r + n * two_minor < two_major) ++n;
+            }
+            r += n * two_minor - two_major;
+            n = std::min(hi - i + 1, n);
+            if (static_cast<u64>(y) < static_cast<u64>(H)) {
+                std::uint8_t* dst = &s.pixels[y][x1 + i];
+                if (n <= 16 && x1 + i + 16 <= W) {
+                    // A short run, the most of a slanted line: whole 8-pixel stores, the
+                    // last keeping the pixels after the run.
+                    if (n > 8) {
+                        std::memcpy(dst, &colour_bytes, 8);
+                        dst += 8;
+                    }
+                    const i64 rest = n > 8 ? n - 8 : n;
+                    std::uint64_t row, mask;
+                    std::memcpy(&row, dst, 8);
+                    std::memcpy(&mask, run_masks.bytes[rest], 8);
+                    row = (row & ~mask) | (colour_bytes & mask);
+                    std::memcpy(dst, &row, 8);
+                } else {
+                    fill_span(dst, c, static_cast<std::size_t>(n));
+                }
+            } else if ((sy > 0) == (y >= H)) {
+                return;   // walking away from the screen: no later run comes back
+            }
+            i += n;
+            y += sy;
         }
     } else {
         // Steps run along y (down when sy is 1, up when -1).
@@ -219,8 +302,25 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
         minor_at(lo, dx, ady, &q, &r);
         i64 x = x1 + q;
         const i64 two_major = 2 * ady, two_minor = 2 * dx;
-        for (i64 i = lo; i <= hi; ++i) {
-            if (!dotted || dot_on(i)) plot(x, y1 + sy * i, c);
+        if (dotted) {
+            for (i64 i = lo; i <= hi; ++i) {
+                if (dot_on(i)) plot(x, y1 + sy * i, c);
+                r += two_minor;
+                if (r >= two_major) {
+                    r -= two_major;
+                    ++x;
+                }
+            }
+            return;
+        }
+        // Solid: one pixel a row, the rows all on the screen; only x can leave it, and
+        // once past the right edge it never returns.
+        std::uint8_t* const px = &s.pixels[0][0];
+        i64 at = (y1 + sy * lo) * W;
+        const i64 stride = sy * W;
+        for (i64 i = lo; i <= hi; ++i, at += stride) {
+            if (static_cast<u64>(x) < static_cast<u64>(W)) px[at + x] = c;
+            else if (x >= W) return;
             r += two_minor;
             if (r >= two_major) {
                 r -= two_major;
@@ -413,16 +513,16 @@ void bar(int left, int top, int right, int bottom) {
         std::uint8_t* row = &s.pixels[y][0];
         const std::uint8_t bits = s.fill_rows[y & 7];
         if (bits == 0x00) {
-            std::memset(row + x0, 0, n);
+            fill_span(row + x0, 0, n);
         } else if (bits == 0xFF) {
-            std::memset(row + x0, s.fill_colour, n);
+            fill_span(row + x0, s.fill_colour, n);
         } else {
             std::uint8_t* e = expanded[y & 7];
             if (!ready[y & 7]) {
                 for (int x = x0; x <= x1; ++x) e[x] = ((bits >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
                 ready[y & 7] = true;
             }
-            std::memcpy(row + x0, e + x0, n);
+            copy_span(row + x0, e + x0, n);
         }
     }
 }
@@ -481,6 +581,33 @@ void drawpoly(int npoints, const short* xy) {
 // The set's pixels with a 4-neighbour outside the set are the outline (current
 // colour); the others take the fill style. With both radii 1 that is a plus: the
 // centre filled, its four neighbours outlined.
+namespace {
+
+// The half-widths of the last small ellipse, row by row: the graphs draw thousands of
+// dots of one size.
+struct half_width_cache {
+    static constexpr u64 largest = 64;
+    u64 rx = ~u64{0}, ry = ~u64{0};
+    i64 w[largest + 2];   // rows 0 .. ry + 1
+};
+
+half_width_cache widths;
+
+i64 cached_half_width(u64 rx, u64 ry, i64 dy) {
+    if (rx > half_width_cache::largest || ry > half_width_cache::largest)
+        return ellipse_half_width(rx, ry, dy);
+    if (widths.rx != rx || widths.ry != ry) {
+        for (u64 row = 0; row <= ry + 1; ++row)
+            widths.w[row] = ellipse_half_width(rx, ry, static_cast<i64>(row));
+        widths.rx = rx;
+        widths.ry = ry;
+    }
+    const u64 ady = abs64(dy);
+    return ady > ry ? -1 : widths.w[ady];
+}
+
+}  // namespace
+
 void fillellipse(int x, int y, int rx, int ry) {
     s.dirty = true;
     const u64 arx = abs64(rx), ary = abs64(ry);
@@ -488,10 +615,10 @@ void fillellipse(int x, int y, int rx, int ry) {
     const i64 dy_lo = std::max<i64>(-static_cast<i64>(ary), -cy);
     const i64 dy_hi = std::min<i64>(static_cast<i64>(ary), H - 1 - cy);
     if (dy_lo > dy_hi) return;
-    i64 w_above = ellipse_half_width(arx, ary, dy_lo - 1);
-    i64 w = ellipse_half_width(arx, ary, dy_lo);
+    i64 w_above = cached_half_width(arx, ary, dy_lo - 1);
+    i64 w = cached_half_width(arx, ary, dy_lo);
     for (i64 dy = dy_lo; dy <= dy_hi; ++dy) {
-        const i64 w_below = ellipse_half_width(arx, ary, dy + 1);
+        const i64 w_below = cached_half_width(arx, ary, dy + 1);
         const i64 w_inner = std::min(w_above, w_below);
         const i64 row = cy + dy;
         const i64 x_lo = std::max<i64>(cx - w, 0), x_hi = std::min<i64>(cx + w, W - 1);
@@ -552,6 +679,25 @@ int getpixel(int x, int y) {
     return 0;
 }
 
+namespace {
+
+// A glyph row's 8 bits as 8 bytes in pixel order: 0xFF where the bit is set, the
+// leftmost pixel from bit 7.
+struct glyph_mask_table {
+    std::uint8_t bytes[256][8];
+};
+
+constexpr glyph_mask_table make_glyph_masks() {
+    glyph_mask_table t{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int b = 0; b < 8; ++b) t.bytes[bits][b] = ((bits >> (7 - b)) & 1) ? 0xFF : 0x00;
+    return t;
+}
+
+constexpr glyph_mask_table glyph_masks = make_glyph_masks();
+
+}  // namespace
+
 void outtextxy(int x, int y, const char* text) {
     if (!text) return;
     s.dirty = true;
@@ -560,10 +706,26 @@ void outtextxy(int x, int y, const char* text) {
     const int r0 = static_cast<int>(std::max<i64>(0, -top));
     const int r1 = static_cast<int>(std::min<i64>(7, H - 1 - top));
     i64 gx = x;
+    std::uint64_t colour_bytes;
+    std::memset(&colour_bytes, s.colour, sizeof colour_bytes);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, gx += 8) {
         if (gx > W - 1) break;
         if (gx + 7 < 0) continue;
         const std::uint8_t* glyph = fonts::glyph8x8[*p];
+        if (gx >= 0 && gx + 7 <= W - 1) {
+            // The whole cell on the screen: each glyph row is one 8-pixel store.
+            for (int r = r0; r <= r1; ++r) {
+                const unsigned bits = glyph[r];
+                if (!bits) continue;
+                std::uint8_t* dst = &s.pixels[top + r][gx];
+                std::uint64_t row, mask;
+                std::memcpy(&row, dst, 8);
+                std::memcpy(&mask, glyph_masks.bytes[bits], 8);
+                row = (row & ~mask) | (colour_bytes & mask);
+                std::memcpy(dst, &row, 8);
+            }
+            continue;
+        }
         for (int r = r0; r <= r1; ++r) {
             const unsigned bits = glyph[r];
             if (!bits) continue;
