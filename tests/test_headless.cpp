@@ -245,7 +245,7 @@ TEST(HeadlessSnap, PaletteAndIndicesAreTheColourNumbers) {
     ASSERT_TRUE(read_png(file, &p));
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 480);
-    EXPECT_EQ(p.bit_depth, 8);
+    EXPECT_EQ(p.bit_depth, 4);
     const int rgb[16][3] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
                             {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
                             {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
