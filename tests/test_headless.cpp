@@ -318,6 +318,26 @@ TEST(HeadlessSnap, TextScreenIs640x400OfTheTextCells) {
     EXPECT_GT(lit, 50);  // the text is there, light grey
 }
 
+// Two pixels a byte: every width, odd ones ending on a half byte, reads back whole.
+TEST(HeadlessSnap, PackedRowsOfAnyWidthReadBackAsTheColourNumbers) {
+    for (int width : {1, 2, 3, 17, 640}) {
+        const int height = 3;
+        std::vector<std::uint8_t> colours(static_cast<std::size_t>(width) * height);
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            colours[i] = static_cast<std::uint8_t>((i * 7 + i / 5) & 15) | 0x30;   // high bits ignored
+        const std::string file = temp_dir() + "/packed-" + std::to_string(width) + ".png";
+        std::string error;
+        ASSERT_TRUE(plat::png::write_file(file, colours.data(), width, height, &error)) << error;
+        image p;
+        ASSERT_TRUE(read_png(file, &p)) << width;
+        EXPECT_EQ(p.bit_depth, 4);
+        ASSERT_EQ(p.width, width);
+        ASSERT_EQ(p.height, height);
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            ASSERT_EQ(p.px[i], colours[i] & 15) << "width " << width << ", pixel " << i;
+    }
+}
+
 TEST(HeadlessSnap, WrittenWhenItsTimeHasComeAndEarlierKeysAreRead) {
     std::string a = temp_dir() + "/a.png", b = temp_dir() + "/b.png";
     std::vector<std::size_t> log_size;
