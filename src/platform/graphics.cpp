@@ -91,21 +91,10 @@ void fill_span(std::uint8_t* p, std::uint8_t c, std::size_t n) {
     std::memset(p, c, n);
 }
 
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
-void copy_span(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-    std::memcpy(to, from, n);
-}
 
 inline void plot(i64 x, i64 y, std::uint8_t c) {
     if (static_cast<u64>(x) < static_cast<u64>(W) && static_cast<u64>(y) < static_cast<u64>(H))
         s.pixels[y][x] = c;
-}
-
-// The fill style's colour at an on-screen pixel: the pattern is anchored to the screen.
-inline std::uint8_t fill_at(i64 x, i64 y) {
-    return ((s.fill_rows[y & 7] >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
 }
 
 // ---- exact wide arithmetic ----------------------------------------------------
@@ -179,20 +168,33 @@ void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
     *r = static_cast<i64>(ur);
 }
 
-// The first n bytes (n = 0..8) of an 8-pixel store: 0xFF for the pixels a short
-// run covers, 0x00 for those it keeps.
-struct run_mask_table {
-    std::uint8_t bytes[9][8];
-};
-
-constexpr run_mask_table make_run_masks() {
-    run_mask_table t{};
-    for (int n = 0; n <= 8; ++n)
-        for (int b = 0; b < n; ++b) t.bytes[n][b] = 0xFF;
-    return t;
+// A run of 1 to 16 pixels, the most of a slanted line: two stores that overlap in
+// the middle, each of 1, 2, 4 or 8 pixels, and nothing read back.
+inline void fill_short(std::uint8_t* p, std::uint64_t colour_bytes, std::size_t n) {
+    if (n >= 8) {
+        std::memcpy(p, &colour_bytes, 8);
+        std::memcpy(p + n - 8, &colour_bytes, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, &colour_bytes, 4);
+        std::memcpy(p + n - 4, &colour_bytes, 4);
+    } else if (n >= 2) {
+        std::memcpy(p, &colour_bytes, 2);
+        std::memcpy(p + n - 2, &colour_bytes, 2);
+    } else {
+        p[0] = static_cast<std::uint8_t>(colour_bytes);
+    }
 }
 
-constexpr run_mask_table run_masks = make_run_masks();
+// Any span of one colour: the short ones stored inline, the long ones by the library.
+inline void set_span(std::uint8_t* p, std::uint8_t c, std::size_t n) {
+    if (n <= 16) {
+        std::uint64_t colour_bytes;
+        std::memset(&colour_bytes, c, sizeof colour_bytes);
+        fill_short(p, colour_bytes, n);
+    } else {
+        fill_span(p, c, n);
+    }
+}
 
 inline bool dot_on(i64 step) { return (dotted_bits >> (15 - (step & 15))) & 1; }
 
@@ -264,19 +266,8 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
             n = std::min(hi - i + 1, n);
             if (static_cast<u64>(y) < static_cast<u64>(H)) {
                 std::uint8_t* dst = &s.pixels[y][x1 + i];
-                if (n <= 16 && x1 + i + 16 <= W) {
-                    // A short run, the most of a slanted line: whole 8-pixel stores, the
-                    // last keeping the pixels after the run.
-                    if (n > 8) {
-                        std::memcpy(dst, &colour_bytes, 8);
-                        dst += 8;
-                    }
-                    const i64 rest = n > 8 ? n - 8 : n;
-                    std::uint64_t row, mask;
-                    std::memcpy(&row, dst, 8);
-                    std::memcpy(&mask, run_masks.bytes[rest], 8);
-                    row = (row & ~mask) | (colour_bytes & mask);
-                    std::memcpy(dst, &row, 8);
+                if (n <= 16) {
+                    fill_short(dst, colour_bytes, static_cast<std::size_t>(n));
                 } else {
                     fill_span(dst, c, static_cast<std::size_t>(n));
                 }
@@ -294,8 +285,12 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
         if (dx == 0) {
             // A column: the axes, the rods, the ticks of the time axis.
             if (x1 < 0 || x1 > W - 1) return;
-            for (i64 i = lo; i <= hi; ++i)
-                if (!dotted || dot_on(i)) s.pixels[y1 + sy * i][x1] = c;
+            if (dotted) {
+                for (i64 i = lo; i <= hi; ++i)
+                    if (dot_on(i)) s.pixels[y1 + sy * i][x1] = c;
+            } else {
+                for (i64 i = lo; i <= hi; ++i) s.pixels[y1 + sy * i][x1] = c;
+            }
             return;
         }
         i64 q, r;
@@ -498,6 +493,43 @@ void rectangle(int left, int top, int right, int bottom) {
     styled_line(left, bottom, left, top);
 }
 
+namespace {
+
+// 8 pixels of a pattern row from screen column x on, as they lie in memory.
+std::uint64_t pattern_bytes(std::uint8_t bits, std::uint8_t colour, int x) {
+    std::uint8_t bytes[8];
+    for (int b = 0; b < 8; ++b) bytes[b] = ((bits >> (7 - ((x + b) & 7))) & 1) ? colour : 0;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+// Columns x0..x1 (on the screen, x0 <= x1) of row y in the fill style.
+void fill_row(int y, int x0, int x1) {
+    std::uint8_t* row = &s.pixels[y][0];
+    const std::uint8_t bits = s.fill_rows[y & 7];
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (bits == 0x00) {
+        set_span(row + x0, 0, n);
+    } else if (bits == 0xFF) {
+        set_span(row + x0, s.fill_colour, n);
+    } else if (n < 8) {
+        for (int x = x0; x <= x1; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
+    } else {
+        // The pattern repeats every 8 pixels: 8-pixel stores from x0, and a last one
+        // that ends at x1, overlapping the one before it, in the phase of where it starts.
+        const std::uint64_t first = pattern_bytes(bits, s.fill_colour, x0);
+        const std::uint64_t block[4] = {first, first, first, first};
+        std::size_t k = 0;
+        for (; k + 32 <= n; k += 32) std::memcpy(row + x0 + k, block, 32);
+        for (; k + 8 <= n; k += 8) std::memcpy(row + x0 + k, &first, 8);
+        const std::uint64_t last = pattern_bytes(bits, s.fill_colour, x1 - 7);
+        std::memcpy(row + x1 - 7, &last, 8);
+    }
+}
+
+}  // namespace
+
 void bar(int left, int top, int right, int bottom) {
     s.dirty = true;
     if (left > right) std::swap(left, right);
@@ -505,26 +537,7 @@ void bar(int left, int top, int right, int bottom) {
     const int x0 = std::max(left, 0), x1 = std::min(right, W - 1);
     const int y0 = std::max(top, 0), y1 = std::min(bottom, H - 1);
     if (x0 > x1 || y0 > y1) return;
-    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
-    // A patterned row repeats every 8 rows: each is expanded once, then copied.
-    std::uint8_t expanded[8][W];
-    bool ready[8] = {};
-    for (int y = y0; y <= y1; ++y) {
-        std::uint8_t* row = &s.pixels[y][0];
-        const std::uint8_t bits = s.fill_rows[y & 7];
-        if (bits == 0x00) {
-            fill_span(row + x0, 0, n);
-        } else if (bits == 0xFF) {
-            fill_span(row + x0, s.fill_colour, n);
-        } else {
-            std::uint8_t* e = expanded[y & 7];
-            if (!ready[y & 7]) {
-                for (int x = x0; x <= x1; ++x) e[x] = ((bits >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
-                ready[y & 7] = true;
-            }
-            copy_span(row + x0, e + x0, n);
-        }
-    }
+    for (int y = y0; y <= y1; ++y) fill_row(y, x0, x1);
 }
 
 // Inside = pixel centres (x + 1/2, y + 1/2) with an odd number of edge crossings to
@@ -561,7 +574,7 @@ void fillpoly(int npoints, const short* xy) {
             const double b = std::floor(crossings[k + 1]);
             const int xa = static_cast<int>(std::max(a, 0.0));
             const int xb = static_cast<int>(std::min(b, static_cast<double>(W - 1)));
-            for (int x = xa; x <= xb; ++x) s.pixels[y][x] = fill_at(x, y);
+            if (xa <= xb) fill_row(y, xa, xb);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -620,12 +633,22 @@ void fillellipse(int x, int y, int rx, int ry) {
     for (i64 dy = dy_lo; dy <= dy_hi; ++dy) {
         const i64 w_below = cached_half_width(arx, ary, dy + 1);
         const i64 w_inner = std::min(w_above, w_below);
-        const i64 row = cy + dy;
-        const i64 x_lo = std::max<i64>(cx - w, 0), x_hi = std::min<i64>(cx + w, W - 1);
-        for (i64 px = x_lo; px <= x_hi; ++px) {
-            const i64 adx = px < cx ? cx - px : px - cx;
-            const bool edge = adx == w || adx > w_inner;
-            s.pixels[row][px] = edge ? s.colour : fill_at(px, row);
+        const int row = static_cast<int>(cy + dy);
+        // Pixels at |dx| <= inner have all four neighbours in the set: the fill; the
+        // rest of the row, out to w, is the outline.
+        const i64 inner = std::min(w_inner, w - 1);
+        auto outline = [row](i64 a, i64 b) {
+            a = std::max<i64>(a, 0);
+            b = std::min<i64>(b, W - 1);
+            if (a <= b) set_span(&s.pixels[row][a], s.colour, static_cast<std::size_t>(b - a + 1));
+        };
+        if (inner < 0) {
+            outline(cx - w, cx + w);
+        } else {
+            outline(cx - w, cx - inner - 1);
+            outline(cx + inner + 1, cx + w);
+            const i64 a = std::max<i64>(cx - inner, 0), b = std::min<i64>(cx + inner, W - 1);
+            if (a <= b) fill_row(row, static_cast<int>(a), static_cast<int>(b));
         }
         w_above = w;
         w = w_below;
