@@ -408,27 +408,38 @@ TEST_F(Surface, FillellipseOfRadiusOneIsAFivePixelPlus) {
     EXPECT_EQ(plat::getpixel(50, 51), plat::YELLOW);
 }
 
+// The inside takes the fill style anchored to the screen, clipped at the edges; the
+// radii on either side of the surface's table of small ellipses.
 TEST_F(Surface, FillellipseIsExactlyTheSetInsideTheEllipse) {
-    const struct { int rx, ry; } cases[] = {{30, 20}, {7, 3}, {2, 9}, {-5, 4}, {1, 6}};
+    const struct { int x, y, rx, ry, pattern; } cases[] = {
+        {200, 200, 30, 20, plat::SOLID_FILL}, {200, 200, 7, 3, plat::SOLID_FILL},
+        {200, 200, 2, 9, plat::SOLID_FILL},   {200, 200, -5, 4, plat::SOLID_FILL},
+        {200, 200, 1, 6, plat::SOLID_FILL},   {203, 197, 30, 20, plat::BKSLASH_FILL},
+        {200, 200, 70, 45, plat::INTERLEAVE_FILL}, {200, 200, 64, 64, plat::WIDE_DOT_FILL},
+        {3, 2, 12, 9, plat::INTERLEAVE_FILL}, {636, 477, 9, 12, plat::BKSLASH_FILL},
+        {1, 240, 1, 1, plat::SOLID_FILL},
+    };
     plat::setcolor(plat::YELLOW);
-    plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     for (const auto& c : cases) {
         plat::clearviewport();
-        plat::fillellipse(200, 200, c.rx, c.ry);
+        plat::setfillstyle(c.pattern, plat::BLUE);
+        plat::fillellipse(c.x, c.y, c.rx, c.ry);
         const long long rx = c.rx < 0 ? -c.rx : c.rx, ry = c.ry < 0 ? -c.ry : c.ry;
         auto inside = [&](long long dx, long long dy) {
             return dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
         };
-        for (int dy = -40; dy <= 40; ++dy)
-            for (int dx = -40; dx <= 40; ++dx) {
+        for (int dy = -80; dy <= 80; ++dy)
+            for (int dx = -80; dx <= 80; ++dx) {
+                const int x = c.x + dx, y = c.y + dy;
+                if (x < 0 || x > 639 || y < 0 || y > 479) continue;
                 int expected = 0;
                 if (inside(dx, dy)) {
                     const bool edge = !inside(dx - 1, dy) || !inside(dx + 1, dy) ||
                                       !inside(dx, dy - 1) || !inside(dx, dy + 1);
-                    expected = edge ? plat::YELLOW : plat::BLUE;
+                    expected = edge ? plat::YELLOW : test_support::pattern_pixel(c.pattern, plat::BLUE, x, y);
                 }
-                ASSERT_EQ(plat::getpixel(200 + dx, 200 + dy), expected)
-                    << c.rx << "x" << c.ry << " at " << dx << "," << dy;
+                ASSERT_EQ(plat::getpixel(x, y), expected)
+                    << c.rx << "x" << c.ry << " at " << c.x << "," << c.y << " + " << dx << "," << dy;
             }
     }
 }
