@@ -63,6 +63,7 @@ bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int he
     png_init_io(png, out);
     png_set_compression_level(png, level);
     png_set_compression_strategy(png, strategy);
+    png_set_compression_buffer_size(png, 1 << 16);
     // Palette rows gain nothing from the filters: the colour numbers are no gradient.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
