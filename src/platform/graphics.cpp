@@ -143,15 +143,21 @@ u64 abs64(i64 v) { return static_cast<u64>(v < 0 ? -v : v); }
 // Where step i of a line with a major length `major` and minor length `minor`
 // (minor <= major) stands on the minor axis: q = floor((2 i minor + major) / (2 major)),
 // i.e. i*minor/major rounded half up, and r the remainder that the incremental walk
-// carries on from there.
-void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
-    const u64 two_major = 2 * static_cast<u64>(major);
+// carries on from there. The first step, where most lines start, stays inline.
+void minor_at_wide(i64 i, i64 minor, i64 major, i64* q, i64* r);
+
+inline void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
     if (i == 0) {
-        // Most lines start on the screen: the walk starts there, at half a step.
+        // floor(major / (2 major)) = 0, remainder major: half a step.
         *q = 0;
         *r = major;
         return;
     }
+    minor_at_wide(i, minor, major, q, r);
+}
+
+void minor_at_wide(i64 i, i64 minor, i64 major, i64* q, i64* r) {
+    const u64 two_major = 2 * static_cast<u64>(major);
     if (i < (i64{1} << 31) && minor < (i64{1} << 31)) {
         const u64 n = 2 * static_cast<u64>(i) * static_cast<u64>(minor) + static_cast<u64>(major);
         *q = static_cast<i64>(n / two_major);
