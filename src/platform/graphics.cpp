@@ -81,14 +81,20 @@ void reset_drawing_state() {
     s.dirty = true;
 }
 
+// A row's span in one colour. Kept out of line: inlined with the span's bound known
+// (at most a row), the compiler writes it as a string store, several times slower on
+// rows of a few hundred pixels than the library's vector stores.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void fill_span(std::uint8_t* p, std::uint8_t c, std::size_t n) {
+    std::memset(p, c, n);
+}
+
+
 inline void plot(i64 x, i64 y, std::uint8_t c) {
     if (static_cast<u64>(x) < static_cast<u64>(W) && static_cast<u64>(y) < static_cast<u64>(H))
         s.pixels[y][x] = c;
-}
-
-// The fill style's colour at an on-screen pixel: the pattern is anchored to the screen.
-inline std::uint8_t fill_at(i64 x, i64 y) {
-    return ((s.fill_rows[y & 7] >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
 }
 
 // ---- exact wide arithmetic ----------------------------------------------------
@@ -137,8 +143,20 @@ u64 abs64(i64 v) { return static_cast<u64>(v < 0 ? -v : v); }
 // Where step i of a line with a major length `major` and minor length `minor`
 // (minor <= major) stands on the minor axis: q = floor((2 i minor + major) / (2 major)),
 // i.e. i*minor/major rounded half up, and r the remainder that the incremental walk
-// carries on from there.
-void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
+// carries on from there. The first step, where most lines start, stays inline.
+void minor_at_wide(i64 i, i64 minor, i64 major, i64* q, i64* r);
+
+inline void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
+    if (i == 0) {
+        // floor(major / (2 major)) = 0, remainder major: half a step.
+        *q = 0;
+        *r = major;
+        return;
+    }
+    minor_at_wide(i, minor, major, q, r);
+}
+
+void minor_at_wide(i64 i, i64 minor, i64 major, i64* q, i64* r) {
     const u64 two_major = 2 * static_cast<u64>(major);
     if (i < (i64{1} << 31) && minor < (i64{1} << 31)) {
         const u64 n = 2 * static_cast<u64>(i) * static_cast<u64>(minor) + static_cast<u64>(major);
@@ -154,6 +172,34 @@ void minor_at(i64 i, i64 minor, i64 major, i64* q, i64* r) {
     divmod_wide(n, two_major, &uq, &ur);
     *q = static_cast<i64>(uq);
     *r = static_cast<i64>(ur);
+}
+
+// A run of 1 to 16 pixels, the most of a slanted line: two stores that overlap in
+// the middle, each of 1, 2, 4 or 8 pixels, and nothing read back.
+inline void fill_short(std::uint8_t* p, std::uint64_t colour_bytes, std::size_t n) {
+    if (n >= 8) {
+        std::memcpy(p, &colour_bytes, 8);
+        std::memcpy(p + n - 8, &colour_bytes, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, &colour_bytes, 4);
+        std::memcpy(p + n - 4, &colour_bytes, 4);
+    } else if (n >= 2) {
+        std::memcpy(p, &colour_bytes, 2);
+        std::memcpy(p + n - 2, &colour_bytes, 2);
+    } else {
+        p[0] = static_cast<std::uint8_t>(colour_bytes);
+    }
+}
+
+// Any span of one colour: the short ones stored inline, the long ones by the library.
+inline void set_span(std::uint8_t* p, std::uint8_t c, std::size_t n) {
+    if (n <= 16) {
+        std::uint64_t colour_bytes;
+        std::memset(&colour_bytes, c, sizeof colour_bytes);
+        fill_short(p, colour_bytes, n);
+    } else {
+        fill_span(p, c, n);
+    }
 }
 
 inline bool dot_on(i64 step) { return (dotted_bits >> (15 - (step & 15))) & 1; }
@@ -184,7 +230,7 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
             if (y1 < 0 || y1 > H - 1) return;
             std::uint8_t* row = s.pixels[y1] + x1;
             if (!dotted) {
-                std::memset(row + lo, c, static_cast<std::size_t>(hi - lo + 1));
+                fill_span(row + lo, c, static_cast<std::size_t>(hi - lo + 1));
             } else {
                 for (i64 i = lo; i <= hi; ++i)
                     if (dot_on(i)) row[i] = c;
@@ -195,13 +241,47 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
         minor_at(lo, ady, dx, &q, &r);
         i64 y = y1 + sy * q;
         const i64 two_major = 2 * dx, two_minor = 2 * ady;
-        for (i64 i = lo; i <= hi; ++i) {
-            if (!dotted || dot_on(i)) plot(x1 + i, y, c);
-            r += two_minor;
-            if (r >= two_major) {
-                r -= two_major;
-                y += sy;
+        if (dotted) {
+            for (i64 i = lo; i <= hi; ++i) {
+                if (dot_on(i)) plot(x1 + i, y, c);
+                r += two_minor;
+                if (r >= two_major) {
+                    r -= two_major;
+                    y += sy;
+                }
             }
+            return;
+        }
+        // Solid: the steps that stay on one row are one run of the row, written at once.
+        // A run ends at the step whose remainder reaches two_major: the first n >= 1
+        // with r + n * two_minor >= two_major. Runs differ from two_major / two_minor
+        // by at most one step, so one division serves the whole line.
+        const i64 typical = two_major < (i64{1} << 32)
+                                ? static_cast<std::uint32_t>(two_major) / static_cast<std::uint32_t>(two_minor)
+                                : two_major / two_minor;
+        std::uint64_t colour_bytes;
+        std::memset(&colour_bytes, c, sizeof colour_bytes);
+        for (i64 i = lo; i <= hi;) {
+            i64 n = typical;
+            if (r + n * two_minor >= two_major) {
+                while (n > 1 && r + (n - 1) * two_minor >= two_major) --n;
+            } else {
+                while (r + n * two_minor < two_major) ++n;
+            }
+            r += n * two_minor - two_major;
+            n = std::min(hi - i + 1, n);
+            if (static_cast<u64>(y) < static_cast<u64>(H)) {
+                std::uint8_t* dst = &s.pixels[y][x1 + i];
+                if (n <= 16) {
+                    fill_short(dst, colour_bytes, static_cast<std::size_t>(n));
+                } else {
+                    fill_span(dst, c, static_cast<std::size_t>(n));
+                }
+            } else if ((sy > 0) == (y >= H)) {
+                return;   // walking away from the screen: no later run comes back
+            }
+            i += n;
+            y += sy;
         }
     } else {
         // Steps run along y (down when sy is 1, up when -1).
@@ -211,16 +291,37 @@ void raw_line(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t c, bool dotted) {
         if (dx == 0) {
             // A column: the axes, the rods, the ticks of the time axis.
             if (x1 < 0 || x1 > W - 1) return;
-            for (i64 i = lo; i <= hi; ++i)
-                if (!dotted || dot_on(i)) s.pixels[y1 + sy * i][x1] = c;
+            if (dotted) {
+                for (i64 i = lo; i <= hi; ++i)
+                    if (dot_on(i)) s.pixels[y1 + sy * i][x1] = c;
+            } else {
+                for (i64 i = lo; i <= hi; ++i) s.pixels[y1 + sy * i][x1] = c;
+            }
             return;
         }
         i64 q, r;
         minor_at(lo, dx, ady, &q, &r);
         i64 x = x1 + q;
         const i64 two_major = 2 * ady, two_minor = 2 * dx;
-        for (i64 i = lo; i <= hi; ++i) {
-            if (!dotted || dot_on(i)) plot(x, y1 + sy * i, c);
+        if (dotted) {
+            for (i64 i = lo; i <= hi; ++i) {
+                if (dot_on(i)) plot(x, y1 + sy * i, c);
+                r += two_minor;
+                if (r >= two_major) {
+                    r -= two_major;
+                    ++x;
+                }
+            }
+            return;
+        }
+        // Solid: one pixel a row, the rows all on the screen; only x can leave it, and
+        // once past the right edge it never returns.
+        std::uint8_t* const px = &s.pixels[0][0];
+        i64 at = (y1 + sy * lo) * W;
+        const i64 stride = sy * W;
+        for (i64 i = lo; i <= hi; ++i, at += stride) {
+            if (static_cast<u64>(x) < static_cast<u64>(W)) px[at + x] = c;
+            else if (x >= W) return;
             r += two_minor;
             if (r >= two_major) {
                 r -= two_major;
@@ -398,6 +499,43 @@ void rectangle(int left, int top, int right, int bottom) {
     styled_line(left, bottom, left, top);
 }
 
+namespace {
+
+// 8 pixels of a pattern row from screen column x on, as they lie in memory.
+std::uint64_t pattern_bytes(std::uint8_t bits, std::uint8_t colour, int x) {
+    std::uint8_t bytes[8];
+    for (int b = 0; b < 8; ++b) bytes[b] = ((bits >> (7 - ((x + b) & 7))) & 1) ? colour : 0;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+// Columns x0..x1 (on the screen, x0 <= x1) of row y in the fill style.
+void fill_row(int y, int x0, int x1) {
+    std::uint8_t* row = &s.pixels[y][0];
+    const std::uint8_t bits = s.fill_rows[y & 7];
+    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
+    if (bits == 0x00) {
+        set_span(row + x0, 0, n);
+    } else if (bits == 0xFF) {
+        set_span(row + x0, s.fill_colour, n);
+    } else if (n < 8) {
+        for (int x = x0; x <= x1; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
+    } else {
+        // The pattern repeats every 8 pixels: 8-pixel stores from x0, and a last one
+        // that ends at x1, overlapping the one before it, in the phase of where it starts.
+        const std::uint64_t first = pattern_bytes(bits, s.fill_colour, x0);
+        const std::uint64_t block[4] = {first, first, first, first};
+        std::size_t k = 0;
+        for (; k + 32 <= n; k += 32) std::memcpy(row + x0 + k, block, 32);
+        for (; k + 8 <= n; k += 8) std::memcpy(row + x0 + k, &first, 8);
+        const std::uint64_t last = pattern_bytes(bits, s.fill_colour, x1 - 7);
+        std::memcpy(row + x1 - 7, &last, 8);
+    }
+}
+
+}  // namespace
+
 void bar(int left, int top, int right, int bottom) {
     s.dirty = true;
     if (left > right) std::swap(left, right);
@@ -405,26 +543,7 @@ void bar(int left, int top, int right, int bottom) {
     const int x0 = std::max(left, 0), x1 = std::min(right, W - 1);
     const int y0 = std::max(top, 0), y1 = std::min(bottom, H - 1);
     if (x0 > x1 || y0 > y1) return;
-    const std::size_t n = static_cast<std::size_t>(x1 - x0 + 1);
-    // A patterned row repeats every 8 rows: each is expanded once, then copied.
-    std::uint8_t expanded[8][W];
-    bool ready[8] = {};
-    for (int y = y0; y <= y1; ++y) {
-        std::uint8_t* row = &s.pixels[y][0];
-        const std::uint8_t bits = s.fill_rows[y & 7];
-        if (bits == 0x00) {
-            std::memset(row + x0, 0, n);
-        } else if (bits == 0xFF) {
-            std::memset(row + x0, s.fill_colour, n);
-        } else {
-            std::uint8_t* e = expanded[y & 7];
-            if (!ready[y & 7]) {
-                for (int x = x0; x <= x1; ++x) e[x] = ((bits >> (7 - (x & 7))) & 1) ? s.fill_colour : 0;
-                ready[y & 7] = true;
-            }
-            std::memcpy(row + x0, e + x0, n);
-        }
-    }
+    for (int y = y0; y <= y1; ++y) fill_row(y, x0, x1);
 }
 
 // Inside = pixel centres (x + 1/2, y + 1/2) with an odd number of edge crossings to
@@ -461,7 +580,7 @@ void fillpoly(int npoints, const short* xy) {
             const double b = std::floor(crossings[k + 1]);
             const int xa = static_cast<int>(std::max(a, 0.0));
             const int xb = static_cast<int>(std::min(b, static_cast<double>(W - 1)));
-            for (int x = xa; x <= xb; ++x) s.pixels[y][x] = fill_at(x, y);
+            if (xa <= xb) fill_row(y, xa, xb);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -481,6 +600,33 @@ void drawpoly(int npoints, const short* xy) {
 // The set's pixels with a 4-neighbour outside the set are the outline (current
 // colour); the others take the fill style. With both radii 1 that is a plus: the
 // centre filled, its four neighbours outlined.
+namespace {
+
+// The half-widths of the last small ellipse, row by row: the graphs draw thousands of
+// dots of one size.
+struct half_width_cache {
+    static constexpr u64 largest = 64;
+    u64 rx = ~u64{0}, ry = ~u64{0};
+    i64 w[largest + 2];   // rows 0 .. ry + 1
+};
+
+half_width_cache widths;
+
+i64 cached_half_width(u64 rx, u64 ry, i64 dy) {
+    if (rx > half_width_cache::largest || ry > half_width_cache::largest)
+        return ellipse_half_width(rx, ry, dy);
+    if (widths.rx != rx || widths.ry != ry) {
+        for (u64 row = 0; row <= ry + 1; ++row)
+            widths.w[row] = ellipse_half_width(rx, ry, static_cast<i64>(row));
+        widths.rx = rx;
+        widths.ry = ry;
+    }
+    const u64 ady = abs64(dy);
+    return ady > ry ? -1 : widths.w[ady];
+}
+
+}  // namespace
+
 void fillellipse(int x, int y, int rx, int ry) {
     s.dirty = true;
     const u64 arx = abs64(rx), ary = abs64(ry);
@@ -488,17 +634,27 @@ void fillellipse(int x, int y, int rx, int ry) {
     const i64 dy_lo = std::max<i64>(-static_cast<i64>(ary), -cy);
     const i64 dy_hi = std::min<i64>(static_cast<i64>(ary), H - 1 - cy);
     if (dy_lo > dy_hi) return;
-    i64 w_above = ellipse_half_width(arx, ary, dy_lo - 1);
-    i64 w = ellipse_half_width(arx, ary, dy_lo);
+    i64 w_above = cached_half_width(arx, ary, dy_lo - 1);
+    i64 w = cached_half_width(arx, ary, dy_lo);
     for (i64 dy = dy_lo; dy <= dy_hi; ++dy) {
-        const i64 w_below = ellipse_half_width(arx, ary, dy + 1);
+        const i64 w_below = cached_half_width(arx, ary, dy + 1);
         const i64 w_inner = std::min(w_above, w_below);
-        const i64 row = cy + dy;
-        const i64 x_lo = std::max<i64>(cx - w, 0), x_hi = std::min<i64>(cx + w, W - 1);
-        for (i64 px = x_lo; px <= x_hi; ++px) {
-            const i64 adx = px < cx ? cx - px : px - cx;
-            const bool edge = adx == w || adx > w_inner;
-            s.pixels[row][px] = edge ? s.colour : fill_at(px, row);
+        const int row = static_cast<int>(cy + dy);
+        // Pixels at |dx| <= inner have all four neighbours in the set: the fill; the
+        // rest of the row, out to w, is the outline.
+        const i64 inner = std::min(w_inner, w - 1);
+        auto outline = [row](i64 a, i64 b) {
+            a = std::max<i64>(a, 0);
+            b = std::min<i64>(b, W - 1);
+            if (a <= b) set_span(&s.pixels[row][a], s.colour, static_cast<std::size_t>(b - a + 1));
+        };
+        if (inner < 0) {
+            outline(cx - w, cx + w);
+        } else {
+            outline(cx - w, cx - inner - 1);
+            outline(cx + inner + 1, cx + w);
+            const i64 a = std::max<i64>(cx - inner, 0), b = std::min<i64>(cx + inner, W - 1);
+            if (a <= b) fill_row(row, static_cast<int>(a), static_cast<int>(b));
         }
         w_above = w;
         w = w_below;
@@ -552,6 +708,25 @@ int getpixel(int x, int y) {
     return 0;
 }
 
+namespace {
+
+// A glyph row's 8 bits as 8 bytes in pixel order: 0xFF where the bit is set, the
+// leftmost pixel from bit 7.
+struct glyph_mask_table {
+    std::uint8_t bytes[256][8];
+};
+
+constexpr glyph_mask_table make_glyph_masks() {
+    glyph_mask_table t{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int b = 0; b < 8; ++b) t.bytes[bits][b] = ((bits >> (7 - b)) & 1) ? 0xFF : 0x00;
+    return t;
+}
+
+constexpr glyph_mask_table glyph_masks = make_glyph_masks();
+
+}  // namespace
+
 void outtextxy(int x, int y, const char* text) {
     if (!text) return;
     s.dirty = true;
@@ -560,10 +735,26 @@ void outtextxy(int x, int y, const char* text) {
     const int r0 = static_cast<int>(std::max<i64>(0, -top));
     const int r1 = static_cast<int>(std::min<i64>(7, H - 1 - top));
     i64 gx = x;
+    std::uint64_t colour_bytes;
+    std::memset(&colour_bytes, s.colour, sizeof colour_bytes);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, gx += 8) {
         if (gx > W - 1) break;
         if (gx + 7 < 0) continue;
         const std::uint8_t* glyph = fonts::glyph8x8[*p];
+        if (gx >= 0 && gx + 7 <= W - 1) {
+            // The whole cell on the screen: each glyph row is one 8-pixel store.
+            for (int r = r0; r <= r1; ++r) {
+                const unsigned bits = glyph[r];
+                if (!bits) continue;
+                std::uint8_t* dst = &s.pixels[top + r][gx];
+                std::uint64_t row, mask;
+                std::memcpy(&row, dst, 8);
+                std::memcpy(&mask, glyph_masks.bytes[bits], 8);
+                row = (row & ~mask) | (colour_bytes & mask);
+                std::memcpy(dst, &row, 8);
+            }
+            continue;
+        }
         for (int r = r0; r <= r1; ++r) {
             const unsigned bits = glyph[r];
             if (!bits) continue;

@@ -27,10 +27,21 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
+// Two colour numbers a byte, the left one high; an odd last pixel fills the high half.
+void pack_row(png_byte* out, const std::uint8_t* src, int width) {
+    const int pairs = width / 2;
+    for (int k = 0; k < pairs; ++k)
+        out[k] = static_cast<png_byte>(((src[2 * k] & 15) << 4) | (src[2 * k + 1] & 15));
+    if (width & 1) out[pairs] = static_cast<png_byte>((src[width - 1] & 15) << 4);
+}
+
 // No local of this frame changes after setjmp, so each is still valid when libpng
 // jumps back on an error.
 bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int height,
                   std::vector<png_text>& chunks, png_failure* failure) {
+    // Chosen by bench/bench_png over every screen kind: the fastest setting that keeps
+    // each screen's file within a tenth of what zlib's default level makes of it.
+    const int level = 3, strategy = 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure, on_png_error,
                                               on_png_warning);
     if (png == nullptr) {
@@ -38,7 +49,7 @@ bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int he
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> row(static_cast<std::size_t>(width));
+    std::vector<png_byte> row(static_cast<std::size_t>(width + 1) / 2);
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         // libpng says only "Write Error" when the stream refuses a byte; the system
         // says why (a full disk, a quota, a device gone).
@@ -50,7 +61,12 @@ bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int he
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+    png_set_compression_level(png, level);
+    png_set_compression_strategy(png, strategy);
+    png_set_compression_buffer_size(png, 1 << 16);
+    // Palette rows gain nothing from the filters: the colour numbers are no gradient.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_color entries[16];
@@ -61,7 +77,7 @@ bool write_stream(std::FILE* out, const std::uint8_t* colours, int width, int he
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = colours + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = src[x] & 15;
+        pack_row(row.data(), src, width);
         png_write_row(png, row.data());
     }
     png_write_end(png, info);

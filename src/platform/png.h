@@ -1,7 +1,7 @@
 // Library zefra_png: this writer, over libpng, with the palette of
 // platform/palette.h. Both backends link it; the program itself does not.
 //
-// Screens as indexed PNGs: 8 bits a pixel, the 16-entry palette, each pixel's index
+// Screens as indexed PNGs: 4 bits a pixel, the 16-entry palette, each pixel's index
 // its colour number, so that a reader gets the colour numbers back without matching
 // RGB values. The scripted runner's snapshots and the window's F12 both write these.
 #pragma once

@@ -245,7 +245,7 @@ TEST(HeadlessSnap, PaletteAndIndicesAreTheColourNumbers) {
     ASSERT_TRUE(read_png(file, &p));
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 480);
-    EXPECT_EQ(p.bit_depth, 8);
+    EXPECT_EQ(p.bit_depth, 4);
     const int rgb[16][3] = {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
                             {170, 0, 0},    {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
                             {85, 85, 85},   {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
@@ -316,6 +316,26 @@ TEST(HeadlessSnap, TextScreenIs640x400OfTheTextCells) {
     int lit = 0;
     for (auto v : p.px) lit += v == 7;
     EXPECT_GT(lit, 50);  // the text is there, light grey
+}
+
+// Two pixels a byte: every width, odd ones ending on a half byte, reads back whole.
+TEST(HeadlessSnap, PackedRowsOfAnyWidthReadBackAsTheColourNumbers) {
+    for (int width : {1, 2, 3, 17, 640}) {
+        const int height = 3;
+        std::vector<std::uint8_t> colours(static_cast<std::size_t>(width) * height);
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            colours[i] = static_cast<std::uint8_t>((i * 7 + i / 5) & 15) | 0x30;   // high bits ignored
+        const std::string file = temp_dir() + "/packed-" + std::to_string(width) + ".png";
+        std::string error;
+        ASSERT_TRUE(plat::png::write_file(file, colours.data(), width, height, &error)) << error;
+        image p;
+        ASSERT_TRUE(read_png(file, &p)) << width;
+        EXPECT_EQ(p.bit_depth, 4);
+        ASSERT_EQ(p.width, width);
+        ASSERT_EQ(p.height, height);
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            ASSERT_EQ(p.px[i], colours[i] & 15) << "width " << width << ", pixel " << i;
+    }
 }
 
 TEST(HeadlessSnap, WrittenWhenItsTimeHasComeAndEarlierKeysAreRead) {

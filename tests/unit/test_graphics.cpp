@@ -144,6 +144,47 @@ TEST_F(Surface, LinesIncludeBothEndsAndDoNotDependOnTheirOrder) {
     }
 }
 
+// Lines are written as runs of a row: held against the walk they must equal, one
+// pixel a step from the smaller end, the minor axis at i * minor / major rounded half
+// up, solid and thick, steep and shallow, on the screen and crossing its edges.
+TEST_F(Surface, SolidLinesEqualTheStepByStepWalk) {
+    auto walk = [](long x1, long y1, long x2, long y2, std::vector<std::uint8_t>& px) {
+        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const long dx = x2 - x1, ady = std::labs(y2 - y1), sy = y2 < y1 ? -1 : 1;
+        const long major = std::max(dx, ady), minor = std::min(dx, ady);
+        for (long i = 0; i <= major; ++i) {
+            const long m = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+            const long x = dx >= ady ? x1 + i : x1 + m;
+            const long y = dx >= ady ? y1 + sy * m : y1 + sy * i;
+            if (x >= 0 && x < 640 && y >= 0 && y < 480) px[y * 640 + x] = 15;
+        }
+    };
+    unsigned seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
+    };
+    for (int n = 0; n < 3000; ++n) {
+        // Mostly on the screen, one in four reaching up to 400 pixels past its edges.
+        const int spread = n % 4 == 0 ? 1440 : 640;
+        const int x1 = next(spread) - (spread - 640) / 2, y1 = next(spread) - (spread - 480) / 2;
+        const int x2 = next(spread) - (spread - 640) / 2, y2 = next(spread) - (spread - 480) / 2;
+        const bool thick = n % 3 == 0;
+        plat::clearviewport();
+        plat::setlinestyle(plat::SOLID_LINE, 1, thick ? plat::THICK_WIDTH : plat::NORM_WIDTH);
+        plat::line(x1, y1, x2, y2);
+        std::vector<std::uint8_t> want(640 * 480, 0);
+        const bool horizontal = std::abs(x2 - x1) >= std::abs(y2 - y1);
+        for (int o = thick ? -1 : 0; o <= (thick ? 1 : 0); ++o)
+            walk(horizontal ? x1 : x1 + o, horizontal ? y1 + o : y1, horizontal ? x2 : x2 + o,
+                 horizontal ? y2 + o : y2, want);
+        ASSERT_EQ(screen(), want) << (thick ? "thick " : "") << x1 << "," << y1 << " " << x2 << "," << y2;
+    }
+}
+
 TEST_F(Surface, LinetoDrawsFromTheCurrentPositionAndMovesIt) {
     plat::moveto(20, 20);
     plat::lineto(22, 20);
@@ -367,27 +408,38 @@ TEST_F(Surface, FillellipseOfRadiusOneIsAFivePixelPlus) {
     EXPECT_EQ(plat::getpixel(50, 51), plat::YELLOW);
 }
 
+// The inside takes the fill style anchored to the screen, clipped at the edges; the
+// radii on either side of the surface's table of small ellipses.
 TEST_F(Surface, FillellipseIsExactlyTheSetInsideTheEllipse) {
-    const struct { int rx, ry; } cases[] = {{30, 20}, {7, 3}, {2, 9}, {-5, 4}, {1, 6}};
+    const struct { int x, y, rx, ry, pattern; } cases[] = {
+        {200, 200, 30, 20, plat::SOLID_FILL}, {200, 200, 7, 3, plat::SOLID_FILL},
+        {200, 200, 2, 9, plat::SOLID_FILL},   {200, 200, -5, 4, plat::SOLID_FILL},
+        {200, 200, 1, 6, plat::SOLID_FILL},   {203, 197, 30, 20, plat::BKSLASH_FILL},
+        {200, 200, 70, 45, plat::INTERLEAVE_FILL}, {200, 200, 64, 64, plat::WIDE_DOT_FILL},
+        {3, 2, 12, 9, plat::INTERLEAVE_FILL}, {636, 477, 9, 12, plat::BKSLASH_FILL},
+        {1, 240, 1, 1, plat::SOLID_FILL},
+    };
     plat::setcolor(plat::YELLOW);
-    plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     for (const auto& c : cases) {
         plat::clearviewport();
-        plat::fillellipse(200, 200, c.rx, c.ry);
+        plat::setfillstyle(c.pattern, plat::BLUE);
+        plat::fillellipse(c.x, c.y, c.rx, c.ry);
         const long long rx = c.rx < 0 ? -c.rx : c.rx, ry = c.ry < 0 ? -c.ry : c.ry;
         auto inside = [&](long long dx, long long dy) {
             return dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
         };
-        for (int dy = -40; dy <= 40; ++dy)
-            for (int dx = -40; dx <= 40; ++dx) {
+        for (int dy = -80; dy <= 80; ++dy)
+            for (int dx = -80; dx <= 80; ++dx) {
+                const int x = c.x + dx, y = c.y + dy;
+                if (x < 0 || x > 639 || y < 0 || y > 479) continue;
                 int expected = 0;
                 if (inside(dx, dy)) {
                     const bool edge = !inside(dx - 1, dy) || !inside(dx + 1, dy) ||
                                       !inside(dx, dy - 1) || !inside(dx, dy + 1);
-                    expected = edge ? plat::YELLOW : plat::BLUE;
+                    expected = edge ? plat::YELLOW : test_support::pattern_pixel(c.pattern, plat::BLUE, x, y);
                 }
-                ASSERT_EQ(plat::getpixel(200 + dx, 200 + dy), expected)
-                    << c.rx << "x" << c.ry << " at " << dx << "," << dy;
+                ASSERT_EQ(plat::getpixel(x, y), expected)
+                    << c.rx << "x" << c.ry << " at " << c.x << "," << c.y << " + " << dx << "," << dy;
             }
     }
 }

@@ -29,6 +29,8 @@ const f3_moving = [[16, 56, 124, 400], [258, 56, 392, 400], [336, 432, 420, 480]
 // The warning window stands over the springs; its new Tu takes up to 26 columns.
 const warning_window = [99, 99, 602, 242];
 const new_tu = [[360, 156, 600, 180]];
+// Its frame's corners are cut: its two left corner pixels show the springs beneath.
+const warning_corners = [[99, 99, 100, 100], [99, 241, 100, 242]];
 
 // The parts of the boxes outside `hole`.
 function minus(boxes, [hx0, hy0, hx1, hy1]) {
@@ -80,7 +82,7 @@ const f3_at_x8 = ['F2', ...Array(7).fill('Down'), 'Enter', 'text:0.0001', 'Enter
                   'F3', ['snap', 'F3 before the start'], 'Space', '+', '+', '+', ['wait', 1],
                   ['snap', 'F3 running at x8', { masked: f3_moving }],
                   'Esc',
-                  ['snap', 'the time-scale warning', { masked: [...minus(f3_moving, warning_window), ...new_tu] }]];
+                  ['snap', 'the time-scale warning', { masked: [...minus(f3_moving, warning_window), ...new_tu, ...warning_corners] }]];
 const journey = [
   ['snap', 'title', { only: title_frame }],
   'Space', ['snap', 'main screen'],

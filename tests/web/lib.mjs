@@ -135,11 +135,11 @@ export async function canvas_colours(page) {
   return colours_of_rgb(rgba, 4);
 }
 
-// An 8-bit PNG: palette (the runner's: one colour number per pixel), RGB or RGBA
-// (a browser's), as bytes per pixel row by row.
+// A PNG: palette (the runner's: one colour number per pixel, packed 4 to a byte or
+// one a byte), RGB or RGBA (a browser's, 8 bits), as bytes per pixel row by row.
 export function read_png(file) {
   const data = fs.readFileSync(file);
-  let at = 8, w = 0, h = 0, channels = 0;
+  let at = 8, w = 0, h = 0, channels = 0, depth = 8;
   const idat = [];
   while (at < data.length) {
     const length = data.readUInt32BE(at);
@@ -148,22 +148,26 @@ export function read_png(file) {
     if (type === 'IHDR') {
       w = body.readUInt32BE(0);
       h = body.readUInt32BE(4);
+      depth = body[8];
       channels = { 3: 1, 2: 3, 6: 4 }[body[9]];
-      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error(`${file}: not a plain 8-bit PNG`);
+      const depth_ok = depth === 8 || (channels === 1 && [1, 2, 4].includes(depth));
+      if (!depth_ok || !channels || body[12] !== 0) throw new Error(`${file}: not a plain PNG`);
     } else if (type === 'IDAT') idat.push(body);
     at += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = w * channels;
-  const out = new Uint8Array(stride * h);
+  // The filters work on bytes, a whole pixel back or a whole byte for packed ones.
+  const bpp = depth === 8 ? channels : 1;
+  const stride = Math.ceil((w * channels * depth) / 8);
+  const bytes = new Uint8Array(stride * h);
   for (let y = 0; y < h; y++) {
     const filter = raw[y * (stride + 1)];
     const row = y * stride;
     for (let x = 0; x < stride; x++) {
       const v = raw[y * (stride + 1) + 1 + x];
-      const a = x >= channels ? out[row + x - channels] : 0;
-      const b = y > 0 ? out[row - stride + x] : 0;
-      const c = x >= channels && y > 0 ? out[row - stride + x - channels] : 0;
+      const a = x >= bpp ? bytes[row + x - bpp] : 0;
+      const b = y > 0 ? bytes[row - stride + x] : 0;
+      const c = x >= bpp && y > 0 ? bytes[row - stride + x - bpp] : 0;
       let p;
       switch (filter) {
         case 0: p = v; break;
@@ -177,9 +181,18 @@ export function read_png(file) {
         }
         default: throw new Error(`${file}: PNG filter ${filter}`);
       }
-      out[row + x] = p & 255;
+      bytes[row + x] = p & 255;
     }
   }
+  if (depth === 8) return { width: w, height: h, channels, data: bytes };
+  // Packed indices, the leftmost pixel in the high bits.
+  const out = new Uint8Array(w * h);
+  const per_byte = 8 / depth, mask = (1 << depth) - 1;
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) {
+      const byte = bytes[y * stride + Math.floor(x / per_byte)];
+      out[y * w + x] = (byte >> (8 - depth * (1 + (x % per_byte)))) & mask;
+    }
   return { width: w, height: h, channels, data: out };
 }
 
