@@ -25,7 +25,7 @@ namespace {
 
 struct screen_kind {
     const char* name;
-    const char* file;   // under tests/golden/
+    const char* file;   // under tests/e2e/golden/
 };
 
 const screen_kind kinds[] = {
@@ -39,7 +39,7 @@ constexpr int kind_count = sizeof kinds / sizeof kinds[0];
 const std::vector<test_support::image>& screens() {
     static const std::vector<test_support::image> all = [] {
         const char* root = std::getenv("ZEFRA_SOURCE");
-        const std::string dir = std::string(root ? root : ".") + "/tests/golden/";
+        const std::string dir = std::string(root ? root : ".") + "/tests/e2e/golden/";
         std::vector<test_support::image> out(kind_count);
         for (int i = 0; i < kind_count; ++i)
             if (!test_support::read_png(dir + kinds[i].file, &out[i])) {
