@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "drawings/pixel.h"
+#include "graphs/graph_measures.h"
 #include "graphs/graph_samples.h"
+#include "graphs/time_cursor.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/catalog.h"
@@ -49,6 +52,9 @@ void draw_legend() {
 
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
                   phase_time_box& box) {
+    // Kept for the measuring cursor of the closing wait.
+    std::vector<traced_sample> samples;
+    samples.reserve(f.num_iter > 0 ? static_cast<std::size_t>(f.num_iter) : 0);
     for (int i = 1; i <= f.num_iter; ++i) {
         // The same numbers as the table F12 and csv: write (graph_samples.h).
         const graph_sample s = graph_sample_at(M, f.t);
@@ -61,6 +67,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
         const std::int16_t vsi = to_pixel(static_cast<double>(vst) / p.Vunit * f.pix_for_unit);
         const std::int16_t vpi = to_pixel(static_cast<double>(vpt) / p.Vunit * f.pix_for_unit);
         const std::int16_t ti = to_pixel(static_cast<double>(f.t) / f.Dtmax * f.Dtmax_pix);
+        samples.push_back({f.t, s, ti, Dl1si, vsi, Dlpi, vpi});
 
         switch (g) {
         case graph_kind::positions:
@@ -96,8 +103,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi ..."));
-    // An extended key ends the wait on its first code; the second is left for the menu.
-    plat::getch();
+    wait_with_cursor(graph_cursor(g, M, f, p, samples));
 }
 
 }  // namespace zefra
