@@ -16,13 +16,6 @@
 
 namespace zefra {
 
-// One sample as traced: its time, both systems' values and their pixel offsets.
-struct traced_sample {
-    float t;
-    graph_sample s;
-    std::int16_t ti, Dl1si, vsi, Dlpi, vpi;
-};
-
 // The key's box every graph draws last, at (400,50)-(630,130).
 constexpr screen_box legend_box{400, 50, 630, 130};
 
