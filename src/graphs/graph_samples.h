@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "physics/model_class.h"
 #include "graphs/graph_frame.h"
+#include "physics/model_class.h"
 #include "physics/parameter_set.h"
 
 namespace zefra {
