@@ -46,10 +46,13 @@ set(ZEFRA_SIMULATION_SOURCES
 set(ZEFRA_GRAPHS_SOURCES
   ${ZEFRA_ROOT}/src/graphs/curve_tracing.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_frame.cpp
+  ${ZEFRA_ROOT}/src/graphs/graph_measures.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_menu.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_samples.cpp
+  ${ZEFRA_ROOT}/src/graphs/measured_period.cpp
   ${ZEFRA_ROOT}/src/graphs/phase_diagram.cpp
   ${ZEFRA_ROOT}/src/graphs/phase_time.cpp
+  ${ZEFRA_ROOT}/src/graphs/time_cursor.cpp
   ${ZEFRA_ROOT}/src/graphs/time_plots.cpp)
 # The platform every build has (the fonts, generated, are added by each build).
 set(ZEFRA_PLATFORM_SOURCES

@@ -42,6 +42,7 @@ const char usage_after_name[] =
     "  F3    any key starts; Space pauses and resumes, Right one frame while paused,\n"
     "        - and + halve and double the speed (x1/16 to x8), Esc stops\n"
     "  F4    1 x(t), 2 v(t), 3 phase diagram, 4 phase diagram in time; any key back\n"
+    "        but Left/Right, PgUp/PgDn, Home/End: the measuring cursor on the graph\n"
     "  F12   a screenshot, zefra-<date>-<time>.png in the current folder; on a graph\n"
     "        also its samples as a table (.csv); Alt+Enter full screen\n"
     "zefra87 is the same program built for the x87 floating-point unit.\n"

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "drawings/pixel.h"
+#include "graphs/graph_measures.h"
 #include "graphs/graph_samples.h"
+#include "graphs/time_cursor.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/catalog.h"
@@ -49,18 +52,11 @@ void draw_legend() {
 
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
                   phase_time_box& box) {
-    for (int i = 1; i <= f.num_iter; ++i) {
-        // The same numbers as the table F12 and csv: write (graph_samples.h).
-        const graph_sample s = graph_sample_at(M, f.t);
-        const float Dl1st = s.Dl1st, Dlpt = s.Dlpt, vst = s.vst, vpt = s.vpt;
-
-        // Offsets from the zero lines at 40 pixels a display unit; a value beyond
-        // 16 bits saturates and so lies out of every bound below.
-        const std::int16_t Dl1si = to_pixel(static_cast<double>(Dl1st) / p.Xunit * f.pix_for_unit);
-        const std::int16_t Dlpi = to_pixel(static_cast<double>(Dlpt) / p.Xunit * f.pix_for_unit);
-        const std::int16_t vsi = to_pixel(static_cast<double>(vst) / p.Vunit * f.pix_for_unit);
-        const std::int16_t vpi = to_pixel(static_cast<double>(vpt) / p.Vunit * f.pix_for_unit);
-        const std::int16_t ti = to_pixel(static_cast<double>(f.t) / f.Dtmax * f.Dtmax_pix);
+    // Kept for the measuring cursor of the closing wait.
+    const std::vector<traced_sample> samples = trace_samples(M, f, p);
+    for (int i = 1; i <= static_cast<int>(samples.size()); ++i) {
+        const traced_sample& s = samples[static_cast<std::size_t>(i - 1)];
+        const std::int16_t Dl1si = s.Dl1si, Dlpi = s.Dlpi, vsi = s.vsi, vpi = s.vpi, ti = s.ti;
 
         switch (g) {
         case graph_kind::positions:
@@ -86,8 +82,6 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
             phase_time_sample(box, f, i, ti, Dl1si, vsi, Dlpi, vpi);
             break;
         }
-
-        f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
     }
 
     if (g == graph_kind::phase_in_time) phase_time_final_pass(box, f);
@@ -96,8 +90,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi ..."));
-    // An extended key ends the wait on its first code; the second is left for the menu.
-    plat::getch();
+    wait_with_cursor(graph_cursor(g, M, f, p, samples));
 }
 
 }  // namespace zefra

@@ -1,5 +1,6 @@
 // The sampling loop that finishes every graph: both systems over 14 units of time,
-// then the legend, the closing prompt and one key.
+// then the legend, the closing prompt and the closing wait, in which the cursor keys
+// measure on the graph (time_cursor.h) and any other key ends it.
 #pragma once
 
 #include "graphs/graph_frame.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drawings/pixel.h"
 #include "graphs/graph_frame.h"
 #include "physics/parameter_table.h"
 #include "physics/refused_parameters.h"
@@ -20,6 +21,27 @@ graph_sample graph_sample_at(const model_class& M, float t) {
     const float E = graph_decay(M, t);
     return {series_elongation(M, E, t), series_velocity(M, E, t), parallel_elongation(M, E, t),
             parallel_velocity(M, E, t)};
+}
+
+std::vector<traced_sample> trace_samples(const model_class& M, graph_frame& f,
+                                         const parameter_set& p) {
+    std::vector<traced_sample> out;
+    out.reserve(f.num_iter > 0 ? static_cast<std::size_t>(f.num_iter) : 0);
+    for (int i = 1; i <= f.num_iter; ++i) {
+        // The same numbers as the table F12 and csv: write.
+        const graph_sample s = graph_sample_at(M, f.t);
+        traced_sample d;
+        d.t = f.t;
+        d.s = s;
+        d.ti = to_pixel(static_cast<double>(f.t) / f.Dtmax * f.Dtmax_pix);
+        d.Dl1si = to_pixel(static_cast<double>(s.Dl1st) / p.Xunit * f.pix_for_unit);
+        d.vsi = to_pixel(static_cast<double>(s.vst) / p.Vunit * f.pix_for_unit);
+        d.Dlpi = to_pixel(static_cast<double>(s.Dlpt) / p.Xunit * f.pix_for_unit);
+        d.vpi = to_pixel(static_cast<double>(s.vpt) / p.Vunit * f.pix_for_unit);
+        out.push_back(d);
+        f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
+    }
+    return out;
 }
 
 namespace {

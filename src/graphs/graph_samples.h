@@ -3,8 +3,11 @@
 // and the same numbers as a table (CSV) for a spreadsheet.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "graphs/graph_frame.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 
@@ -17,6 +20,20 @@ struct graph_sample {
 
 // M with its regime decided.
 graph_sample graph_sample_at(const model_class& M, float t);
+
+// One sample as the graphs trace it: its time, both systems' values and their offsets
+// in pixels (40 a display unit; beyond 16 bits saturated, so out of every bound), and
+// its time in pixels from the time origin.
+struct traced_sample {
+    float t;
+    graph_sample s;
+    std::int16_t ti, Dl1si, vsi, Dlpi, vpi;
+};
+
+// The frame's num_iter samples from f.t on, each t the float sum of the one before
+// and dt; f.t ends past the last.
+std::vector<traced_sample> trace_samples(const model_class& M, graph_frame& f,
+                                         const parameter_set& p);
 
 // The table in the spreadsheet's convention of the language (Italian: ';' between
 // cells and the decimal comma; English: ',' and the point), UTF-8, rows ended by LF:

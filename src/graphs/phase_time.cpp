@@ -46,6 +46,20 @@ box_corners make_box_corners(const graph_frame& f) {
     return b;
 }
 
+orbit_point phase_time_point(const graph_frame& f, std::int16_t ti, std::int16_t X,
+                             std::int16_t V) {
+    // The magnitudes in int: abs(-32768) does not fit in 16 bits.
+    if (!(std::abs(static_cast<int>(X)) <= f.Dxmax_pix &&
+          std::abs(static_cast<int>(V)) <= f.Dxmax_pix))
+        return {0, 0};
+    const double sinfi = f.sinfi;
+    const double cosfi = f.cosfi;
+    const double x = X;
+    const double v = V;
+    return {to_pixel((ti - x * sinfi) / 2.0f + f.x0o_pix),
+            to_pixel((-v + x * cosfi) / 2.0f + f.y0o_pix)};
+}
+
 namespace {
 
 [[noreturn]] void no_memory_for_orbits() { out_of_memory("the orbits of the graph"); }
@@ -59,18 +73,12 @@ orbit_array new_orbit(std::int16_t num_iter) {
 // One system of one sample: X the position and V the velocity offset [pixels].
 void sample_one(orbit_point& pair, const graph_frame& f, std::int16_t ti, std::int16_t X,
                 std::int16_t V) {
-    pair.x = 0;
-    pair.y = 0;
-    // The magnitudes in int: abs(-32768) does not fit in 16 bits.
-    if (!(std::abs(static_cast<int>(X)) <= f.Dxmax_pix &&
-          std::abs(static_cast<int>(V)) <= f.Dxmax_pix))
-        return;
+    pair = phase_time_point(f, ti, X, V);
+    if (pair.x == 0) return;
     const double sinfi = f.sinfi;
     const double cosfi = f.cosfi;
     const double x = X;
     const double v = V;
-    pair.x = to_pixel((ti - x * sinfi) / 2.0f + f.x0o_pix);
-    pair.y = to_pixel((-v + x * cosfi) / 2.0f + f.y0o_pix);
 
     // Back wall (T = 0): the phase diagram.
     plat::putpixel(to_pixel(-x * sinfi / 2.0f + f.x0o_pix),

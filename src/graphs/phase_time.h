@@ -29,6 +29,10 @@ struct orbit_point {
     std::int16_t x, y;
 };
 
+// The point of a sample at ti with offsets X and V; (0, 0) outside the box.
+orbit_point phase_time_point(const graph_frame& f, std::int16_t ti, std::int16_t X,
+                             std::int16_t V);
+
 // Heap blocks of one point per sample, freed by the final pass or on any other way
 // out of the graph (a run that ends at its closing key).
 using orbit_array = std::unique_ptr<orbit_point[], plat::free_block>;

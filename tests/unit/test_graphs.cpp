@@ -279,9 +279,11 @@ TEST_F(GraphsTest, ExtendedKeyAtTheMenuLeavesItsSecondCode) {
     EXPECT_EQ(plat::getch(), plat::ext::f1);
 }
 
-TEST_F(GraphsTest, ExtendedKeyAtTheClosingPromptLeavesItsSecondCode) {
-    EXPECT_TRUE(run(parameter_set{}, {"1", "Down"}));
-    EXPECT_EQ(plat::getch(), plat::ext::down);
+// The closing wait reads an extended key whole (the cursor keys are extended keys):
+// no second code is left for the main menu.
+TEST_F(GraphsTest, ExtendedKeyAtTheClosingPromptIsReadWhole) {
+    EXPECT_TRUE(run(parameter_set{}, {"1", "Down", "Esc"}));
+    EXPECT_EQ(plat::getch(), plat::key::esc);
 }
 
 TEST_F(GraphsTest, ClosingPromptAndGraphWindow) {

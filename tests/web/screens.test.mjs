@@ -44,6 +44,13 @@ const journeys = [
     'F2', 'Down', 'Down', 'Enter', 'text:0', 'Enter', 'Esc', 'F5', ['snap', 'regime card refusing m = 0'],
     'Space', ['snap', 'the screen back after the refusal'],
   ] },
+  { name: 'the measuring cursor on the graphs', tokens: [
+    'Space', 'F2', ...Array(8).fill('Down'), 'Enter', 'text:0,5', 'Enter', 'Esc',
+    'F4', '1', 'Right', 'PgDn', 'PgDn', ['snap', 'x(t), the cursor at 0.21 s and the measured box'],
+    'End', 'PgUp', 'Left', ['snap', 'x(t), the cursor at 13.88 s'], 'Space',
+    'F4', '3', 'Home', 'PgDn', ['snap', 'phase diagram, the cursor at 0.1 s'], 'Down',
+    'F4', '4', 'End', ['snap', 'phase diagram in time, the cursor at the end'], 'Space',
+  ] },
   { name: 'the help paged', tokens: [
     'Space', 'F1', ['snap', 'help, first page'],
     'Space', ['snap', 'help, Space: the next page'],

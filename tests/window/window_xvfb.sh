@@ -33,6 +33,7 @@ else
     cases=(
         "title-to-main|space|Space"
         "graph-xt|space F4 1|Space F4 1"
+        "graph-cursor|space F4 1 Right Next Next Prior Left End|Space F4 1 Right PgDn PgDn PgUp Left End"
         "help-text|space F1|Space F1"
         "parameters|space F2 Down Return 2 period 5 Return|Space F2 Down Enter 2 . 5 Enter"
         "english-parameters|space F2 Down Return 2 comma 5 Return|Space F2 Down Enter 2 , 5 Enter|--lang en"

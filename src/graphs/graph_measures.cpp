@@ -1,0 +1,204 @@
+#include "graphs/graph_measures.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "drawings/pixel.h"
+#include "graphs/measured_period.h"
+#include "graphs/phase_time.h"
+#include "platform/graphics.h"
+#include "ui/catalog.h"
+#include "ui/fitted_number.h"
+
+namespace zefra {
+
+namespace {
+
+bool within(std::int16_t offset, float bound) {
+    return std::abs(static_cast<int>(offset)) <= bound;
+}
+
+bool meets(const screen_box& a, const screen_box& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+cursor_series series_of(const char* label, const char* unit,
+                        const std::vector<traced_sample>& samples, float graph_sample::*value) {
+    cursor_series c{label, unit, {}};
+    c.values.reserve(samples.size());
+    for (const traced_sample& s : samples) c.values.push_back(s.s.*value);
+    return c;
+}
+
+// One system's row of the measured box.
+struct system_measure {
+    bool under;                 // underdamped: the only regime with maxima to find
+    measured_oscillation m;
+    double Td, epsTd;           // the model's [s] and []
+};
+
+system_measure measure_system(const std::vector<traced_sample>& samples,
+                              float graph_sample::*x, double rest, const regime_numbers& n,
+                              double eps) {
+    system_measure r{n.regime == damping_regime::under, {{}, false, NAN, NAN}, NAN, NAN};
+    if (!r.under) return r;
+    std::vector<float> t, v;
+    t.reserve(samples.size());
+    v.reserve(samples.size());
+    for (const traced_sample& s : samples) {
+        t.push_back(s.t);
+        v.push_back(s.s.*x);
+    }
+    r.m = measure_oscillation(t, v, rest);
+    r.Td = n.Td;
+    r.epsTd = eps * n.Td;
+    return r;
+}
+
+// The box's columns: the system's name, then the measured period and decrement and
+// the model's, eight columns each from x 140.
+constexpr int box_text_x = measured_box.left + 8;
+constexpr int column_x(int c) { return box_text_x + 80 + 64 * c; }
+constexpr int box_row_y(int r) { return measured_box.top + 4 + 11 * r; }
+
+std::string cell(double v, int decimals) {
+    if (!std::isfinite(v)) return "---";
+    return fitted_number(v, 0, decimals, 7);
+}
+
+void measured_row(int row, const char* name, int colour, const system_measure& s) {
+    const int y = box_row_y(row);
+    plat::setcolor(colour);
+    plat::outtextxy(box_text_x, y, name);
+    plat::setcolor(plat::WHITE);
+    if (s.m.measurable) {
+        plat::outtextxy(column_x(0), y, cell(s.m.period, 3).c_str());
+        plat::outtextxy(column_x(1), y, cell(s.m.decrement, 4).c_str());
+    } else {
+        // TRANSLATORS: room 16 (x(t)'s measured box: the two measured columns, for a
+        // system with fewer than two maxima in the plot or none at all)
+        plat::outtextxy(column_x(0), y, tr("non misurabile"));
+    }
+    plat::outtextxy(column_x(2), y, cell(s.Td, 3).c_str());
+    plat::outtextxy(column_x(3), y, cell(s.epsTd, 4).c_str());
+}
+
+void draw_measured_box(const system_measure& series, const system_measure& parallel) {
+    plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
+    plat::bar(measured_box.left, measured_box.top, measured_box.right, measured_box.bottom);
+    plat::setcolor(plat::CYAN);
+    plat::rectangle(measured_box.left, measured_box.top, measured_box.right, measured_box.bottom);
+    plat::setcolor(plat::LIGHTGRAY);
+    // TRANSLATORS: room 16 (x(t)'s measured box: over the period and the decrement
+    // measured on the curve)
+    plat::outtextxy(column_x(0), box_row_y(0), tr("misurato"));
+    // TRANSLATORS: room 15 (x(t)'s measured box: over the model's Td and eps*Td)
+    plat::outtextxy(column_x(2), box_row_y(0), tr("modello"));
+    // The decrement spelt out: the graphics font's glyph for the delta of code page
+    // 437 (235) is a capital sigma. The middle dot of eps*Td is 250.
+    plat::outtextxy(column_x(0), box_row_y(1), "T [s]");
+    plat::outtextxy(column_x(1), box_row_y(1), "delta");
+    plat::outtextxy(column_x(2), box_row_y(1), "Td [s]");
+    plat::outtextxy(column_x(3), box_row_y(1), "eps\xFATd");
+    // TRANSLATORS: room 9 (x(t)'s measured box: the first system's name)
+    measured_row(2, tr("serie"), plat::RED, series);
+    // TRANSLATORS: room 9
+    measured_row(3, tr("parallelo"), plat::GREEN, parallel);
+}
+
+// A ring round each maximum that is drawn, in the light tone of its system, where
+// no box lies over it.
+void mark_maxima(const graph_frame& f, const std::vector<traced_sample>& samples,
+                 const std::vector<int>& maxima, std::int16_t traced_sample::*offset,
+                 int colour, const std::vector<screen_box>& covers) {
+    plat::setcolor(colour);
+    for (int i : maxima) {
+        const traced_sample& s = samples[static_cast<std::size_t>(i)];
+        if (!within(s.*offset, f.Dxmax_pix)) continue;
+        const int x = add_pixels(f.x0_pix, s.ti);
+        const int y = f.y0s_pix + s.*offset;
+        const screen_box ring{x - 3, y - 3, x + 3, y + 3};
+        bool covered = false;
+        for (const screen_box& b : covers) covered = covered || meets(ring, b);
+        if (!covered) plat::circle(x, y, 3);
+    }
+}
+
+}  // namespace
+
+cursor_view time_graph_cursor(const graph_frame& f, const std::vector<traced_sample>& samples,
+                              std::vector<cursor_series> series) {
+    cursor_view v;
+    v.t.reserve(samples.size());
+    v.column.reserve(samples.size());
+    for (const traced_sample& s : samples) {
+        v.t.push_back(s.t);
+        v.column.push_back(add_pixels(f.x0_pix, s.ti));
+    }
+    v.series = std::move(series);
+    v.top = to_pixel(static_cast<double>(f.y0s_pix) - f.Dxmax_pix);
+    v.bottom = to_pixel(static_cast<double>(f.y0s_pix) + f.Dxmax_pix);
+    v.covers = {legend_box};
+    return v;
+}
+
+cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& f,
+                         const parameter_set& p, const std::vector<traced_sample>& samples) {
+    switch (g) {
+    case graph_kind::positions: {
+        cursor_view v = time_graph_cursor(f, samples,
+                                          {series_of("xs", "m", samples, &graph_sample::Dl1st),
+                                           series_of("xp", "m", samples, &graph_sample::Dlpt)});
+        v.covers.push_back(measured_box);
+        const regime_quantities q = regime_quantities_of(M, p);
+        auto s = std::make_shared<system_measure>(
+            measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps));
+        auto par = std::make_shared<system_measure>(
+            measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, M.eps));
+        const std::vector<screen_box> covers = v.covers;
+        v.first_shown = [f, samples, s, par, covers] {
+            mark_maxima(f, samples, s->m.maxima, &traced_sample::Dl1si, plat::LIGHTRED, covers);
+            mark_maxima(f, samples, par->m.maxima, &traced_sample::Dlpi, plat::LIGHTGREEN, covers);
+            draw_measured_box(*s, *par);
+        };
+        return v;
+    }
+    case graph_kind::velocities:
+        return time_graph_cursor(f, samples,
+                                 {series_of("vs", "m/s", samples, &graph_sample::vst),
+                                  series_of("vp", "m/s", samples, &graph_sample::vpt)});
+    case graph_kind::phase_diagram:
+    case graph_kind::phase_in_time: break;
+    }
+
+    cursor_view v;
+    v.series = {series_of("xs", "m", samples, &graph_sample::Dl1st),
+                series_of("vs", "m/s", samples, &graph_sample::vst),
+                series_of("xp", "m", samples, &graph_sample::Dlpt),
+                series_of("vp", "m/s", samples, &graph_sample::vpt)};
+    std::vector<screen_spot> series_curve, parallel_curve;
+    for (const traced_sample& s : samples) {
+        v.t.push_back(s.t);
+        if (g == graph_kind::phase_diagram) {
+            // The dots' own rule: a series sample at exactly 200 pixels of position is
+            // not drawn, a parallel one is.
+            const double centre = static_cast<double>(f.x0_pix) + f.Dxmax_pix;
+            series_curve.push_back({to_pixel(centre + s.Dl1si), add_pixels(f.y0v_pix, s.vsi),
+                                    within(s.vsi, f.Dxmax_pix) &&
+                                        std::abs(static_cast<int>(s.Dl1si)) < f.Dxmax_pix});
+            parallel_curve.push_back({to_pixel(centre + s.Dlpi), add_pixels(f.y0v_pix, s.vpi),
+                                      within(s.vpi, f.Dxmax_pix) && within(s.Dlpi, f.Dxmax_pix)});
+        } else {
+            const orbit_point a = phase_time_point(f, s.ti, s.Dl1si, s.vsi);
+            const orbit_point b = phase_time_point(f, s.ti, s.Dlpi, s.vpi);
+            series_curve.push_back({a.x, a.y, a.x != 0});
+            parallel_curve.push_back({b.x, b.y, b.x != 0});
+        }
+    }
+    v.curves = {std::move(series_curve), std::move(parallel_curve)};
+    return v;
+}
+
+}  // namespace zefra

@@ -1,0 +1,35 @@
+// What the measuring cursor shows on each graph of F4, made from the samples the
+// curve tracing kept: the readout's quantities, where the cursor stands on the
+// screen, and on x(t) the maxima and the measured period and decrement beside the
+// model's.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphs/graph_frame.h"
+#include "graphs/graph_kind.h"
+#include "graphs/graph_samples.h"
+#include "graphs/time_cursor.h"
+#include "physics/model_class.h"
+#include "physics/parameter_set.h"
+
+namespace zefra {
+
+// The key's box every graph draws last, at (400,50)-(630,130).
+constexpr screen_box legend_box{400, 50, 630, 130};
+
+// A time graph's cursor over these series: the dotted line at x0_pix + ti of each
+// sample, over the grid (y 70 to 470), the key's box left out. A fifth time graph
+// takes the cursor with its own series of the same samples.
+cursor_view time_graph_cursor(const graph_frame& f, const std::vector<traced_sample>& samples,
+                              std::vector<cursor_series> series);
+
+// The cursor of graph g (1 to 4). M with its regime decided.
+cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& f,
+                         const parameter_set& p, const std::vector<traced_sample>& samples);
+
+// The box of x(t)'s measured period and decrement, at (52,98)-(398,146).
+constexpr screen_box measured_box{52, 98, 398, 146};
+
+}  // namespace zefra

@@ -1,0 +1,99 @@
+// The measuring cursor through both builds' runners: the readout each one draws at a
+// table of cursor positions, pixel for pixel the text of that sample of the table the
+// same run writes (csv:), so that zefra87 reads its own samples as zefra does.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/headless_run.h"
+#include "support/surface.h"
+
+using namespace test_support;
+
+namespace {
+
+constexpr int LIGHTCYAN = 11;
+
+// The rows of the samples of an Italian table: t, xs, vs, xp, vp, decimal commas.
+std::vector<std::vector<float>> sample_rows(const std::string& csv) {
+    std::vector<std::vector<float>> rows;
+    std::istringstream in(csv);
+    bool in_samples = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!in_samples) {
+            in_samples = line.rfind("t [s];", 0) == 0;
+            continue;
+        }
+        std::vector<float> row;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ';');) {
+            for (char& c : cell)
+                if (c == ',') c = '.';
+            row.push_back(std::strtof(cell.c_str(), nullptr));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string printed(const char* format, double v) {
+    char out[64];
+    std::snprintf(out, sizeof out, format, v);
+    return out;
+}
+
+// The runner in `dir` with these tokens, under a minute's bound; its exit status.
+int run_bounded(const std::string& runner, const std::string& dir,
+                const std::vector<std::string>& tokens) {
+    std::string cmd = "cd " + quote(dir) + " && timeout 60 " + quote(runner);
+    for (const std::string& t : tokens) cmd += " " + quote(t);
+    cmd += " </dev/null >/dev/null 2>" + quote(dir + "/stderr.txt");
+    const int st = std::system(cmd.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+struct position {
+    const char* snap;
+    char graph;
+    int index;
+};
+
+TEST(GraphCursor, ReadoutOfBothBuildsIsTheirTablesSample) {
+    const std::vector<std::string> tokens = {
+        "--param", "mu=0,5", "--param", "Xs0=0,5", "Space", "F4", "1", "Right", "snap:a.png",
+        "PgDn", "snap:b.png", "End", "snap:c.png", "Left", "snap:d.png", "Home", "snap:e.png",
+        "csv:samples.csv", "Space", "F4", "2", "PgDn", "PgDn", "Right", "snap:f.png", "Space"};
+    const position positions[] = {{"a.png", '1', 1},    {"b.png", '1', 11}, {"c.png", '1', 1399},
+                                  {"d.png", '1', 1398}, {"e.png", '1', 0},  {"f.png", '2', 21}};
+    start_surface();
+    for (const char* runner : {ZEFRA_HEADLESS, ZEFRA_HEADLESS87}) {
+        const std::string dir = temp_folder("cursor");
+        ASSERT_EQ(run_bounded(runner, dir, tokens), 0) << runner << ": " << read_text(dir + "/stderr.txt");
+        const std::vector<std::vector<float>> rows = sample_rows(read_text(dir + "/samples.csv"));
+        ASSERT_EQ(rows.size(), 1400u) << runner;
+        for (const position& p : positions) {
+            const std::vector<float>& s = rows[static_cast<std::size_t>(p.index)];
+            ASSERT_EQ(s.size(), 5u);
+            const bool x = p.graph == '1';
+            const std::string text = "t = " + printed("%.3f", s[0]) + " s   " +
+                                     (x ? "xs = " + printed("%.4f", s[1]) + " m   xp = " + printed("%.4f", s[3]) + " m"
+                                        : "vs = " + printed("%.4f", s[2]) + " m/s   vp = " + printed("%.4f", s[4]) + " m/s");
+            const screen_t mask = text_mask(8, 37, text.c_str());
+            image shot;
+            ASSERT_TRUE(read_png(dir + "/" + p.snap, &shot)) << p.snap;
+            int wrong = 0;
+            for (int y = 35; y <= 46; ++y)
+                for (int xx = 4; xx <= 635; ++xx) {
+                    const bool set = mask[static_cast<std::size_t>(y) * 640 + xx] != 0;
+                    wrong += set != (shot.at(xx, y) == LIGHTCYAN);
+                }
+            EXPECT_EQ(wrong, 0) << runner << " " << p.snap << ": \"" << text << "\"";
+        }
+    }
+}
+
+}  // namespace
