@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "drawings/pixel.h"
+#include "graphs/energy_plot.h"
 #include "graphs/graph_samples.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -49,6 +50,10 @@ void draw_legend() {
 
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
                   phase_time_box& box) {
+    // Graph 5 only: the starting energies and the scale they set.
+    const bool energy = g == graph_kind::energy;
+    const starting_energy E0 = energy ? starting_energy_of(M, p) : starting_energy{0, 0};
+    const energy_scale scale = energy_scale_of(E0);
     for (int i = 1; i <= f.num_iter; ++i) {
         // The same numbers as the table F12 and csv: write (graph_samples.h).
         const graph_sample s = graph_sample_at(M, f.t);
@@ -85,6 +90,9 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
         case graph_kind::phase_in_time:
             phase_time_sample(box, f, i, ti, Dl1si, vsi, Dlpi, vpi);
             break;
+        case graph_kind::energy:
+            energy_sample(f, scale, i, ti, energies_at(M, p, E0, f.t));
+            break;
         }
 
         f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
@@ -92,7 +100,8 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
 
     if (g == graph_kind::phase_in_time) phase_time_final_pass(box, f);
 
-    draw_legend();
+    if (energy) draw_energy_legend(p.mu < 0);
+    else draw_legend();
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi ..."));

@@ -249,11 +249,21 @@ float parallel_elongation(const model_class& M, float E, float t) {
 }
 
 float series_velocity(const model_class& M, float E, float t) {
-    return float(velocity_factor(M, spring_system::series, E, t) * series_offset(M));
+    return float(graph_velocity(M, spring_system::series, E, t));
 }
 
 float parallel_velocity(const model_class& M, float E, float t) {
-    return float(velocity_factor(M, spring_system::parallel, E, t) * parallel_offset(M));
+    return float(graph_velocity(M, spring_system::parallel, E, t));
+}
+
+double graph_displacement(const model_class& M, spring_system s, float E, float t) {
+    const double offset = s == spring_system::series ? series_offset(M) : parallel_offset(M);
+    return graph_response(M, s, E, t) * offset;
+}
+
+double graph_velocity(const model_class& M, spring_system s, float E, float t) {
+    const double offset = s == spring_system::series ? series_offset(M) : parallel_offset(M);
+    return velocity_factor(M, s, E, t) * offset;
 }
 
 display_quantities display_quantities_of(const model_class& M, const parameter_set& p) {

@@ -62,6 +62,12 @@ float series_elongation(const model_class& M, float E, float t);
 float parallel_elongation(const model_class& M, float E, float t);
 float series_velocity(const model_class& M, float E, float t);
 float parallel_velocity(const model_class& M, float E, float t);
+// The same samples in double, before they are stored as floats: the displacement from
+// the rest position [m] and the velocity [m/s] of one system (the energies use them:
+// the series elongation, a float near the rest elongation, keeps few digits of the
+// displacement itself).
+double graph_displacement(const model_class& M, spring_system s, float E, float t);
+double graph_velocity(const model_class& M, spring_system s, float E, float t);
 
 // What the data windows show besides the parameters.
 struct display_quantities {
