@@ -43,6 +43,7 @@ set(ZEFRA_DRAWINGS_SOURCES
   ${ZEFRA_ROOT}/src/drawings/unit_bar.cpp)
 set(ZEFRA_SIMULATION_SOURCES
   ${ZEFRA_ROOT}/src/simulation/animation.cpp
+  ${ZEFRA_ROOT}/src/simulation/energy_bars.cpp
   ${ZEFRA_ROOT}/src/simulation/simulation.cpp)
 set(ZEFRA_GRAPHS_SOURCES
   ${ZEFRA_ROOT}/src/graphs/curve_tracing.cpp
