@@ -315,6 +315,11 @@ regime_numbers numbers_of(float SW1, float SW2, float k, float w, float alfa, fl
     // The mass starts at rest: all of it is the springs' energy.
     const double offset = double(X0) - rest;
     n.E0 = double(k) * offset * offset * half;
+    // The amplitude falls by exp(-eps Td) a period, the energy, its square, by
+    // exp(-2 eps Td); above 1 the energy grows (mu < 0). Meant for the underdamped
+    // motion, the only one with a period.
+    n.decrement = double(eps) * n.Td;
+    n.energy_left = std::exp(-2 * n.decrement);
     return n;
 }
 

@@ -90,6 +90,8 @@ struct regime_numbers {
     double muc;           // critical damping 2 sqrt(k m) [N*s/m]
     double mu_minus_muc, mu_over_muc;   // the set's damping against it; NaN for muc 0
     double E0;            // energy at t = 0: K = 0 at rest, U = k (X0 - rest)^2 / 2 [J]
+    double decrement;     // logarithmic decrement eps Td; NaN where alfa is 0
+    double energy_left;   // exp(-2 eps Td): the share of the energy one period later
 };
 struct regime_quantities {
     regime_numbers series, parallel;

@@ -8,7 +8,7 @@ namespace zefra {
 
 // The card's window, (40,100)-(600,380); its text is placed from (x0, y0 + 15).
 constexpr int regime_card_x0 = 40, regime_card_y0 = 100, regime_card_x1 = 600,
-              regime_card_y1 = 380;
+              regime_card_y1 = 446;
 
 void regime_card(const parameter_set& P);
 
