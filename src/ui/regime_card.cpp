@@ -148,13 +148,14 @@ void regime_card(const parameter_set& P) {
     screen_class screen;
     screen.save();
 
+    const std::optional<refusal> r = refused_for_the_card(P);
     std::unique_ptr<open_win> w(new (std::nothrow) open_win(
-        regime_card_x0, regime_card_y0, regime_card_x1, regime_card_y1,
+        regime_card_x0, regime_card_y0, regime_card_x1, r ? regime_refusal_y1 : regime_card_y1,
         // TRANSLATORS: room 66 (the title bar of the 560-pixel F5 card)
         tr("REGIME DEI DUE SISTEMI")));
     if (w == nullptr) out_of_memory("the regime card");
 
-    if (const std::optional<refusal> r = refused_for_the_card(P)) {
+    if (r) {
         // As F3 and F4 say it: the parameter, the values allowed, the way to F2, a key.
         show_refusal(*w, *r);
     } else {
