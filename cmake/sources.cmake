@@ -4,6 +4,7 @@
 # which the page leaves out for its own forms in ZEFRA_WEB_SOURCES.
 
 set(ZEFRA_PHYSICS_SOURCES
+  ${ZEFRA_ROOT}/src/physics/energy.cpp
   ${ZEFRA_ROOT}/src/physics/model_class.cpp
   ${ZEFRA_ROOT}/src/physics/parameter_table.cpp
   ${ZEFRA_ROOT}/src/physics/range_exp.cpp
@@ -42,9 +43,11 @@ set(ZEFRA_DRAWINGS_SOURCES
   ${ZEFRA_ROOT}/src/drawings/unit_bar.cpp)
 set(ZEFRA_SIMULATION_SOURCES
   ${ZEFRA_ROOT}/src/simulation/animation.cpp
+  ${ZEFRA_ROOT}/src/simulation/energy_bars.cpp
   ${ZEFRA_ROOT}/src/simulation/simulation.cpp)
 set(ZEFRA_GRAPHS_SOURCES
   ${ZEFRA_ROOT}/src/graphs/curve_tracing.cpp
+  ${ZEFRA_ROOT}/src/graphs/energy_plot.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_frame.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_measures.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_menu.cpp

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drawings/pixel.h"
+#include "graphs/energy_plot.h"
 #include "graphs/graph_measures.h"
 #include "graphs/graph_samples.h"
 #include "graphs/time_cursor.h"
@@ -54,6 +55,10 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
                   phase_time_box& box) {
     // Kept for the measuring cursor of the closing wait.
     const std::vector<traced_sample> samples = trace_samples(M, f, p);
+    // Graph 5 only: the starting energies and the scale they set.
+    const bool energy = g == graph_kind::energy;
+    const starting_energy E0 = energy ? starting_energy_of(M, p) : starting_energy{0, 0};
+    const energy_scale scale = energy_scale_of(E0);
     for (int i = 1; i <= static_cast<int>(samples.size()); ++i) {
         const traced_sample& s = samples[static_cast<std::size_t>(i - 1)];
         const std::int16_t Dl1si = s.Dl1si, Dlpi = s.Dlpi, vsi = s.vsi, vpi = s.vpi, ti = s.ti;
@@ -81,12 +86,16 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
         case graph_kind::phase_in_time:
             phase_time_sample(box, f, i, ti, Dl1si, vsi, Dlpi, vpi);
             break;
+        case graph_kind::energy:
+            energy_sample(f, scale, i, ti, energies_at(M, p, E0, s.t));
+            break;
         }
     }
 
     if (g == graph_kind::phase_in_time) phase_time_final_pass(box, f);
 
-    draw_legend();
+    if (energy) draw_energy_legend(p.mu < 0);
+    else draw_legend();
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi ..."));

@@ -1,4 +1,4 @@
-// The four graphs of F4, as its menu offers them under the keys "1" to "4".
+// The five graphs of F4, as its menu offers them under the keys "1" to "5".
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@ enum class graph_kind {
     velocities,      // 2: v(t)
     phase_diagram,   // 3: v against x
     phase_in_time,   // 4: v against x along a time axis, in an oblique view
+    energy,          // 5: K, U and Q against t
 };
 
 // The graph a key at the menu chooses; none for every other key.
@@ -19,6 +20,7 @@ inline std::optional<graph_kind> graph_of_key(int key) {
     case '2': return graph_kind::velocities;
     case '3': return graph_kind::phase_diagram;
     case '4': return graph_kind::phase_in_time;
+    case '5': return graph_kind::energy;
     default: return std::nullopt;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawings/pixel.h"
+#include "graphs/energy_plot.h"
 #include "graphs/measured_period.h"
 #include "graphs/phase_time.h"
 #include "platform/graphics.h"
@@ -169,6 +170,26 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
         return time_graph_cursor(f, samples,
                                  {series_of("vs", "m/s", samples, &graph_sample::vst),
                                   series_of("vp", "m/s", samples, &graph_sample::vpt)});
+    case graph_kind::energy: {
+        // The energies of the dots drawn: each sample's K, U and Q of both systems.
+        const starting_energy E0 = starting_energy_of(M, p);
+        std::vector<cursor_series> energies = {{"Ks", "J", {}}, {"Us", "J", {}}, {"Qs", "J", {}},
+                                               {"Kp", "J", {}}, {"Up", "J", {}}, {"Qp", "J", {}}};
+        for (cursor_series& c : energies) c.values.reserve(samples.size());
+        for (const traced_sample& s : samples) {
+            const energy_pair e = energies_at(M, p, E0, s.t);
+            const double parts[] = {e.series.K,   e.series.U,   e.series.Q,
+                                    e.parallel.K, e.parallel.U, e.parallel.Q};
+            for (std::size_t k = 0; k < energies.size(); ++k)
+                energies[k].values.push_back(static_cast<float>(parts[k]));
+        }
+        cursor_view v = time_graph_cursor(f, samples, std::move(energies));
+        v.top = energy_top_y;
+        v.bottom = energy_bottom_y;
+        v.covers = {{energy_legend_left, energy_legend_top, energy_legend_right,
+                     energy_legend_bottom(p.mu < 0)}};
+        return v;
+    }
     case graph_kind::phase_diagram:
     case graph_kind::phase_in_time: break;
     }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "graphs/curve_tracing.h"
+#include "graphs/energy_plot.h"
 #include "graphs/graph_frame.h"
 #include "graphs/graph_kind.h"
 #include "graphs/phase_diagram.h"
@@ -58,14 +59,16 @@ void write_graph_menu(open_win& w) {
     w.textxy(50, 180, tr("[3] Diagramma delle fasi."));
     // TRANSLATORS: room 49
     w.textxy(50, 200, tr("[4] Diagramma delle fasi nel tempo."));
+    // TRANSLATORS: room 49
+    w.textxy(50, 220, tr("[5] Grafico dell'energia."));
     plat::setcolor(plat::YELLOW);
     // TRANSLATORS: room 50 (the F4 menu, from x 40)
-    w.textxy(40, 220, tr("Premere il tasto corrispondente alla scelta..."));
+    w.textxy(40, 240, tr("Premere il tasto corrispondente alla scelta..."));
     plat::setcolor(plat::LIGHTGRAY);
     // TRANSLATORS: room 53
-    w.textxy(20, 260, tr("Se si preme un tasto diverso da [1], [2], [3] o [4]"));
+    w.textxy(20, 280, tr("Con un tasto diverso da [1], [2], [3], [4] o [5]"));
     // TRANSLATORS: room 53
-    w.textxy(20, 280, tr("si ritorna al men\x97 principale..."));
+    w.textxy(20, 300, tr("si ritorna al men\x97 principale..."));
 }
 
 }  // namespace
@@ -95,6 +98,9 @@ bool graphs(const parameter_set& p, main_windows& w) {
     case graph_kind::velocities: draw_time_plot_frame(f, *g); break;
     case graph_kind::phase_diagram: draw_phase_diagram_frame(f); break;
     case graph_kind::phase_in_time: box = draw_phase_time_frame(f); break;
+    case graph_kind::energy:
+        draw_energy_frame(f, energy_scale_of(starting_energy_of(M, p)));
+        break;
     }
     // F12 saves the table of the samples beside the picture while the graph is shown.
     plat::set_table_on_screen(true);

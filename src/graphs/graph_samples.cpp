@@ -7,6 +7,7 @@
 
 #include "drawings/pixel.h"
 #include "graphs/graph_frame.h"
+#include "physics/energy.h"
 #include "physics/parameter_table.h"
 #include "physics/refused_parameters.h"
 #include "platform/utf8.h"
@@ -137,15 +138,17 @@ std::string graph_samples_csv(const parameter_set& p) {
     // into the very floats held.
     for (const parameter_row& r : parameter_rows)
         put(&out, prepared::exact_decimal(p.*r.value), c, &r == last ? '\n' : c.cell);
-    for (const char* column : {"t [s]", "xs [m]", "vs [m/s]", "xp [m]"}) {
+    for (const char* column : {"t [s]", "xs [m]", "vs [m/s]", "xp [m]", "vp [m/s]", "Ks [J]",
+                               "Us [J]", "Qs [J]", "Kp [J]", "Up [J]"}) {
         out += column;
         out += c.cell;
     }
-    out += "vp [m/s]\n";
+    out += "Qp [J]\n";
     if (refused_parameters(p, command_kind::graphs)) return out;
 
     const model_class M = compute_model(p);
     graph_frame f = make_graph_frame(p);
+    const starting_energy E0 = starting_energy_of(M, p);
     // The time steps as the plots take them: each t the float sum of the one before and dt.
     for (int i = 1; i <= f.num_iter; ++i) {
         const graph_sample s = graph_sample_at(M, f.t);
@@ -153,7 +156,14 @@ std::string graph_samples_csv(const parameter_set& p) {
         put(&out, shortest_float(s.Dl1st), c, c.cell);
         put(&out, shortest_float(s.vst), c, c.cell);
         put(&out, shortest_float(s.Dlpt), c, c.cell);
-        put(&out, shortest_float(s.vpt), c, '\n');
+        put(&out, shortest_float(s.vpt), c, c.cell);
+        // The energies as graph 5 draws them, stored as floats like the other columns.
+        const energy_pair e = energies_at(M, p, E0, f.t);
+        for (const energy_parts* system : {&e.series, &e.parallel}) {
+            put(&out, shortest_float(float(system->K)), c, c.cell);
+            put(&out, shortest_float(float(system->U)), c, c.cell);
+            put(&out, shortest_float(float(system->Q)), c, system == &e.parallel ? '\n' : c.cell);
+        }
         f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
     }
     return out;

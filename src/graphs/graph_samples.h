@@ -39,8 +39,9 @@ std::vector<traced_sample> trace_samples(const model_class& M, graph_frame& f,
 // cells and the decimal comma; English: ',' and the point), UTF-8, rows ended by LF:
 // a title line, the set's names with their units and its values (as --params reads
 // them back), the columns' names, then one row a sample: t, then elongation and
-// velocity of the series and of the parallel system, SI units, each float in the
-// shortest text that reads back to it. A set the graphs refuse gives the header alone.
+// velocity of the series and of the parallel system, then the energies K, U, Q of
+// the series and of the parallel system (physics/energy.h), SI units, each float in
+// the shortest text that reads back to it. A set the graphs refuse gives the header alone.
 std::string graph_samples_csv(const parameter_set& p);
 
 // The shortest text that strtof reads back as exactly v: the fewest significant

@@ -249,11 +249,21 @@ float parallel_elongation(const model_class& M, float E, float t) {
 }
 
 float series_velocity(const model_class& M, float E, float t) {
-    return float(velocity_factor(M, spring_system::series, E, t) * series_offset(M));
+    return float(graph_velocity(M, spring_system::series, E, t));
 }
 
 float parallel_velocity(const model_class& M, float E, float t) {
-    return float(velocity_factor(M, spring_system::parallel, E, t) * parallel_offset(M));
+    return float(graph_velocity(M, spring_system::parallel, E, t));
+}
+
+double graph_displacement(const model_class& M, spring_system s, float E, float t) {
+    const double offset = s == spring_system::series ? series_offset(M) : parallel_offset(M);
+    return graph_response(M, s, E, t) * offset;
+}
+
+double graph_velocity(const model_class& M, spring_system s, float E, float t) {
+    const double offset = s == spring_system::series ? series_offset(M) : parallel_offset(M);
+    return velocity_factor(M, s, E, t) * offset;
 }
 
 display_quantities display_quantities_of(const model_class& M, const parameter_set& p) {
@@ -305,6 +315,11 @@ regime_numbers numbers_of(float SW1, float SW2, float k, float w, float alfa, fl
     // The mass starts at rest: all of it is the springs' energy.
     const double offset = double(X0) - rest;
     n.E0 = double(k) * offset * offset * half;
+    // The amplitude falls by exp(-eps Td) a period, the energy, its square, by
+    // exp(-2 eps Td); above 1 the energy grows (mu < 0). Meant for the underdamped
+    // motion, the only one with a period.
+    n.decrement = double(eps) * n.Td;
+    n.energy_left = std::exp(-2 * n.decrement);
     return n;
 }
 

@@ -62,6 +62,12 @@ float series_elongation(const model_class& M, float E, float t);
 float parallel_elongation(const model_class& M, float E, float t);
 float series_velocity(const model_class& M, float E, float t);
 float parallel_velocity(const model_class& M, float E, float t);
+// The same samples in double, before they are stored as floats: the displacement from
+// the rest position [m] and the velocity [m/s] of one system (the energies use them:
+// the series elongation, a float near the rest elongation, keeps few digits of the
+// displacement itself).
+double graph_displacement(const model_class& M, spring_system s, float E, float t);
+double graph_velocity(const model_class& M, spring_system s, float E, float t);
 
 // What the data windows show besides the parameters.
 struct display_quantities {
@@ -84,6 +90,8 @@ struct regime_numbers {
     double muc;           // critical damping 2 sqrt(k m) [N*s/m]
     double mu_minus_muc, mu_over_muc;   // the set's damping against it; NaN for muc 0
     double E0;            // energy at t = 0: K = 0 at rest, U = k (X0 - rest)^2 / 2 [J]
+    double decrement;     // logarithmic decrement eps Td; NaN where alfa is 0
+    double energy_left;   // exp(-2 eps Td): the share of the energy one period later
 };
 struct regime_quantities {
     regime_numbers series, parallel;

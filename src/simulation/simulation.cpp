@@ -13,12 +13,14 @@
 #include "drawings/ground.h"
 #include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
+#include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "simulation/animation.h"
+#include "simulation/energy_bars.h"
 #include "ui/catalog.h"
 #include "ui/data_rows.h"
 #include "ui/menu_bar.h"
@@ -343,7 +345,7 @@ class animation_run {
 public:
     animation_run(const model_class& M, const parameter_set& p, const scene_layout& L,
                   const moving_drawings& d, float dt)
-        : frame_(M, L, d, p.Xunit, dt) {}
+        : M_(M), p_(p), E0_(starting_energy_of(M, p)), frame_(M, L, d, p.Xunit, dt) {}
 
     // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
     pace_reading run() {
@@ -354,7 +356,7 @@ public:
         anchor_ms_ = now;
         stretch_ticks_ = origin_ticks_;
         for (;;) {
-            frame_.move();
+            move();
             frame_.show(running_time());
             read_pace();
             // Keys come one code a frame, as they are polled; more while waiting.
@@ -366,6 +368,23 @@ public:
 
 private:
     double speed() const { return std::ldexp(1.0, speed_exp_); }
+
+    // The drawings at the next instant, and the bars with them when shown.
+    void move() {
+        frame_.move();
+        if (energy_shown_) draw_energy_bars(energies_at(M_, p_, E0_, frame_.t_drawn), E0_);
+    }
+
+    // E: the bars of the instant last drawn, or the data window without them.
+    void toggle_energy() {
+        energy_shown_ = !energy_shown_;
+        if (!energy_shown_) {
+            erase_energy_bars();
+            return;
+        }
+        draw_energy_bar_frame();
+        draw_energy_bars(energies_at(M_, p_, E0_, frame_.t_drawn), E0_);
+    }
 
     // The panel's real time now, in seconds.
     double running_time() const {
@@ -406,8 +425,8 @@ private:
     }
 
     // One key code while running: Esc ends the run (true), Space pauses, - and +
-    // change the speed; every other code, both halves of an extended key included,
-    // is dropped.
+    // change the speed, E shows or hides the energy bars; every other code, both
+    // halves of an extended key included, is dropped.
     bool answer(int code) {
         if (second_code_) {
             second_code_ = false;
@@ -421,6 +440,10 @@ private:
             return true;
         case ' ':
             return pause();
+        case 'e':
+        case 'E':
+            toggle_energy();
+            return false;
         case '-':
         case '+':
             if (!change_speed(code == '+' ? 1 : -1)) return false;
@@ -442,8 +465,8 @@ private:
 
     // Paused: both clocks stand still and the program waits for a key, costing
     // nothing. Right draws the next frame, which moves both clocks as a frame of
-    // running would; Space goes on, - and + set the speed the run goes on with; true
-    // when Esc ends the run.
+    // running would; Space goes on, - and + set the speed the run goes on with, E
+    // shows or hides the bars; true when Esc ends the run.
     bool pause() {
         ran_ms_ += plat::clock_ms() - stretch_ms_;
         paused_ = true;
@@ -452,7 +475,7 @@ private:
             const int code = plat::getch();
             if (code == plat::key::extended) {
                 if (plat::getch() == plat::ext::right) {
-                    frame_.move();
+                    move();
                     ++steps_;
                     frame_.show(running_time());
                 }
@@ -466,10 +489,16 @@ private:
                 return false;
             } else if (code == '-' || code == '+') {
                 if (change_speed(code == '+' ? 1 : -1)) show_animation_state(true, speed_exp_);
+            } else if (code == 'e' || code == 'E') {
+                toggle_energy();
             }
         }
     }
 
+    const model_class& M_;
+    const parameter_set& p_;
+    const starting_energy E0_;
+    bool energy_shown_ = false;  // E: the bars in the data window
     frame_sequence frame_;       // the model time, the drawings and the panel
 
     bool paused_ = false;

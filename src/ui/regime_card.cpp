@@ -108,12 +108,27 @@ void draw_card(open_win& card, const parameter_set& P) {
     print_row(card, 9, "\xE6 - \xE6" "c", "[N*s/m]", a, b);
     value_text(a, s.mu_over_muc), value_text(b, p.mu_over_muc);
     print_row(card, 10, "\xE6 / \xE6" "c", "", a, b);
+    value_text(a, s.E0), value_text(b, p.E0);
+    // TRANSLATORS: room 19 (a label of the F5 card: the energy at t = 0)
+    print_row(card, 11, tr("E0 iniziale"), "[J]", a, b);
+    // The decrement and the energy's share a period later only where there is a period.
+    value_text(a, s.decrement, s_under), value_text(b, p.decrement, p_under);
+    print_row(card, 12, "delta = eps*Td", "", a, b);
+    value_text(a, s.energy_left, s_under), value_text(b, p.energy_left, p_under);
+    // TRANSLATORS: room 19 (a label of the F5 card: exp(-2 eps Td), the share of the
+    // energy one damped period later)
+    print_row(card, 13, tr("E dopo Td / E"), "", a, b);
 
     plat::setcolor(plat::LIGHTGRAY);
-    // TRANSLATORS: room 67 (the F5 card's last two lines, x 16 to its frame)
-    card.textxy(label_x, 236, tr("CRITICO solo se eps e w0 coincidono in singola precisione:"));
+    // TRANSLATORS: room 67 (the F5 card's last lines, x 16 to its frame)
+    card.textxy(label_x, 284, tr("CRITICO solo se eps e w0 coincidono in singola precisione:"));
     // TRANSLATORS: room 67
-    card.textxy(label_x, 252, tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
+    card.textxy(label_x, 300, tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
+    if (P.mu < 0) {
+        plat::setcolor(plat::LIGHTRED);
+        // TRANSLATORS: room 67
+        card.textxy(label_x, 316, tr("\xE6 < 0: l'energia cresce a ogni periodo, non si dissipa."));
+    }
 }
 
 // The parameters the regime depends on (k1, k2, m, mu); the initial elongations and
@@ -133,13 +148,14 @@ void regime_card(const parameter_set& P) {
     screen_class screen;
     screen.save();
 
+    const std::optional<refusal> r = refused_for_the_card(P);
     std::unique_ptr<open_win> w(new (std::nothrow) open_win(
-        regime_card_x0, regime_card_y0, regime_card_x1, regime_card_y1,
+        regime_card_x0, regime_card_y0, regime_card_x1, r ? regime_refusal_y1 : regime_card_y1,
         // TRANSLATORS: room 66 (the title bar of the 560-pixel F5 card)
         tr("REGIME DEI DUE SISTEMI")));
     if (w == nullptr) out_of_memory("the regime card");
 
-    if (const std::optional<refusal> r = refused_for_the_card(P)) {
+    if (r) {
         // As F3 and F4 say it: the parameter, the values allowed, the way to F2, a key.
         show_refusal(*w, *r);
     } else {

@@ -6,9 +6,10 @@
 
 namespace zefra {
 
-// The card's window, (40,100)-(600,380); its text is placed from (x0, y0 + 15).
+// The card's window, (40,100)-(600,446); its text is placed from (x0, y0 + 15). A
+// refusal takes the card of before its energy rows, to y 380.
 constexpr int regime_card_x0 = 40, regime_card_y0 = 100, regime_card_x1 = 600,
-              regime_card_y1 = 380;
+              regime_card_y1 = 446, regime_refusal_y1 = 380;
 
 void regime_card(const parameter_set& P);
 

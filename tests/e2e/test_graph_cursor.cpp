@@ -66,9 +66,11 @@ TEST(GraphCursor, ReadoutOfBothBuildsIsTheirTablesSample) {
     const std::vector<std::string> tokens = {
         "--param", "mu=0,5", "--param", "Xs0=0,5", "Space", "F4", "1", "Right", "snap:a.png",
         "PgDn", "snap:b.png", "End", "snap:c.png", "Left", "snap:d.png", "Home", "snap:e.png",
-        "csv:samples.csv", "Space", "F4", "2", "PgDn", "PgDn", "Right", "snap:f.png", "Space"};
+        "csv:samples.csv", "Space", "F4", "2", "PgDn", "PgDn", "Right", "snap:f.png", "Space",
+        "F4", "5", "PgDn", "PgDn", "PgDn", "Right", "snap:g.png", "Space"};
     const position positions[] = {{"a.png", '1', 1},    {"b.png", '1', 11}, {"c.png", '1', 1399},
-                                  {"d.png", '1', 1398}, {"e.png", '1', 0},  {"f.png", '2', 21}};
+                                  {"d.png", '1', 1398}, {"e.png", '1', 0},  {"f.png", '2', 21},
+                                  {"g.png", '5', 31}};
     start_surface();
     for (const char* runner : {ZEFRA_HEADLESS, ZEFRA_HEADLESS87}) {
         const std::string dir = temp_folder("cursor");
@@ -77,17 +79,33 @@ TEST(GraphCursor, ReadoutOfBothBuildsIsTheirTablesSample) {
         ASSERT_EQ(rows.size(), 1400u) << runner;
         for (const position& p : positions) {
             const std::vector<float>& s = rows[static_cast<std::size_t>(p.index)];
-            ASSERT_EQ(s.size(), 5u);
+            ASSERT_EQ(s.size(), 11u);   // t, the four motions, the six energies
             const bool x = p.graph == '1';
-            const std::string text = "t = " + printed("%.3f", s[0]) + " s   " +
-                                     (x ? "xs = " + printed("%.4f", s[1]) + " m   xp = " + printed("%.4f", s[3]) + " m"
-                                        : "vs = " + printed("%.4f", s[2]) + " m/s   vp = " + printed("%.4f", s[4]) + " m/s");
-            const screen_t mask = text_mask(8, 37, text.c_str());
+            const auto joules = [&s](const char* name, int column) {
+                return std::string(name) + " = " + printed("%.4f", s[static_cast<std::size_t>(column)]) + " J";
+            };
+            // The energy's six values do not fit one line: the items two blanks apart,
+            // Up and Qp on the second line under the graph's title (every value of this
+            // set under 10 J).
+            const std::string text =
+                p.graph == '5'
+                    ? "t = " + printed("%.3f", s[0]) + " s  " + joules("Ks", 5) + "  " + joules("Us", 6) + "  " +
+                          joules("Qs", 7) + "  " + joules("Kp", 8)
+                    : "t = " + printed("%.3f", s[0]) + " s   " +
+                          (x ? "xs = " + printed("%.4f", s[1]) + " m   xp = " + printed("%.4f", s[3]) + " m"
+                             : "vs = " + printed("%.4f", s[2]) + " m/s   vp = " + printed("%.4f", s[4]) + " m/s");
+            screen_t mask = text_mask(8, 37, text.c_str());
+            if (p.graph == '5') {
+                const std::string second = joules("Up", 9) + "  " + joules("Qp", 10);
+                const screen_t lower = text_mask(8, 60, second.c_str());
+                for (std::size_t k = 0; k < mask.size(); ++k) mask[k] = mask[k] | lower[k];
+            }
             image shot;
             ASSERT_TRUE(read_png(dir + "/" + p.snap, &shot)) << p.snap;
             int wrong = 0;
-            for (int y = 35; y <= 46; ++y)
-                for (int xx = 4; xx <= 635; ++xx) {
+            const int last_row = p.graph == '5' ? 69 : 46;
+            for (int y = 35; y <= last_row; ++y)
+                for (int xx = 4; xx <= (y > 46 ? 398 : 635); ++xx) {
                     const bool set = mask[static_cast<std::size_t>(y) * 640 + xx] != 0;
                     wrong += set != (shot.at(xx, y) == LIGHTCYAN);
                 }

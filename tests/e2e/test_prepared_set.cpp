@@ -694,7 +694,7 @@ TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
         ASSERT_EQ(lines.size(), 4u + 1400u);
         EXPECT_EQ(lines[0], "ZEFRA 1.3: campioni dei grafici (F4)");
         EXPECT_EQ(lines[1], "k1 [N/m];k2 [N/m];m [kg];Xs0 [m];Xp0 [m];Xu [m];Vu [m/s];Tu [s];mu [N*s/m]");
-        EXPECT_EQ(lines[3], "t [s];xs [m];vs [m/s];xp [m];vp [m/s]");
+        EXPECT_EQ(lines[3], "t [s];xs [m];vs [m/s];xp [m];vp [m/s];Ks [J];Us [J];Qs [J];Kp [J];Up [J];Qp [J]");
         const std::vector<double> set = numbers_of(lines[2]);
         ASSERT_EQ(set.size(), 9u);
         for (int i = 0; i < 9; ++i) EXPECT_EQ(static_cast<float>(set[i]), P.*parameter_rows[i].value);
@@ -706,9 +706,18 @@ TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
         // the swing.
         const double tol_s = 1e-5 * (std::fabs(P.Dl0s) + P.m * 9.8 / ks);
         const double tol_p = 1e-5 * (std::fabs(P.Dl0p) + P.m * 9.8 / kp);
+        // The energies: K, U about the rest position and Q = E0 - K - U, E0 the springs'
+        // at the start, within a few units of the fourth digit of E0 (those of the swing).
+        const double ds = P.Dl0s - P.m * 9.8 / ks, dp = P.Dl0p - P.m * 9.8 / kp;
+        const double E0s = ks * ds * ds / 2, E0p = kp * dp * dp / 2;
+        auto energies = [&](const motion& x, double k, double E0) {
+            const double d = x.x - P.m * 9.8 / k;
+            const double K = P.m * x.v * x.v / 2, U = k * d * d / 2;
+            return std::vector<double>{K, U, E0 - K - U};
+        };
         for (std::size_t i = 4; i < lines.size(); ++i) {
             const std::vector<double> r = numbers_of(lines[i]);
-            ASSERT_EQ(r.size(), 5u) << lines[i];
+            ASSERT_EQ(r.size(), 11u) << lines[i];
             ASSERT_EQ(static_cast<float>(r[0]), t) << i;   // the plots' own float steps
             const motion s = closed_form(ks, P.m, P.mu, P.Dl0s, t);
             const motion p = closed_form(kp, P.m, P.mu, P.Dl0p, t);
@@ -717,6 +726,11 @@ TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
             EXPECT_NEAR(r[2], s.v, tol_s * ws * 4) << lines[i];
             EXPECT_NEAR(r[3], p.x, tol_p) << lines[i];
             EXPECT_NEAR(r[4], p.v, tol_p * wp * 4) << lines[i];
+            const std::vector<double> es = energies(s, ks, E0s), ep = energies(p, kp, E0p);
+            for (int j = 0; j < 3; ++j) {
+                EXPECT_NEAR(r[5 + j], es[j], 5e-4 * E0s) << "Ks Us Qs " << j << ": " << lines[i];
+                EXPECT_NEAR(r[8 + j], ep[j], 5e-4 * E0p) << "Kp Up Qp " << j << ": " << lines[i];
+            }
             t = static_cast<float>(static_cast<double>(t) + dt);
         }
     }
@@ -754,6 +768,39 @@ TEST(GraphTable, RowsAreThePlottedDots) {
     }
 }
 
+// Graph 5 draws the table's energies: K at every row, U at the rows of its dashes, Q
+// at those of its dots, zero at y 430 and the larger E0 240 pixels above.
+TEST(GraphTable, EnergyRowsAreTheDotsOfGraph5) {
+    parameter_set P = underdamped();
+    P.mu = 0.4f;
+    const std::vector<std::string> set = set_args(P);
+    const std::vector<std::string> rows = lines_of(csv_of(ZEFRA_HEADLESS, set));
+    std::vector<std::string> a = set;
+    for (const char* t : {"Space", "F4", "5", "snap:graph.png"}) a.push_back(t);
+    const image g = snap_of(ZEFRA_HEADLESS, a, "graph.png");
+    const std::vector<double> first = numbers_of(rows.at(4));
+    const double E0 = std::fmax(first.at(5) + first.at(6), first.at(8) + first.at(9));
+    int checked = 0;
+    for (std::size_t i = 4; i < rows.size(); ++i) {
+        const int sample = static_cast<int>(i) - 3;   // 1 on, as the graph counts them
+        const std::vector<double> r = numbers_of(rows[i]);
+        const int x = 40 + static_cast<int>(std::trunc(static_cast<float>(r[0]) / (14.0f * P.Tunit) * 560.0));
+        for (int col = 5; col <= 10; ++col) {
+            const int part = (col - 5) % 3;   // K, U, Q
+            if (part == 1 && sample % 40 >= 20) continue;
+            if (part == 2 && sample % 20 != 0) continue;
+            const int y = 430 - static_cast<int>(std::trunc(r[col] * 240 / E0));
+            if (y < 70 || y > 470) continue;
+            if (x >= 400 && x <= 630 && y >= 50 && y <= 160) continue;   // the key
+            const int c = g.at(x, y);
+            EXPECT_TRUE(c == 4 || c == 2) << "row " << rows[i] << " column " << col << " at (" << x << ","
+                                          << y << ") colour " << c;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 3000);
+}
+
 TEST(GraphTable, ARefusedSetGivesTheHeaderAloneAndAnUnwritableFileFails) {
     parameter_set P;
     P.Vunit = 0;   // F4 refuses it
@@ -789,8 +836,11 @@ TEST(GraphTable, InTheLanguagesConventionAndItsSetReadBack) {
         ASSERT_EQ(lines.size(), 4u + 1400u);
         EXPECT_EQ(lines[0], l.title);   // UTF-8, no byte-order mark before it
         EXPECT_EQ(lines[2], l.set);
-        EXPECT_EQ(lines[3], std::string("t [s]") + l.cell + "xs [m]" + l.cell + "vs [m/s]" + l.cell + "xp [m]" +
-                                l.cell + "vp [m/s]");
+        std::string columns = "t [s]";
+        for (const char* c : {"xs [m]", "vs [m/s]", "xp [m]", "vp [m/s]", "Ks [J]", "Us [J]", "Qs [J]",
+                              "Kp [J]", "Up [J]", "Qp [J]"})
+            columns = columns + l.cell + c;
+        EXPECT_EQ(lines[3], columns);
         EXPECT_EQ(lines[5].substr(0, 5), std::string("0") + (l.cell == ';' ? ',' : '.') + "01" + l.cell);
         // Each cell the shortest text of the float it reads back as.
         for (std::size_t i = 4; i < lines.size(); i += 7) {

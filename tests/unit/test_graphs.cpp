@@ -247,14 +247,15 @@ TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {
         {50, 160, "[2] Grafico delle v(t).", WHITE},
         {50, 180, "[3] Diagramma delle fasi.", WHITE},
         {50, 200, "[4] Diagramma delle fasi nel tempo.", WHITE},
-        {40, 220, "Premere il tasto corrispondente alla scelta...", YELLOW},
-        {20, 260, "Se si preme un tasto diverso da [1], [2], [3] o [4]", LIGHTGRAY},
-        {20, 280, "si ritorna al men\x97 principale...", LIGHTGRAY},
+        {50, 220, "[5] Grafico dell'energia.", WHITE},
+        {40, 240, "Premere il tasto corrispondente alla scelta...", YELLOW},
+        {20, 280, "Con un tasto diverso da [1], [2], [3], [4] o [5]", LIGHTGRAY},
+        {20, 300, "si ritorna al men\x97 principale...", LIGHTGRAY},
     };
     for (const auto& l : lines) EXPECT_TRUE(text_at(1 + l.x, 32 + l.y, l.text, l.colour));
     // The u with the grave accent is a glyph of its own, not a blank.
     int accent = 0;
-    for (int y = 312; y < 320; ++y)
+    for (int y = 332; y < 340; ++y)
         for (int x = 21 + 8 * 17; x < 21 + 8 * 18; ++x) accent += getpixel(x, y) == LIGHTGRAY;
     EXPECT_GT(accent, 0);
     // Green square of the active title bar: on the data window, gone from the other.
@@ -262,8 +263,8 @@ TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {
     EXPECT_NE(getpixel(1 + 10, 17 + 7), GREEN);
 }
 
-TEST_F(GraphsTest, KeysOtherThanOneToFourDrawNoGraph) {
-    for (const char* key : {"Esc", "Enter", "0", "5", "x", "Space"}) {
+TEST_F(GraphsTest, KeysOtherThanOneToFiveDrawNoGraph) {
+    for (const char* key : {"Esc", "Enter", "0", "6", "x", "Space"}) {
         start_run({key, "Esc"});
         open_windows();
         const open_win* before = w.simul.get();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
 #include "support/parameter_sets.h"
@@ -865,3 +866,140 @@ TEST(ExtremeValues, EvaluateOver14UnitsWithoutUndefinedBehaviour) {
 }
 
 }  // namespace
+
+// ---- energy ---------------------------------------------------------------------------
+
+// One system's closed-form motion in long double from the model's stored constants,
+// with its own exp(-eps t): the displacement from rest and the velocity, per metre of
+// initial offset.
+struct exact_motion {
+    long double eps, alfa, fase, C, C1, C2;
+    damping_regime regime;
+
+    long double factor(long double t) const {
+        const long double E = std::exp(-eps * t);
+        switch (regime) {
+        case damping_regime::under: return C * E * std::cos(alfa * t - fase);
+        case damping_regime::critical: return E * (1 + eps * t);
+        case damping_regime::over:
+            return (C1 * std::exp((alfa - eps) * t) + C2 * std::exp(-(alfa + eps) * t)) / 2;
+        }
+        return 0;
+    }
+    long double velocity_factor(long double t) const {
+        const long double E = std::exp(-eps * t);
+        switch (regime) {
+        case damping_regime::under: {
+            const long double phi = alfa * t - fase;
+            return C * E * (-eps * std::cos(phi) - alfa * std::sin(phi));
+        }
+        case damping_regime::critical: return -eps * eps * t * E;
+        case damping_regime::over:
+            return (C1 * (alfa - eps) * std::exp((alfa - eps) * t) -
+                    C2 * (alfa + eps) * std::exp(-(alfa + eps) * t)) /
+                   2;
+        }
+        return 0;
+    }
+};
+
+damping_regime regime_of(float SW1, float SW2) {
+    return SW1 != 0 ? damping_regime::under : SW2 != 0 ? damping_regime::critical
+                                                       : damping_regime::over;
+}
+
+TEST(Energy, EverySampleAgainstTheClosedFormInLongDouble) {
+    // For each set the 1400 samples of the graphs (t accumulated as they do): K, U and
+    // Q against the long-double motion, K + U + Q = E0, Q never falling and within
+    // 0..E0 for mu >= 0 (0 throughout for mu = 0), and Q the integral of mu v^2.
+    parameter_set strong = overdamped();
+    strong.mu = 2000;
+    strong.Dl0s = 8;
+    strong.Dl0p = -1;
+    parameter_set released = underdamped();   // a mass released away from rest, mu 0
+    released.mu = 0;
+    const struct {
+        const char* name;
+        parameter_set p;
+        const char* regimes;
+    } sets[] = {
+        {"defaults (mu 0)", defaults(), "uu"},
+        {"mu 0 released", released, "uu"},
+        {"underdamped", underdamped(), "uu"},
+        {"series critical", series_critical(), "cu"},
+        {"parallel critical", parallel_critical(), "oc"},
+        {"overdamped", overdamped(), "oo"},
+        {"strongly overdamped", strong, "oo"},
+        {"negative mu", negative_damping(), "uu"},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.name);
+        const parameter_set& p = set.p;
+        const model_class M = compute_model(p);
+        ASSERT_EQ(regimes(M), set.regimes);
+        const starting_energy E0 = starting_energy_of(M, p);
+        const regime_quantities card = regime_quantities_of(M, p);
+        // The card's E0, from X0 itself, and the samples' agree to single precision.
+        EXPECT_NEAR(E0.series, card.series.E0, 1e-6 * card.series.E0);
+        EXPECT_NEAR(E0.parallel, card.parallel.E0, 1e-6 * card.parallel.E0);
+
+        const struct {
+            exact_motion motion;
+            long double k, offset, E0;
+            energy_parts energy_pair::*part;
+        } systems[] = {
+            {{M.eps, M.alfas, M.fases, M.Cs, M.C1s, M.C2s, regime_of(M.SW1s, M.SW2s)}, M.ks,
+             ((double(M.Dl10st) + M.Dl20st) - M.A1) - M.A2, E0.series, &energy_pair::series},
+            {{M.eps, M.alfap, M.fasep, M.Cp, M.C1p, M.C2p, regime_of(M.SW1p, M.SW2p)}, M.kp,
+             double(M.Dl0p) - M.Ap, E0.parallel, &energy_pair::parallel},
+        };
+        for (const auto& sys : systems) {
+            const long double m = p.m, mu = p.mu;
+            auto K_at = [&](long double t) {
+                const long double v = sys.motion.velocity_factor(t) * sys.offset;
+                return m * v * v / 2;
+            };
+            auto U_at = [&](long double t) {
+                const long double x = sys.motion.factor(t) * sys.offset;
+                return sys.k * x * x / 2;
+            };
+            const long double E0_exact = K_at(0) + U_at(0);
+            ASSERT_GT(E0_exact, 0);
+            // Single precision: the graphs' decay is a float.
+            const double tol = 8 * FLT_EPSILON;
+
+            const float dt = float(double(p.Tunit) / 100);
+            float t = 0;
+            double Q_before = 0;
+            long double dissipated = 0, v2_before = 0;   // the integral of mu v^2, trapezoids
+            for (int i = 1; i <= 1400; ++i, t = float(double(t) + dt)) {
+                const energy_parts e = energies_at(M, p, E0, t).*sys.part;
+                const long double K = K_at(t), U = U_at(t);
+                // A growing energy (mu < 0) is held to the same digits of itself.
+                const long double scale = std::fmax(double(E0_exact), double(K + U));
+                ASSERT_NEAR(e.K, double(K), tol * scale) << "K at t " << t;
+                ASSERT_NEAR(e.U, double(U), tol * scale) << "U at t " << t;
+                const long double Q = mu == 0 ? 0 : E0_exact - K - U;
+                ASSERT_NEAR(e.Q, double(Q), tol * scale) << "Q at t " << t;
+                ASSERT_NEAR(e.K + e.U + e.Q, sys.E0, tol * scale) << "K + U + Q at t " << t;
+
+                const long double v = sys.motion.velocity_factor(t) * sys.offset;
+                if (i > 1) dissipated += mu * (v * v + v2_before) / 2 * dt;
+                v2_before = v * v;
+                if (mu == 0) {
+                    ASSERT_EQ(e.Q, 0) << t;
+                }
+                if (mu >= 0) {
+                    ASSERT_GE(e.Q, 0) << t;
+                    ASSERT_LE(e.Q, sys.E0 * (1 + tol)) << t;
+                    ASSERT_GE(e.Q, Q_before - tol * sys.E0) << "Q falls at t " << t;
+                }
+                Q_before = e.Q;
+            }
+            // What the damping took: the last sample's Q, within the trapezoids' error.
+            const double Q_end = (energies_at(M, p, E0, float(double(t) - dt)).*sys.part).Q;
+            EXPECT_NEAR(Q_end, double(dissipated),
+                        2e-3 * std::fmax(double(E0_exact), std::fabs(double(dissipated))));
+        }
+    }
+}

@@ -15,15 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "physics/energy.h"
+#include "physics/model_class.h"
 #include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "simulation/energy_bars.h"
 #include "simulation/simulation.h"
 #include "support/headless_run.h"
 #include "support/log.h"
 #include "support/main_screen.h"
+#include "support/parameter_sets.h"
 #include "support/pixels.h"
 #include "support/surface.h"
 #include "ui/open_win.h"
@@ -1185,3 +1189,99 @@ TEST_F(Simulation, LongRunsKeepBothClocksTogether) {
 }
 
 }  // namespace
+
+// ---- energy bars ----------------------------------------------------------------------
+
+namespace {
+
+// The bar of one energy as its column shows it: red or green from the base up.
+box bar_of(bool parallel, int which) {
+    const int x = energy_bar_x(parallel, which);
+    return bounds_of(parallel ? plat::GREEN : plat::RED, x, energy_bar_base - energy_bar_room,
+                     x + energy_bar_width - 1, energy_bar_base - 1);
+}
+
+// A bar h pixels high, or none.
+box bar_box(bool parallel, int which, int h) {
+    if (h == 0) return box{};
+    const int x = energy_bar_x(parallel, which);
+    return box{x, energy_bar_base - h, x + energy_bar_width - 1, energy_bar_base - 1};
+}
+
+}  // namespace
+
+TEST(EnergyBars, OneFrameWorkedByHand) {
+    // Series E0 2 J: K 0.5, U 1, Q 0.5 J are 16, 32 and 16 of its 64 pixels. Parallel
+    // E0 3 J with a growing energy: K 3.3 J is 70.4 pixels, drawn 70 high; U 0.03 J is
+    // 0.64 pixel, no bar; Q -0.33 J no bar. E0's yellow line at y 396 across each
+    // system, over the bars.
+    test_support::start_surface();
+    draw_energy_bar_frame();
+    draw_energy_bars({{0.5, 1, 0.5}, {3.3, 0.03, -0.33}}, {2, 3});
+    EXPECT_EQ(bar_of(false, 0), (box{470, 444, 485, 459}));
+    EXPECT_EQ(bar_of(false, 1), (box{494, 428, 509, 459}));
+    EXPECT_EQ(bar_of(false, 2), (box{518, 444, 533, 459}));
+    EXPECT_EQ(bar_of(true, 0), (box{558, 390, 573, 459}));
+    EXPECT_EQ(bar_of(true, 1), box{});
+    EXPECT_EQ(bar_of(true, 2), box{});
+    EXPECT_EQ(bounds_of(plat::YELLOW, 462, 388, 545, 459), (box{466, 396, 537, 396}));
+    EXPECT_EQ(bounds_of(plat::YELLOW, 546, 388, 632, 459), (box{554, 396, 625, 396}));
+    EXPECT_EQ(plat::getpixel(565, 396), plat::YELLOW);   // over the parallel K bar
+    // The initials under the bars, in the system's colour.
+    EXPECT_EQ(bounds_of(plat::RED, 462, 461, 632, 475), (box{474, 465, 528, 472}));
+    EXPECT_EQ(bounds_of(plat::GREEN, 462, 461, 632, 475), (box{562, 465, 616, 472}));
+
+    // The next frame's bars replace these: a lower bar leaves nothing of the higher. A
+    // whole E0 reaches the line, which stays over its top row.
+    draw_energy_bars({{0, 2, 0}, {0, 0, 3}}, {2, 3});
+    EXPECT_EQ(bar_of(false, 0), box{});
+    EXPECT_EQ(bar_of(false, 1), (box{494, 397, 509, 459}));
+    EXPECT_EQ(bar_of(true, 0), box{});
+    EXPECT_EQ(bar_of(true, 2), (box{606, 397, 621, 459}));
+    // No E0 (a mass released at rest) or no number: no bar.
+    EXPECT_EQ(energy_bar_height(1, 0), 0);
+    EXPECT_EQ(energy_bar_height(std::nan(""), 1), 0);
+    EXPECT_EQ(energy_bar_height(1e300, 1e-300), energy_bar_room);
+}
+
+TEST_F(Simulation, EnergyBarsComeAndGoWithE) {
+    p = test_support::underdamped();
+    // Without E, and with E twice, the screen is the same.
+    start({"Enter", "wait:1", "Space", "Esc"});
+    ASSERT_TRUE(run());
+    const screen_t without = screen();
+    start({"Enter", "E", "wait:1", "e", "Space", "Esc"});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(test_support::difference(screen(), without), "");
+
+    // Shown while running, the bars follow the frames: at the end they are those of
+    // the last frame drawn, as the graphs' energies give them.
+    start({"Enter", "e", "wait:1", "Space", "Right", "Right", "Esc"});
+    ASSERT_TRUE(run());
+    const model_class M = compute_model(p);
+    const starting_energy E0 = starting_energy_of(M, p);
+    const float dt = float(double(p.Tunit) / 50);
+    float t = 0;   // the model clock shows the next frame's time
+    const long frames = std::lround(model_clock(screen()) / dt);
+    for (long i = 1; i < frames; ++i) t = float(double(dt) + t);
+    const energy_pair e = energies_at(M, p, E0, t);
+    const double parts[2][3] = {{e.series.K, e.series.U, e.series.Q},
+                                {e.parallel.K, e.parallel.U, e.parallel.Q}};
+    for (bool parallel : {false, true})
+        for (int which = 0; which < 3; ++which)
+            EXPECT_EQ(bar_of(parallel, which),
+                      bar_box(parallel, which,
+                              energy_bar_height(parts[parallel][which],
+                                                parallel ? E0.parallel : E0.series)))
+                << parallel << which;
+    EXPECT_TRUE(shows_text(466, 376, "ENERGIA (E0 = K+U+Q)", plat::LIGHTGRAY));
+
+    // E while paused shows them at once, and hides them again.
+    start({"Enter", "wait:1", "Space", "E", "Esc"});
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(shows_text(466, 376, "ENERGIA (E0 = K+U+Q)", plat::LIGHTGRAY));
+    EXPECT_FALSE(bounds_of(plat::RED, 462, 388, 545, 459) == box{});
+    start({"Enter", "wait:1", "Space", "E", "E", "Esc"});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(test_support::difference(screen(), without), "");
+}

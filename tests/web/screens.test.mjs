@@ -10,6 +10,9 @@ import { canvas_colours, difference, headless_screens, launch, open_page, root, 
 
 const other_set = ['F2', 'Down', 'Down', 'Down', 'Enter', 'text:1.5', 'Enter', 'Down', 'Enter',
                    'text:-0.4', 'Enter', 'Down', 'Down', 'Down', 'Down', 'Enter', 'text:1.1', 'Enter', 'Esc'];
+// mu 0.4 and both masses released away from rest: the energy moves in both systems.
+const energy_set = ['F2', 'Down', 'Down', 'Down', 'Enter', 'text:1', 'Enter', 'Down', 'Enter', 'text:0.5',
+                    'Enter', 'Down', 'Down', 'Down', 'Down', 'Enter', 'text:0.4', 'Enter', 'Esc'];
 const graphs = (tag) => [1, 2, 3, 4].flatMap((g) => ['F4', `${g}`, ['snap', `graph ${g}, ${tag}`], 'Space']);
 
 // The Spaces that page the help to its end with `shown` of its lines on the screen so
@@ -50,6 +53,10 @@ const journeys = [
     'End', 'PgUp', 'Left', ['snap', 'x(t), the cursor at 13.88 s'], 'Space',
     'F4', '3', 'Home', 'PgDn', ['snap', 'phase diagram, the cursor at 0.1 s'], 'Down',
     'F4', '4', 'End', ['snap', 'phase diagram in time, the cursor at the end'], 'Space',
+  ] },
+  { name: 'the energy: graph 5 and the card', tokens: [
+    'Space', ...energy_set, 'F4', ['snap', 'F4 menu with [5]'], '5', ['snap', 'graph 5, the energy'],
+    'Space', 'F5', ['snap', 'regime card with E0 and the energy left'], 'Space',
   ] },
   { name: 'the help paged', tokens: [
     'Space', 'F1', ['snap', 'help, first page'],

@@ -1,0 +1,47 @@
+#include "physics/energy.h"
+
+namespace zefra {
+
+namespace {
+
+// K and U of one system; Q is left to the caller, who knows E0.
+energy_parts stored_parts(const model_class& M, const parameter_set& p, spring_system s,
+                          float E, float t) {
+    const double k = s == spring_system::series ? M.ks : M.kp;
+    const double x = graph_displacement(M, s, E, t);
+    const double v = graph_velocity(M, s, E, t);
+    return {double(p.m) * v * v / 2, k * x * x / 2, 0};
+}
+
+energy_parts with_dissipation(energy_parts e, double E0, float mu) {
+    // Without damping the motion keeps its energy: what K + U misses of E0 is the
+    // rounding of the samples, not heat.
+    if (mu == 0) return e;
+    e.Q = E0 - e.K - e.U;
+    // With mu > 0 nothing is created; a Q below 0 is the rounding of E0's last digit.
+    if (mu > 0 && e.Q < 0) e.Q = 0;
+    return e;
+}
+
+}  // namespace
+
+starting_energy starting_energy_of(const model_class& M, const parameter_set& p) {
+    const float E = graph_decay(M, 0);
+    const energy_parts s = stored_parts(M, p, spring_system::series, E, 0);
+    const energy_parts q = stored_parts(M, p, spring_system::parallel, E, 0);
+    return {s.K + s.U, q.K + q.U};
+}
+
+energy_pair energies_at(const model_class& M, const parameter_set& p,
+                        const starting_energy& E0, float E, float t) {
+    return {with_dissipation(stored_parts(M, p, spring_system::series, E, t), E0.series, p.mu),
+            with_dissipation(stored_parts(M, p, spring_system::parallel, E, t), E0.parallel,
+                             p.mu)};
+}
+
+energy_pair energies_at(const model_class& M, const parameter_set& p,
+                        const starting_energy& E0, float t) {
+    return energies_at(M, p, E0, graph_decay(M, t), t);
+}
+
+}  // namespace zefra

@@ -1,0 +1,37 @@
+// Where the energy of each system goes: kinetic, stored about the rest position and
+// dissipated by the damping, from the same samples the graphs are drawn from.
+#pragma once
+
+#include "physics/model_class.h"
+#include "physics/parameter_set.h"
+
+namespace zefra {
+
+struct energy_parts {
+    double K;   // kinetic m v^2 / 2 [J]
+    double U;   // stored k (x - rest)^2 / 2: the springs' and the height's together [J]
+    double Q;   // dissipated since t = 0, E0 - K - U [J]; below 0 when mu < 0
+};
+
+struct energy_pair {
+    energy_parts series, parallel;
+};
+
+// E0 = K + U of each system at t = 0, as energies_at evaluates them.
+struct starting_energy {
+    double series, parallel;
+};
+
+starting_energy starting_energy_of(const model_class& M, const parameter_set& p);
+
+// The energies at t, E the graphs' float decay (graph_decay). K + U + Q = E0: with
+// mu = 0 nothing is dissipated and Q is 0; with mu > 0 Q is kept from the rounding
+// below 0.
+energy_pair energies_at(const model_class& M, const parameter_set& p,
+                        const starting_energy& E0, float E, float t);
+
+// The same at the graphs' own decay for t.
+energy_pair energies_at(const model_class& M, const parameter_set& p,
+                        const starting_energy& E0, float t);
+
+}  // namespace zefra
