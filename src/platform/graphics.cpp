@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/fonts.h"
+#include "platform/pointer.h"
 #include "platform/surface_internal.h"
 
 namespace plat {
@@ -311,6 +312,7 @@ void initgraph(int* driver, int* mode, const char* /*driver files: none needed*/
     s.result = 0;
     s.graphics_on = true;
     s.mode = vga_hi;
+    clear_taps();
     reset_drawing_state();
     internal::console_home();
     if (driver) *driver = vga_driver;
@@ -337,6 +339,7 @@ void closegraph() {
 
 void restorecrtmode() {
     s.graphics_on = false;
+    clear_taps();
     internal::clear_text_screen();
     internal::console_home();
 }
@@ -345,6 +348,7 @@ int getgraphmode() { return s.mode; }
 
 void setgraphmode(int mode) {
     s.graphics_on = true;
+    clear_taps();
     s.mode = mode;
     reset_drawing_state();
     internal::console_home();

@@ -516,7 +516,7 @@ void tone(unsigned hz) { tone_play(hz); }
 
 const backend_ops window = {
     open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
-    nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 }  // namespace
