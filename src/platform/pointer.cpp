@@ -1,6 +1,5 @@
 #include "platform/pointer.h"
 
-#include <cmath>
 
 #include "platform/backend.h"
 #include <vector>
@@ -87,20 +86,6 @@ int drag_codes(int x1, int y1, int x2, int y2, int codes[2]) {
 
 void number_entry(bool open) {
     if (backend().number_entry) backend().number_entry(open);
-}
-
-bool picture_point(double x, double y, double w, double h, int* px, int* py) {
-    if (!(w > 0 && h > 0)) return false;
-    // The largest 4:3 rectangle that fits, centred: the picture as it is shown.
-    double pw = w, ph = h;
-    if (w * 3 <= h * 4) ph = w * 3 / 4;
-    else pw = h * 4 / 3;
-    const double left = (w - pw) / 2, top = (h - ph) / 2;
-    const double fx = std::floor((x - left) * 640 / pw), fy = std::floor((y - top) * 480 / ph);
-    if (!(fx >= 0 && fx < 640 && fy >= 0 && fy < 480)) return false;
-    *px = static_cast<int>(fx);
-    *py = static_cast<int>(fy);
-    return true;
 }
 
 }  // namespace plat

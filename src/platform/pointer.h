@@ -48,9 +48,4 @@ int drag_codes(int x1, int y1, int x2, int y2, int codes[2]);
 // its own keyboard for numbers meanwhile (the page); elsewhere nothing happens.
 void number_entry(bool open);
 
-// A point (x, y) of a w x h display that shows the picture as the largest 4:3
-// rectangle centred on it (the window, the page's canvas), as the picture's pixel in
-// *px, *py; false outside the picture.
-bool picture_point(double x, double y, double w, double h, int* px, int* py);
-
 }  // namespace plat
