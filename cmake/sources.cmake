@@ -35,7 +35,8 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/readfloat.cpp
   ${ZEFRA_ROOT}/src/ui/refusal.cpp
   ${ZEFRA_ROOT}/src/ui/regime_card.cpp
-  ${ZEFRA_ROOT}/src/ui/screen_class.cpp)
+  ${ZEFRA_ROOT}/src/ui/screen_class.cpp
+  ${ZEFRA_ROOT}/src/ui/strip_taps.cpp)
 set(ZEFRA_DRAWINGS_SOURCES
   ${ZEFRA_ROOT}/src/drawings/ground.cpp
   ${ZEFRA_ROOT}/src/drawings/k_class_name.cpp
@@ -64,6 +65,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/console_text.cpp
   ${ZEFRA_ROOT}/src/platform/graphics.cpp
   ${ZEFRA_ROOT}/src/platform/picture_notes.cpp
+  ${ZEFRA_ROOT}/src/platform/pointer.cpp
   ${ZEFRA_ROOT}/src/platform/png_text.cpp
   ${ZEFRA_ROOT}/src/platform/present_policy.cpp
   ${ZEFRA_ROOT}/src/platform/quoted.cpp

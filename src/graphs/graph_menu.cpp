@@ -13,6 +13,7 @@
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/pointer.h"
 #include "ui/catalog.h"
 #include "platform/picture_notes.h"
 #include "ui/data_rows.h"
@@ -37,6 +38,15 @@ void write_data_window(open_win& data_win, const parameter_set& p, const derived
     data_value(24, "Tu=", static_cast<double>(f.Dtmax) / f.Dtmax_pix * f.pix_for_unit, "[s]");
 }
 
+// A line of the menu that begins with its key, "[1] ...": drawn, and a tap on it, across
+// the window and over the half rows between the lines, types that key.
+void graph_line(open_win& w, int x, int y, const char* text) {
+    w.textxy(x, y, text);
+    if (text[0] != '[' || text[1] == '\0' || text[2] != ']') return;
+    const int top = w.y0 + w.width + y;
+    plat::tap_area(w.x0, top - 6, w.x1, top + 13, static_cast<unsigned char>(text[1]));
+}
+
 void write_graph_menu(open_win& w) {
     plat::setcolor(plat::GREEN);
     // In the 450-pixel simulation window: 53 columns from x 20, 50 from x 40, 49 from x 50.
@@ -52,15 +62,15 @@ void write_graph_menu(open_win& w) {
     w.textxy(50, 120, tr("GRAFICI POSSIBILI:"));
     plat::setcolor(plat::WHITE);
     // TRANSLATORS: room 49
-    w.textxy(50, 140, tr("[1] Grafico delle x(t)."));
+    graph_line(w, 50, 140, tr("[1] Grafico delle x(t)."));
     // TRANSLATORS: room 49
-    w.textxy(50, 160, tr("[2] Grafico delle v(t)."));
+    graph_line(w, 50, 160, tr("[2] Grafico delle v(t)."));
     // TRANSLATORS: room 49
-    w.textxy(50, 180, tr("[3] Diagramma delle fasi."));
+    graph_line(w, 50, 180, tr("[3] Diagramma delle fasi."));
     // TRANSLATORS: room 49
-    w.textxy(50, 200, tr("[4] Diagramma delle fasi nel tempo."));
+    graph_line(w, 50, 200, tr("[4] Diagramma delle fasi nel tempo."));
     // TRANSLATORS: room 49
-    w.textxy(50, 220, tr("[5] Grafico dell'energia."));
+    graph_line(w, 50, 220, tr("[5] Grafico dell'energia."));
     plat::setcolor(plat::YELLOW);
     // TRANSLATORS: room 50 (the F4 menu, from x 40)
     w.textxy(40, 240, tr("Premere il tasto corrispondente alla scelta..."));
@@ -90,6 +100,7 @@ bool graphs(const parameter_set& p, main_windows& w) {
     // Any other key, and the first code of an extended one, goes back to the menu; the
     // second code of an extended key stays for the main menu.
     const std::optional<graph_kind> g = graph_of_key(plat::getch());
+    plat::clear_taps();
     if (!g) return false;
     open_graph_window(w);
     phase_time_box box;

@@ -39,6 +39,7 @@ const backend_ops null_backend = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
 };
 
 const backend_ops* current = &null_backend;

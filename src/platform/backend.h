@@ -36,6 +36,10 @@ struct backend_ops {
     void (*command_paused)();
     // The program is ending with this status.
     void (*on_exit)(int status);
+
+    // A number is being typed, or no longer: the page raises the device's keyboard
+    // for numbers. Null elsewhere.
+    void (*number_entry)(bool open);
 };
 
 // Installs the backend every service uses from now on; null puts the null one back.

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/fonts.h"
+#include "platform/pointer.h"
 #include "platform/surface_internal.h"
 
 namespace plat {
@@ -412,6 +413,7 @@ void initgraph(int* driver, int* mode, const char* /*driver files: none needed*/
     s.result = 0;
     s.graphics_on = true;
     s.mode = vga_hi;
+    clear_taps();
     reset_drawing_state();
     internal::console_home();
     if (driver) *driver = vga_driver;
@@ -438,6 +440,7 @@ void closegraph() {
 
 void restorecrtmode() {
     s.graphics_on = false;
+    clear_taps();
     internal::clear_text_screen();
     internal::console_home();
 }
@@ -446,6 +449,7 @@ int getgraphmode() { return s.mode; }
 
 void setgraphmode(int mode) {
     s.graphics_on = true;
+    clear_taps();
     s.mode = mode;
     reset_drawing_state();
     internal::console_home();

@@ -123,7 +123,9 @@ int zefra_main_from(const parameter_set& start) {
             parameter(P);
             break;
         case plat::ext::f3:
-            simulation(P, L, w.simul.get(), w.data.get(), [&P](float Tu) { P.Tunit = Tu; });
+            simulation(
+                P, L, w.simul.get(), w.data.get(), [&P](float Tu) { P.Tunit = Tu; },
+                [&P](float X0s, float X0p) { P.Dl0s = X0s, P.Dl0p = X0p; });
             w.simul->parq_win();
             break;
         case plat::ext::f4:

@@ -19,14 +19,17 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "simulation/animation.h"
 #include "simulation/energy_bars.h"
 #include "ui/catalog.h"
 #include "ui/data_rows.h"
+#include "ui/field_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/out_of_memory.h"
 #include "ui/refusal.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -262,6 +265,7 @@ constexpr int state_x = 194;
 void show_animation_state(bool paused, int speed_exp) {
     plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     plat::bar(state_x - 8, 1, 640, 16);
+    plat::clear_tap_areas(state_x - 8, 0, 640, 16);
     char speed[8] = "";
     if (speed_exp > 0) std::snprintf(speed, sizeof speed, "x%d", 1 << speed_exp);
     if (speed_exp < 0) std::snprintf(speed, sizeof speed, "x1/%d", 1 << -speed_exp);
@@ -280,7 +284,17 @@ void show_animation_state(bool paused, int speed_exp) {
     // TRANSLATORS: room 8 (the menu bar while paused: what - and + change)
     keys = keys + "  -/+ " + tr("velocit\x85");
     plat::setcolor(plat::WHITE);
-    plat::outtextxy(state_x + 8 * int(state.size() + 2), 5, keys.c_str());
+    const int keys_x = state_x + 8 * int(state.size() + 2);
+    plat::outtextxy(keys_x, 5, keys.c_str());
+    // Each key named there is a button over its name and what it does: the space
+    // bar's words up to the arrow, the arrow with "passo", then "-" and "+" (the
+    // words after them with the "+").
+    const auto at = [keys_x](std::size_t i) { return keys_x + 8 * int(i); };
+    const std::size_t arrow = keys.find('\x1a'), minus = keys.find("-/+");
+    plat::tap_area(at(0), 1, at(arrow) - 1, 16, ' ');
+    plat::tap_area(at(arrow), 1, at(minus) - 1, 16, plat::key::extended, plat::ext::right);
+    plat::tap_area(at(minus), 1, at(minus + 1) - 1, 16, '-');
+    plat::tap_area(at(minus + 1), 1, 639, 16, '+');
 }
 
 // How well the frames of one stretch kept their schedule, read at a frame drawn
@@ -521,47 +535,89 @@ private:
     pace_reading last_;
 };
 
+
+// A mass dragged before the start: its system's initial elongation moves with it, a
+// display unit for each 20 pixels, down for a longer spring, to the data window's
+// three decimals and stored as that text typed in F2 would be. False when the value
+// stays what it was.
+bool dragged_elongation(const plat::drag_event& e, float Xunit, float* X0) {
+    const double moved = double(*X0) + double(e.y2 - e.y1) * double(Xunit) / double(pix_for_unit);
+    char typed[64];
+    std::snprintf(typed, sizeof typed, "%.3f", moved);
+    float value = *X0;
+    if (field_number(typed, &value) != field_conversion::stored || value == *X0) return false;
+    *X0 = value;
+    return true;
+}
+
+// The drag areas of both masses, numbered 0 (series) and 1 (parallel).
+void mass_drag_areas(const moving_drawings& d) {
+    for (const m_class_name* m : {d.Ms.get(), d.Mp.get()})
+        plat::drag_area(m->x0 - m->dim, m->y0, m->x0 + m->dim, m->y0 + m->dim, m == d.Ms.get() ? 0 : 1);
+}
+
 }  // namespace
 
-void simulation(const parameter_set& p, const scene_layout& L, open_win* simul_win,
-                open_win* data_win, const time_unit_keeper& keep_Tu) {
-    if (command_refused(p, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
-        park_after_refusal(simul_win);
+void simulation(const parameter_set& start, const scene_layout& L, open_win* simul_win,
+                open_win* data_win, const time_unit_keeper& keep_Tu, const elongation_keeper& keep_X0) {
+    parameter_set p = start;
+    for (;;) {
+        if (command_refused(p, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
+            park_after_refusal(simul_win);
+            return;
+        }
+
+        model_class M = compute_model(p);
+        const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
+        const scene_scale s = scale_of(M, p, L);
+
+        write_data_window(*data_win, p, derived_values_of(M, p));
+        simul_win->recall_win();
+        simul_win->clear();
+        if (!fits_window(s)) {
+            // TRANSLATORS: room 48 (x 60 of the 450-pixel simulation window)
+            show_refusal(*simul_win, tr("SCALA INADATTA PER LA RAPPRESENTAZIONE"), nullptr);
+            park_after_refusal(simul_win);
+            return;
+        }
+
+        draw_fixed_scene(L, s, p.Xunit);
+        moving_drawings d;
+        create_drawings(d, L, s);
+
+        draw_time_panel();
+        plat::setcolor(plat::WHITE);
+        // TRANSLATORS: room 78 (the menu bar from x 10)
+        plat::outtextxy(10, 5, tr("Premere un tasto qualsiasi per inizio animazione..."));
+        mass_drag_areas(d);
+        int code = plat::getch();
+        plat::drag_event e{};
+        bool again = false;
+        while (code == plat::key::dragged && plat::last_drag(&e)) {
+            float* X0 = e.id == 0 ? &p.Dl0s : &p.Dl0p;
+            if (dragged_elongation(e, p.Xunit, X0)) {
+                if (keep_X0) keep_X0(p.Dl0s, p.Dl0p);
+                again = true;
+                break;
+            }
+            code = plat::getch();
+        }
+        plat::clear_taps();
+        if (again) continue;   // the scene and the data window anew, with the new value
+        clear_menu_bar();
+        // TRANSLATORS: room 22 (the menu bar from x 10 to the animation's state at x 186)
+        const char* stop = tr("[ESC] per smettere...");
+        plat::outtextxy(10, 5, stop);
+        strip_keys(10, stop);
+
+        const pace_reading pace = animation_run(M, p, L, d, dt).run();
+        if (adaptation_needed(pace, p.Tunit))
+            adapt_time_unit(p.Tunit, keep_Tu, d, simul_win, pace.real, scheduled_real(pace));
+
+        d.delete_all();
+        plat::clear_taps();
         return;
     }
-
-    model_class M = compute_model(p);
-    const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
-    const scene_scale s = scale_of(M, p, L);
-
-    write_data_window(*data_win, p, derived_values_of(M, p));
-    simul_win->recall_win();
-    simul_win->clear();
-    if (!fits_window(s)) {
-        // TRANSLATORS: room 48 (x 60 of the 450-pixel simulation window)
-        show_refusal(*simul_win, tr("SCALA INADATTA PER LA RAPPRESENTAZIONE"), nullptr);
-        park_after_refusal(simul_win);
-        return;
-    }
-
-    draw_fixed_scene(L, s, p.Xunit);
-    moving_drawings d;
-    create_drawings(d, L, s);
-
-    draw_time_panel();
-    plat::setcolor(plat::WHITE);
-    // TRANSLATORS: room 78 (the menu bar from x 10)
-    plat::outtextxy(10, 5, tr("Premere un tasto qualsiasi per inizio animazione..."));
-    plat::getch();
-    clear_menu_bar();
-    // TRANSLATORS: room 22 (the menu bar from x 10 to the animation's state at x 186)
-    plat::outtextxy(10, 5, tr("[ESC] per smettere..."));
-
-    const pace_reading pace = animation_run(M, p, L, d, dt).run();
-    if (adaptation_needed(pace, p.Tunit))
-        adapt_time_unit(p.Tunit, keep_Tu, d, simul_win, pace.real, scheduled_real(pace));
-
-    d.delete_all();
 }
 
 }  // namespace zefra

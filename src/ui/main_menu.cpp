@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "ui/catalog.h"
 #include "ui/menu_bar.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -49,6 +50,14 @@ int command() {
     for (const label& l : labels) {
         plat::setcolor(l.colour);
         plat::outtextxy(l.x, 5, l.words ? tr(l.text) : l.text);
+    }
+    // A key's name and its meaning are one button, up to the next key's name.
+    const int count = static_cast<int>(sizeof labels / sizeof labels[0]);
+    for (int i = 0; i < count; ++i) {
+        if (labels[i].words) continue;
+        int next = i + 1;
+        while (next < count && labels[next].words) ++next;
+        strip_button(labels[i].x, next < count ? labels[next].x - 1 : 639, labels[i].text);
     }
 
     for (;;) {

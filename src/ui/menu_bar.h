@@ -4,10 +4,11 @@
 
 namespace zefra {
 
-// Solid blue over the whole strip; leaves the fill SOLID BLUE.
+// Solid blue over the whole strip, its buttons gone; leaves the fill SOLID BLUE.
 void clear_menu_bar();
 
-// A prompt in white at (10, 5), over whatever the strip shows; leaves the colour WHITE.
+// A prompt in white at (10, 5), over whatever the strip shows, each key it names in
+// brackets a button (ui/strip_taps.h); leaves the colour WHITE.
 void menu_prompt(const char* text);
 
 }  // namespace zefra

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
 #include "ui/catalog.h"
@@ -51,6 +52,16 @@ const char* const prompt_blanks = "                               ";
 
 [[noreturn]] void no_heap() { out_of_memory("the parameter dialog"); }
 
+// A tap on a line's console row, across the dialog, chooses that line: the code
+// key::tapped + its index. A tap elsewhere types nothing.
+void line_taps(const open_win& qwin) {
+    plat::tap_elsewhere(plat::no_key);
+    for (std::size_t i = 0; i < parameter_count; ++i) {
+        const int row = (qwin.y0 + qwin.width + parameter_lines[i].editor_y) / 14;   // as open_win::pos
+        plat::tap_area(qwin.x0, (row - 1) * 16, qwin.x1, row * 16 - 1, plat::key::tapped + static_cast<int>(i));
+    }
+}
+
 }  // namespace
 
 void parameter(parameter_set& P) {
@@ -77,9 +88,19 @@ void parameter(parameter_set& P) {
 
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) no_heap();
+    line_taps(*qwin);
 
     do {
         a1 = static_cast<std::int16_t>(plat::getch());
+        if (a1 >= plat::key::tapped && a1 < plat::key::tapped + num_opz) {
+            // The arrow goes to the tapped line, which is then chosen as by Return.
+            const auto to = static_cast<std::int16_t>(y0 + 30 + (a1 - plat::key::tapped) * inc);
+            if (to != p) {
+                p = to;
+                ar->move(x1 - 80, p);
+            }
+            a1 = plat::key::enter;
+        }
         if (a1 == plat::key::extended) {
             a1 = static_cast<std::int16_t>(plat::getch());
             if (a1 == plat::ext::up) {
@@ -104,7 +125,13 @@ void parameter(parameter_set& P) {
 
             qwin->pos(50, 130);
             plat::printf("%s%s", tr(l.prompt), prompt_dots);
+            // While the number is typed, a tap on a line chooses nothing; a device
+            // without keys shows its own for the number.
+            plat::clear_tap_areas(x0, y0, x1, y1);
+            plat::number_entry(true);
             readfloat(370, 372, &(P.*row_of(l.which).value));
+            plat::number_entry(false);
+            line_taps(*qwin);
             qwin->pos(50, 130);
             plat::printf("%s", prompt_blanks);
             // Blank the old line first: a shorter new value leaves nothing behind.
@@ -119,6 +146,7 @@ void parameter(parameter_set& P) {
     qwin.reset();
     ar.reset();
     screen.restore();
+    plat::clear_taps();
 }
 
 }  // namespace zefra

@@ -62,6 +62,9 @@ export async function launch(options = {}) {
       args: headed ? [...quiet, '--window-size=1200,900', '--window-position=0,0']
                    : ['--headless', '--disable-gpu', ...quiet, ...(options.args ?? [])],
       viewport: headed ? null : options.viewport ?? { width: 1280, height: 960 },
+      // touch: a touch screen (page.touchscreen); scale: the devicePixelRatio.
+      ...(options.touch ? { hasTouch: true } : {}),
+      ...(options.scale ? { deviceScaleFactor: options.scale } : {}),
       acceptDownloads: true,
       timeout: launch_seconds * 1000,
     });

@@ -18,10 +18,12 @@ struct script_step {
     // A key step's code for an extended key: this plus the key's second code.
     static constexpr int extended = 256;
 
-    enum kind_t { key, wait, snap, csv } kind;
+    enum kind_t { key, wait, snap, csv, click, drag } kind;
     int code = 0;          // key: the key code; extended keys as extended + second code
     double seconds = 0;    // wait
     std::string file;      // snap, csv
+    int x1 = 0, y1 = 0;    // click, drag: picture pixels, where it begins
+    int x2 = 0, y2 = 0;    // drag: where it is let go
 };
 
 // The longest wait: a day of virtual time. Every virtual second of the animation
@@ -38,6 +40,8 @@ public:
     void add_wait_ms(std::uint64_t ms);
     void add_snap(const char* file, std::size_t length);
     void add_csv(const char* file, std::size_t length);
+    void add_click(int x, int y);
+    void add_drag(int x1, int y1, int x2, int y2);
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
 
     std::size_t size() const { return bytes_.size(); }
@@ -45,6 +49,8 @@ public:
     int code(std::size_t at) const;              // a key step's code, as script_step::code
     std::uint64_t wait_ms(std::size_t at) const;
     std::string file(std::size_t at) const;
+    // A click's or a drag's points: x1, y1, x2, y2 (a click's end is its start).
+    void points(std::size_t at, int xy[4]) const;
     std::size_t after(std::size_t at) const;     // the offset of the next step
     script_step step(std::size_t at) const;
 
@@ -52,7 +58,8 @@ private:
     std::string bytes_;
 };
 
-// Parses one runner token (F1, Esc, s, text:abc, wait:1.5, snap:x.png) and appends
+// Parses one runner token (F1, Esc, s, text:abc, wait:1.5, snap:x.png, click:320,8,
+// drag:70,290,70,310) and appends
 // its steps. False for a token it does not know.
 bool parse_token(const std::string& token, std::vector<script_step>* out);
 // The same into a compiled script; false with a message that says what is wrong

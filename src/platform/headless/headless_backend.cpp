@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "platform/quoted.h"
 #include "platform/shell_internal.h"
 #include "platform/surface_internal.h"
@@ -34,6 +36,8 @@ struct run_state {
     // key arrives once the waits between it and `next` have passed too.
     std::uint64_t base = 0;
     int second_code = -1;          // the second code of an extended key, not yet read
+    // The codes a click or a drag typed on the screen of its moment, not yet read.
+    std::deque<int> tapped;
     // A command under system() said it waits for a key since the last key_waiting():
     // only then may a key reach it, or virtual time pass when none is there.
     bool command_idle = false;
@@ -100,6 +104,7 @@ void log_line(const std::string& event) {
         // Whatever is left of the script is dropped: the next call would end again.
         run.next = run.steps.size();
         run.second_code = -1;
+        run.tapped.clear();
         throw run_ended{status};
     }
     std::fflush(nullptr);
@@ -135,10 +140,34 @@ void input_moment() {
         log_line((kind == script_step::snap ? "snap " : "csv ") + file);
         run.next = run.steps.after(run.next);
     }
-    if (run.next >= run.steps.size() && run.second_code < 0) end_run(0);
+    if (run.next >= run.steps.size() && run.second_code < 0 && run.tapped.empty()) end_run(0);
 }
 
+bool pointer_at_next() {
+    if (run.next >= run.steps.size()) return false;
+    const script_step::kind_t kind = run.steps.kind(run.next);
+    return kind == script_step::click || kind == script_step::drag;
+}
+
+// A click or a drag whose time has come is the keys it stands for on the screen of
+// that moment, as the window's and the page's are when they arrive; one that stands
+// for nothing there is gone. True when it typed something.
+bool take_pointer() {
+    int xy[4];
+    const bool drag = run.steps.kind(run.next) == script_step::drag;
+    run.steps.points(run.next, xy);
+    run.next = run.steps.after(run.next);
+    run.base = run.now;
+    int codes[2];
+    const int n = drag ? drag_codes(xy[0], xy[1], xy[2], xy[3], codes) : tap_codes(xy[0], xy[1], codes);
+    for (int i = 0; i < n; ++i) run.tapped.push_back(codes[i]);
+    return n > 0;
+}
+
+// A key at the next step, or a click or drag there that types one (taken now).
 bool key_at_next() {
+    while (pointer_at_next())
+        if (take_pointer()) return true;
     return run.next < run.steps.size() && run.steps.kind(run.next) == script_step::key;
 }
 
@@ -170,6 +199,7 @@ void start_compiled(const options& opts, compiled_script script) {
     run.now = 0;
     run.base = 0;
     run.second_code = -1;
+    run.tapped.clear();
     run.command_idle = false;
     run.log.clear();
     run.log_lost = false;
@@ -202,7 +232,7 @@ bool open(std::string*) { return true; }
 void close() {}
 
 bool key_waiting() {
-    if (run.second_code >= 0) return true;
+    if (run.second_code >= 0 || !run.tapped.empty()) return true;
     if (internal::command_running()) {
         // While a command runs, only its pauses are moments of asking for input
         // (snapshots and the end of the script wait for command_paused()), and each
@@ -210,13 +240,13 @@ bool key_waiting() {
         // for the program once the command has ended.
         if (!run.command_idle) return false;
         consume_elapsed_waits();
-        if (key_at_next()) return true;
+        if (key_at_next() || !run.tapped.empty()) return true;
         run.command_idle = false;
         run.now += run.opts.frame_ms;
         return false;
     }
     input_moment();
-    if (key_at_next()) return true;
+    if (key_at_next() || !run.tapped.empty()) return true;
     run.now += run.opts.frame_ms;
     return false;
 }
@@ -230,8 +260,18 @@ int read_key() {
         return code;
     }
     for (;;) {
+        if (!run.tapped.empty()) {
+            const int code = run.tapped.front();
+            run.tapped.pop_front();
+            return code;
+        }
         input_moment();
-        if (key_at_next()) break;
+        if (key_at_next()) {
+            if (!run.tapped.empty()) continue;
+            break;
+        }
+        // A click that typed nothing may have stood there: look again.
+        if (run.next >= run.steps.size() || run.steps.kind(run.next) != script_step::wait) continue;
         // A wait stands before the next key (input_moment stops only at a key or a
         // wait that has not passed): jump to its end.
         run.now = run.base + run.steps.wait_ms(run.next);
@@ -254,22 +294,24 @@ void wait(unsigned ms) { run.now += ms; }
 // between two waits, such as the number field's cursor while it is black). A script
 // used up ends the run, as a key read would.
 bool wait_for_key(unsigned ms) {
-    if (run.second_code >= 0) return true;
+    if (run.second_code >= 0 || !run.tapped.empty()) return true;
     const std::uint64_t end = run.now + ms;
     if (internal::command_running()) {
         run.now = end;
         return false;
     }
-    consume_elapsed_waits();
-    if (run.next >= run.steps.size()) end_run(0);
-    std::uint64_t due = run.base;
-    std::size_t i = run.next;
-    for (; i < run.steps.size() && run.steps.kind(i) == script_step::wait; i = run.steps.after(i))
-        due += run.steps.wait_ms(i);
-    if (i < run.steps.size() && due <= end) {
+    for (;;) {
+        consume_elapsed_waits();
+        if (run.next >= run.steps.size()) end_run(0);
+        std::uint64_t due = run.base;
+        std::size_t i = run.next;
+        for (; i < run.steps.size() && run.steps.kind(i) == script_step::wait; i = run.steps.after(i))
+            due += run.steps.wait_ms(i);
+        if (!(i < run.steps.size() && due <= end)) break;
         if (due > run.now) run.now = due;
         consume_elapsed_waits();
-        return true;
+        // A click that types nothing on this screen does not end the wait.
+        if (!pointer_at_next() || key_at_next() || !run.tapped.empty()) return true;
     }
     run.now = end;
     return false;
@@ -301,7 +343,7 @@ void on_exit(int status) { end_run(status); }
 
 const backend_ops scripted = {
     open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    text_written, command_paused, on_exit,
+    text_written, command_paused, on_exit, nullptr,
 };
 
 }  // namespace

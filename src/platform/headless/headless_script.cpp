@@ -1,4 +1,5 @@
-// The runner's tokens: key names, single characters, text:, wait:, snap:, csv:.
+// The runner's tokens: key names, single characters, text:, wait:, snap:, csv:,
+// click: and drag:.
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -127,7 +128,9 @@ enum marker : unsigned char {
     extended_key = 2,    // + 1 byte: the second code
     any_key = 3,         // + 4 bytes: the code
     csv_name = 4,        // + 4 bytes: the name's length, + the name
-    first_plain_key = 5,
+    click_at = 5,        // + 4 bytes: x, y as two 16-bit values
+    drag_from = 6,       // + 8 bytes: x1, y1, x2, y2 as 16-bit values
+    first_plain_key = 7,
 };
 
 }  // namespace
@@ -161,12 +164,33 @@ void compiled_script::add_csv(const char* file, std::size_t length) {
     bytes_.append(file, length);
 }
 
+void compiled_script::add_click(int x, int y) {
+    bytes_.push_back(static_cast<char>(click_at));
+    put_u32(&bytes_, static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16);
+}
+
+void compiled_script::add_drag(int x1, int y1, int x2, int y2) {
+    bytes_.push_back(static_cast<char>(drag_from));
+    put_u32(&bytes_, static_cast<std::uint32_t>(x1) | static_cast<std::uint32_t>(y1) << 16);
+    put_u32(&bytes_, static_cast<std::uint32_t>(x2) | static_cast<std::uint32_t>(y2) << 16);
+}
+
+void compiled_script::points(std::size_t at, int xy[4]) const {
+    const bool drag = static_cast<unsigned char>(bytes_[at]) == drag_from;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t from = at + 1 + (drag ? 2 * i : 2 * (i % 2));
+        xy[i] = static_cast<int>(get_le(bytes_, from, 2));
+    }
+}
+
 void compiled_script::add(const script_step& step) {
     switch (step.kind) {
     case script_step::key: add_key(step.code); break;
     case script_step::wait: add_wait_ms(static_cast<std::uint64_t>(std::llround(step.seconds * 1000.0))); break;
     case script_step::snap: add_snap(step.file.data(), step.file.size()); break;
     case script_step::csv: add_csv(step.file.data(), step.file.size()); break;
+    case script_step::click: add_click(step.x1, step.y1); break;
+    case script_step::drag: add_drag(step.x1, step.y1, step.x2, step.y2); break;
     }
 }
 
@@ -175,6 +199,8 @@ script_step::kind_t compiled_script::kind(std::size_t at) const {
     case wait_ms8: return script_step::wait;
     case snap_name: return script_step::snap;
     case csv_name: return script_step::csv;
+    case click_at: return script_step::click;
+    case drag_from: return script_step::drag;
     default: return script_step::key;
     }
 }
@@ -198,7 +224,9 @@ std::size_t compiled_script::after(std::size_t at) const {
     case snap_name:
     case csv_name: return at + 5 + static_cast<std::size_t>(get_le(bytes_, at + 1, 4));
     case extended_key: return at + 2;
-    case any_key: return at + 5;
+    case any_key:
+    case click_at: return at + 5;
+    case drag_from: return at + 9;
     default: return at + 1;
     }
 }
@@ -209,11 +237,49 @@ script_step compiled_script::step(std::size_t at) const {
     if (s.kind == script_step::key) s.code = code(at);
     if (s.kind == script_step::wait) s.seconds = static_cast<double>(wait_ms(at)) / 1000.0;
     if (s.kind == script_step::snap || s.kind == script_step::csv) s.file = file(at);
+    if (s.kind == script_step::click || s.kind == script_step::drag) {
+        int xy[4];
+        points(at, xy);
+        s.x1 = xy[0], s.y1 = xy[1], s.x2 = xy[2], s.y2 = xy[3];
+    }
     return s;
+}
+
+// count points of the picture written "X,Y,..." in plain decimal, x 0..639 and y
+// 0..479: false for anything else.
+bool picture_points(const char* s, std::size_t n, int count, int* xy) {
+    std::size_t i = 0;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            if (i >= n || s[i] != ',') return false;
+            ++i;
+        }
+        long v = 0;
+        std::size_t digits = 0;
+        while (i < n && s[i] >= '0' && s[i] <= '9' && digits < 4) v = v * 10 + (s[i++] - '0'), ++digits;
+        if (digits == 0 || v > (k % 2 == 0 ? 639 : 479)) return false;
+        xy[k] = static_cast<int>(v);
+    }
+    return i == n;
 }
 
 bool compile_token(const char* token, std::size_t length, compiled_script* out, std::string* why) {
     const auto quoted = [&] { return plat::quoted(std::string_view(token, length), plat::longest_shown_token); };
+    // click:X,Y and drag:X1,Y1,X2,Y2, in the pixels of the 640x480 picture.
+    const bool click = starts_with(token, length, "click:");
+    if (click || starts_with(token, length, "drag:")) {
+        const std::size_t skip = click ? 6 : 5;
+        int xy[4] = {0, 0, 0, 0};
+        if (!picture_points(token + skip, length - skip, click ? 2 : 4, xy)) {
+            *why = click ? "click: takes X,Y of the 640x480 picture (x 0 to 639, y 0 to 479), not " + quoted()
+                         : "drag: takes X1,Y1,X2,Y2 of the 640x480 picture (x 0 to 639, y 0 to 479), not " +
+                               quoted();
+            return false;
+        }
+        if (click) out->add_click(xy[0], xy[1]);
+        else out->add_drag(xy[0], xy[1], xy[2], xy[3]);
+        return true;
+    }
     if (starts_with(token, length, "text:")) {
         const char* text = token + 5;
         const std::size_t n = length - 5;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "platform/present_policy.h"
 #include "platform/quoted.h"
 #include "platform/picture_notes.h"
+#include "platform/pointer.h"
 #include "platform/sdl/driver_guard.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keys.h"
@@ -49,6 +51,11 @@ constexpr Uint64 snapshot_title_ms = 3000;
 constexpr int decoration_allowance = 64;
 // Longest single sleep while blocked for a key; events wake it earlier.
 constexpr int idle_wait_ms = 1000;
+// The pointer shows while it moves and goes after this long still: a projected
+// lesson shows no arrow over the scene.
+constexpr Uint64 pointer_shown_ms = 2000;
+// A press let go within this many picture pixels of where it began is a tap.
+constexpr int tap_slack = 3;
 
 struct window_state {
     bool open = false;
@@ -79,6 +86,13 @@ struct window_state {
     Uint64 last_pump = ~Uint64{0};        // SDL ticks of the last event pump by kbhit
 
     bool exit_hook = false;
+
+    // The left button (or a finger) went down on the picture here, in its pixels.
+    bool pressed = false;
+    int press_x = 0, press_y = 0;
+    Uint64 pointer_until = 0;             // SDL ticks at which the shown pointer goes; 0: hidden
+    // ZEFRA_POINTER_TRACE set: "pointer shown" and "pointer hidden" on the error output.
+    bool trace_pointer = false;
 };
 
 window_state st;
@@ -203,7 +217,16 @@ void show_note(const std::string& cp437) {
 
 // Checked from the input and waiting services, which every wait of the program
 // goes through: no timer thread.
+void show_pointer(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    if (st.trace_pointer) std::fprintf(stderr, shown ? "pointer shown\n" : "pointer hidden\n");
+}
+
 void restore_title_when_due(Uint64 now) {
+    if (st.pointer_until != 0 && now >= st.pointer_until) {
+        st.pointer_until = 0;
+        show_pointer(false);
+    }
     if (st.title_until != 0 && now >= st.title_until) {
         set_title(window_title);
         st.title_until = 0;
@@ -215,9 +238,10 @@ void restore_title_when_due(Uint64 now) {
     }
 }
 
-// The longest sleep that still puts the title back, and takes the note away, in time.
+// The longest sleep that still puts the title back, and takes the note and the
+// pointer away, in time.
 Uint64 sleep_limit(Uint64 now, Uint64 ms) {
-    for (Uint64 until : {st.title_until, st.note_until})
+    for (Uint64 until : {st.title_until, st.note_until, st.pointer_until})
         if (until != 0 && until > now && until - now < ms) ms = until - now;
     return ms;
 }
@@ -279,6 +303,40 @@ void keep_minimum_size(int w, int h) {
     SDL_SetWindowSize(st.window, w < frame_width ? frame_width : w, h < frame_height ? frame_height : h);
 }
 
+// A point of the window as the picture's pixel: through the renderer's own size (a
+// display that scales the window has more pixels than the window has points) and the
+// rectangle the picture is shown in. Outside the picture false, or with `held` the
+// nearest pixel of its edge.
+bool picture_pixel(int x, int y, int* px, int* py, bool held = false) {
+    int ww = 0, wh = 0, rw = 0, rh = 0;
+    SDL_GetWindowSize(st.window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(st.renderer, &rw, &rh) != 0 || ww <= 0 || wh <= 0) return false;
+    const SDL_Rect area = fit_picture(rw, rh).area;
+    if (area.w <= 0 || area.h <= 0) return false;
+    const double rx = double(x) * rw / ww - area.x, ry = double(y) * rh / wh - area.y;
+    double fx = std::floor(rx * frame_width / area.w), fy = std::floor(ry * frame_height / area.h);
+    if (held) {
+        fx = std::clamp(fx, 0.0, double(frame_width - 1));
+        fy = std::clamp(fy, 0.0, double(frame_height - 1));
+    }
+    if (!(fx >= 0 && fx < frame_width && fy >= 0 && fy < frame_height)) return false;
+    *px = int(fx);
+    *py = int(fy);
+    return true;
+}
+
+// The left button let go: a tap where it went down, or a drag from there to here
+// (held to the picture's edges), as the keys the screen gave them.
+void release(int x, int y) {
+    int ex = st.press_x, ey = st.press_y;
+    picture_pixel(x, y, &ex, &ey, true);
+    int codes[2];
+    const bool tap = std::abs(ex - st.press_x) <= tap_slack && std::abs(ey - st.press_y) <= tap_slack;
+    const int n = tap ? tap_codes(st.press_x, st.press_y, codes)
+                      : drag_codes(st.press_x, st.press_y, ex, ey, codes);
+    for (int i = 0; i < n; ++i) st.keys.push_back(codes[i]);
+}
+
 void handle(const SDL_Event& e) {
     const std::size_t queued = st.keys.size();
     switch (e.type) {
@@ -296,6 +354,22 @@ void handle(const SDL_Event& e) {
         break;
     }
     case SDL_KEYUP: st.modifiers = e.key.keysym.mod; break;
+    case SDL_MOUSEMOTION:
+        // A finger shows no pointer; a mouse shows it until it has been still a while.
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (st.pointer_until == 0) show_pointer(true);
+        st.pointer_until = SDL_GetTicks64() + pointer_shown_ms;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            st.pressed = picture_pixel(e.button.x, e.button.y, &st.press_x, &st.press_y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && st.pressed) {
+            st.pressed = false;
+            release(e.button.x, e.button.y);
+        }
+        break;
     case SDL_TEXTINPUT:
         if (st.drop_text) st.drop_text = false;
         else append_typed_text(e.text.text, st.modifiers, &st.keys);
@@ -362,6 +436,7 @@ bool fail(std::string* error) {
 bool open(std::string* error) {
     if (st.open) return true;
     st.trace_latency = SDL_getenv("ZEFRA_KEY_LATENCY") != nullptr;
+    st.trace_pointer = SDL_getenv("ZEFRA_POINTER_TRACE") != nullptr;
     // SDL's software renderer drawing straight into the window, no OpenGL behind it:
     // on a machine without a GPU, OpenGL means Mesa's software rasteriser, some 90 MB
     // and 100 ms more at start-up, and a crash inside it under a limited address
@@ -416,6 +491,10 @@ bool open(std::string* error) {
 
     x11_watch(st.window, window_lost);
     SDL_StartTextInput();
+    // No pointer until the mouse moves.
+    st.pointer_until = 0;
+    st.pressed = false;
+    show_pointer(false);
     tone_init();  // no sound device is no error: the tones stay silent
     update_frame_interval();
     if (!clock_started) {
@@ -516,7 +595,7 @@ void tone(unsigned hz) { tone_play(hz); }
 
 const backend_ops window = {
     open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
-    nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The page's side of the browser backend (web_backend.cpp): canvas, keys, sleeping,
+// The page's side of the browser backend (web_backend.cpp): canvas, keys, taps and
+// drags, the number keyboard of a device without keys, sleeping,
 // sound, the picture's size, F12, Alt+Enter, the end of the program, the parameter
 // set of the page's address, of its link and of a picture dropped on it, the
 // language of the page's own texts, and the panel of links beside the picture.
@@ -44,6 +45,8 @@ var LibraryZefra = {
     panelPlace: '',      // where the set's panel stands: 'left', 'below' or 'button'
     translations: {},    // the page's texts, by their Italian, once asked for
     languageReady: false, // the switch's links are made
+    press: null,         // where a pointer went down on the picture: {id, x, y}, picture px
+    numbers: null,       // #numbers: the input that raises the device's number keyboard
 
     // A text of the page in the program's language. Each is asked for once and kept:
     // the end page still has its texts after the program has stopped.
@@ -320,6 +323,79 @@ var LibraryZefra = {
         return;
       }
       ZW.pushKeys(codes);
+    },
+
+    // A point of the page (CSS px, as pointer events give it) as the picture's pixel,
+    // through the box layout drew the picture in (full screen and every
+    // devicePixelRatio included); null outside it, unless held to its edges.
+    picturePoint: function(clientX, clientY, held) {
+      var box = ZW.pictureBox;
+      if (!box || !(box.width > 0) || !(box.height > 0)) return null;
+      var x = Math.floor((clientX - box.left) * ZW.width / box.width);
+      var y = Math.floor((clientY - box.top) * ZW.height / box.height);
+      if (held) {
+        x = Math.min(Math.max(x, 0), ZW.width - 1);
+        y = Math.min(Math.max(y, 0), ZW.height - 1);
+      }
+      if (x < 0 || x >= ZW.width || y < 0 || y >= ZW.height) return null;
+      return {x: x, y: y};
+    },
+
+    onPointerDown: function(e) {
+      if (ZW.ended || e.target.tagName !== 'CANVAS' || e.button > 0) return;
+      var at = ZW.picturePoint(e.clientX, e.clientY, false);
+      if (!at) return;
+      // No selection, no focus taken from the number field, no long-press menu.
+      e.preventDefault();
+      ZW.press = {id: e.pointerId, x: at.x, y: at.y};
+    },
+
+    // Let go: within three picture pixels of where it went down a tap there, else a
+    // drag from there to here; the program says what it types on its screen.
+    onPointerUp: function(e) {
+      var press = ZW.press;
+      if (!press || press.id !== e.pointerId) return;
+      ZW.press = null;
+      e.preventDefault();
+      var end = ZW.picturePoint(e.clientX, e.clientY, true) || {x: press.x, y: press.y};
+      var drag = Math.abs(end.x - press.x) > 3 || Math.abs(end.y - press.y) > 3;
+      ZW.wakeAudio();
+      if (ZW.panelPlace === 'button') ZW.openPanel(false);
+      var codes = _malloc(8);
+      if (!codes) return;
+      var n = _zefra_web_pointer(press.x, press.y, end.x, end.y, drag ? 1 : 0, codes);
+      var typed = [];
+      for (var i = 0; i < n; i++) typed.push(HEAP32[(codes >> 2) + i]);
+      _free(codes);
+      if (typed.length) ZW.pushKeys(typed);
+    },
+
+    // The number field: the off-screen input holds one blank, so that a device's
+    // delete key has something to delete; what is typed into it reaches the field as
+    // keys (the keys a keyboard types are taken before they reach it, by onKeyDown).
+    numberTyped: function() {
+      var input = ZW.numbers, value = input.value, codes = [];
+      if (value.length === 0) codes.push(8);
+      for (var i = value.charAt(0) === ' ' ? 1 : 0; i < value.length; i++) {
+        var c = value.charCodeAt(i);
+        if (c === 10 || c === 13) codes.push(13);
+        else if (c >= 32 && c <= 126) codes.push(c);
+      }
+      input.value = ' ';
+      input.setSelectionRange(1, 1);
+      if (codes.length) ZW.pushKeys(codes);
+    },
+
+    numberEntry: function(open) {
+      var input = ZW.numbers;
+      if (!input) return;
+      if (open) {
+        input.value = ' ';
+        input.focus({preventScroll: true});
+        input.setSelectionRange(1, 1);
+      } else {
+        input.blur();
+      }
     },
 
     toggleFullScreen: function() {
@@ -778,6 +854,15 @@ var LibraryZefra = {
     if (!ZW.listening) {
       ZW.listening = true;
       window.addEventListener('keydown', ZW.onKeyDown, true);
+      window.addEventListener('pointerdown', ZW.onPointerDown);
+      window.addEventListener('pointerup', ZW.onPointerUp);
+      window.addEventListener('pointercancel', function() { ZW.press = null; });
+      // A long press on the picture opens no menu.
+      window.addEventListener('contextmenu', function(e) {
+        if (e.target.tagName === 'CANVAS') e.preventDefault();
+      });
+      ZW.numbers = document.getElementById('numbers');
+      if (ZW.numbers) ZW.numbers.addEventListener('input', ZW.numberTyped);
       window.addEventListener('resize', ZW.layout);
       document.addEventListener('fullscreenchange', ZW.fullScreenChanged);
       ZW.watchPixelRatio();
@@ -861,6 +946,11 @@ var LibraryZefra = {
   zefra_js_waiting__deps: ['$ZW'],
   zefra_js_waiting: function(waiting) {
     if (!ZW.ended) ZW.setState(waiting ? 'waiting' : 'running');
+  },
+
+  zefra_js_number_entry__deps: ['$ZW'],
+  zefra_js_number_entry: function(open) {
+    ZW.numberEntry(open !== 0);
   },
 
   zefra_js_ended__deps: ['$ZW'],

@@ -27,6 +27,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "platform/pointer.h"
 #include "platform/present_policy.h"
 #include "platform/strip_note.h"
 #include "platform/surface_internal.h"
@@ -44,6 +45,7 @@ void zefra_js_sleep(double deadline, int flags);
 void zefra_js_tone(int hz);
 void zefra_js_waiting(int waiting);
 void zefra_js_ended(int status);
+void zefra_js_number_entry(int open);
 }
 
 namespace plat::web {
@@ -220,9 +222,11 @@ void on_exit(int status) {
     zefra_js_ended(status);
 }
 
+void number_entry(bool open) { zefra_js_number_entry(open ? 1 : 0); }
+
 const backend_ops browser = {
     open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
-    nullptr, nullptr, on_exit,
+    nullptr, nullptr, on_exit, number_entry,
 };
 
 }  // namespace
@@ -261,6 +265,13 @@ EMSCRIPTEN_KEEPALIVE void zefra_web_snapshot_note(const char* file, int with_tab
         plat::translated("salvato "), plat::cp437_of(file),
         // TRANSLATORS: room 30 (the menu strip's note after F12, after the picture's folder and name)
         with_table != 0 ? plat::translated(" e la sua tabella .csv") : ""));
+}
+
+// A tap (drag 0) at (x1, y1), or a drag from there to (x2, y2), in the picture's
+// pixels: the codes it types on the screen of this moment, into codes (room for two);
+// how many. The page queues them as it queues keys.
+EMSCRIPTEN_KEEPALIVE int zefra_web_pointer(int x1, int y1, int x2, int y2, int drag, int* codes) {
+    return drag != 0 ? plat::drag_codes(x1, y1, x2, y2, codes) : plat::tap_codes(x1, y1, codes);
 }
 
 // For the benchmarks: kbhit calls and pictures shown since the start.
