@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/fitted_number.h"
 
 namespace zefra {
@@ -147,17 +148,38 @@ std::vector<std::string> readout_lines(const cursor_view& v, int i, int room, in
     return lines;
 }
 
+namespace {
+
+// On a time graph a tap on the plot puts the cursor on the sample drawn in that column
+// (the first of the samples that share it); a tap anywhere else goes back, as a key does.
+void tap_columns(const cursor_view& v) {
+    std::int16_t last = 0;
+    for (std::size_t i = 0; i < v.column.size(); ++i) {
+        if (i > 0 && v.column[i] == last) continue;
+        last = v.column[i];
+        plat::tap_area(last, v.top, last, v.bottom, plat::key::tapped + static_cast<int>(i));
+    }
+}
+
+}  // namespace
+
 void wait_with_cursor(const cursor_view& v) {
     const int count = static_cast<int>(v.t.size());
     int index = 0;
     bool shown = false;
     std::vector<saved_area> saved;
+    tap_columns(v);
     for (;;) {
         const int key = plat::getch();
-        if (key != plat::key::extended) return;
-        const int code = plat::getch();
-        const std::optional<int> to = count > 0 ? cursor_step(code, index, count) : std::nullopt;
-        if (!to) return;
+        std::optional<int> to;
+        if (key >= plat::key::tapped && key < plat::key::tapped + count) {
+            to = key - plat::key::tapped;
+        } else {
+            if (key != plat::key::extended) break;
+            const int code = plat::getch();
+            to = count > 0 ? cursor_step(code, index, count) : std::nullopt;
+        }
+        if (!to) break;
         if (!shown) {
             if (v.first_shown) v.first_shown();
             shown = true;
@@ -166,6 +188,7 @@ void wait_with_cursor(const cursor_view& v) {
         index = *to;
         saved = show_cursor(v, index);
     }
+    plat::clear_taps();
 }
 
 }  // namespace zefra

@@ -59,7 +59,8 @@ std::vector<std::string> readout_lines(const cursor_view& v, int i, int room = 7
 
 // The graph's closing wait with the cursor: the cursor keys move it (the first one
 // shows it, from t = 0), any other key ends the graph as before. An extended key is
-// read whole, so neither of its codes reaches the main menu.
+// read whole, so neither of its codes reaches the main menu. On a time graph a tap on
+// the plot puts the cursor on the sample of that column.
 void wait_with_cursor(const cursor_view& v);
 
 }  // namespace zefra

@@ -158,7 +158,15 @@ TEST(PointerRuns, EveryButtonIsItsKey) {
         {{"Space", "F4"}, {"click:400,215"}, {"3"}},
         {{"Space", "F4"}, {"click:30,235"}, {"4"}},
         {{"Space", "F4"}, {"click:300,400"}, {"Space"}},
-        {{"Space", "F4", "2"}, {"click:300,300"}, {"Space"}},
+        // On a time graph's plot a tap puts the cursor on the first sample drawn in its
+        // column (x 52: the 31st, t = 0.31 s; x 599 the one before the last); off the
+        // plot, on the strip or left of the grid, it goes back.
+        {{"Space", "F4", "1"}, {"click:52,300"}, {"PgDn", "PgDn", "PgDn", "Right"}},
+        {{"Space", "F4", "2"}, {"click:52,300"}, {"PgDn", "PgDn", "PgDn", "Right"}},
+        {{"Space", "F4", "5"}, {"click:599,100"}, {"End", "Left"}},
+        {{"Space", "F4", "1"}, {"click:52,300", "click:300,8"}, {"PgDn", "PgDn", "PgDn", "Right", "Space"}},
+        {{"Space", "F4", "2"}, {"click:20,300"}, {"Space"}},
+        {{"Space", "F4", "3"}, {"click:300,300"}, {"Space"}},
     };
     for (const auto& c : cases) same_run(c.before, c.taps, c.keys);
 }

@@ -25,7 +25,7 @@ const strip = (screen) => screen.subarray(0, 17 * 640);
 const set_by_keys = ['Space', 'F2', 'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'Esc'];
 const expected = headless_screens([
   'Space', 'snap', 'F2', 'snap', 'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'snap', 'Esc',
-  'F4', '2', 'snap', 'Space', 'snap',
+  'F4', '2', 'snap', 'PgDn', 'PgDn', 'PgDn', 'Right', 'snap', 'Space', 'snap',
 ]);
 const paused = headless_screens([...set_by_keys, 'F3', 'snap', 'Space', 'wait:1', 'Space', 'snap', 'Esc', 'Esc', 'snap']);
 
@@ -66,7 +66,10 @@ for (const size of sizes) {
       await step(450, 8, null);                      // [ESC]
       await step(420, 8, null);                      // F4
       await step(100, 195, expected[3], 'graph 2 tapped');
-      await step(300, 300, expected[4], 'the graph tapped: back');
+      // On the plot a tap puts the measuring cursor on the first sample of that column
+      // (the 31st at x 52); off the plot, on the strip, it goes back as a key does.
+      await step(52, 300, expected[4], 'the plot tapped: the cursor at its sample');
+      await step(300, 8, expected[5], 'the strip tapped: back');
 
       // A long press on the picture: no menu, no selection.
       const menus = await page.evaluate(() => {
