@@ -48,6 +48,7 @@ set(ZEFRA_SIMULATION_SOURCES
   ${ZEFRA_ROOT}/src/simulation/simulation.cpp)
 set(ZEFRA_GRAPHS_SOURCES
   ${ZEFRA_ROOT}/src/graphs/curve_tracing.cpp
+  ${ZEFRA_ROOT}/src/graphs/graph_key.cpp
   ${ZEFRA_ROOT}/src/graphs/energy_plot.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_frame.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_measures.cpp
@@ -64,6 +65,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/command.cpp
   ${ZEFRA_ROOT}/src/platform/console_text.cpp
   ${ZEFRA_ROOT}/src/platform/graphics.cpp
+  ${ZEFRA_ROOT}/src/platform/lack_of_memory.cpp
   ${ZEFRA_ROOT}/src/platform/picture_notes.cpp
   ${ZEFRA_ROOT}/src/platform/pointer.cpp
   ${ZEFRA_ROOT}/src/platform/png_text.cpp

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <exception>
 #include <new>
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +20,7 @@
 
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/lack_of_memory.h"
 #include "platform/quoted.h"
 #include "platform/regular_file.h"
 #include "platform/shell_internal.h"
@@ -104,18 +104,6 @@ bool plain_name(const std::string& name) {
 // the runner, with status 2 and a message, wherever it happens: thrown up to main, or
 // through a frame that may not throw (std::terminate).
 [[noreturn]] void out_of_memory() { plat::headless::abandon_run("out of memory"); }
-
-void on_terminate() {
-    if (std::exception_ptr e = std::current_exception()) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::bad_alloc&) {
-            out_of_memory();
-        } catch (...) {
-        }
-    }
-    std::abort();
-}
 
 // Ended from outside (Ctrl+C, kill, a time limit): the half-written log and snapshot
 // go with the runner, and the help's pager with it.
@@ -218,7 +206,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_terminate(on_terminate);
+    plat::end_lack_of_memory_with(out_of_memory);
     for (int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, on_signal);
     try {
         return run(argc, argv);

@@ -1,7 +1,6 @@
 // zefra: the program in a window.
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <new>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/lack_of_memory.h"
 #include "platform/sdl/window_backend.h"
 #include "shell/command_line.h"
 #include "shell/start_options.h"
@@ -70,19 +70,6 @@ bool window_started = false;
     ::_exit(1);
 }
 
-void on_terminate() {
-    if (std::exception_ptr e = std::current_exception()) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::bad_alloc&) {
-            end_for_lack_of_memory();
-        } catch (...) {
-        }
-        std::abort();
-    }
-    end_for_lack_of_memory();
-}
-
 int run(int argc, char** argv) {
     // The options apply once the whole line is read: the language first, so that a
     // bad set is said after it, and then the set in the order given.
@@ -121,7 +108,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set_terminate(on_terminate);
+    plat::end_lack_of_memory_with(end_for_lack_of_memory);
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

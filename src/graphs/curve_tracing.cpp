@@ -6,6 +6,7 @@
 
 #include "drawings/pixel.h"
 #include "graphs/energy_plot.h"
+#include "graphs/graph_key.h"
 #include "graphs/graph_measures.h"
 #include "graphs/graph_samples.h"
 #include "graphs/time_cursor.h"
@@ -28,25 +29,15 @@ bool strictly_within(std::int16_t offset, float bound) {
     return std::abs(static_cast<int>(offset)) < bound;
 }
 
-// The key box at (400,50)-(630,130), cleared first: whatever the graph drew there
-// is gone.
+// The key of x(t), v(t) and the two phase diagrams.
 void draw_legend() {
-    plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
-    plat::bar(400, 50, 630, 130);
-    plat::setcolor(plat::CYAN);
-    plat::rectangle(400, 50, 630, 130);
-    plat::setcolor(plat::RED);
-    plat::line(410, 70, 460, 70);
+    open_key_box(legend_box.bottom);
     // TRANSLATORS: room 20 (the graph's key, x 470 to the box's edge at x 630)
-    plat::outtextxy(470, 70, tr("Zefra in serie."));
-    plat::setcolor(plat::GREEN);
-    plat::line(410, 90, 460, 90);
+    key_entry(plat::RED, 70, 70, tr("Zefra in serie."));
     // TRANSLATORS: room 20
-    plat::outtextxy(470, 90, tr("Zefra in parallelo"));
-    plat::setcolor(plat::WHITE);
-    plat::line(410, 110, 460, 110);
+    key_entry(plat::GREEN, 90, 90, tr("Zefra in parallelo"));
     // TRANSLATORS: room 20
-    plat::outtextxy(470, 110, tr("Assi di riferimento."));
+    key_entry(plat::WHITE, 110, 110, tr("Assi di riferimento."));
 }
 
 }  // namespace

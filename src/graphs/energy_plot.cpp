@@ -5,6 +5,7 @@
 
 #include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
+#include "graphs/graph_key.h"
 #include "platform/graphics.h"
 #include "ui/catalog.h"
 
@@ -98,18 +99,11 @@ void energy_sample(const graph_frame& f, const energy_scale& s, int i, std::int1
 
 void draw_energy_legend(bool growing) {
     const int bottom = energy_legend_bottom(growing);
-    plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
-    plat::bar(energy_legend_left, energy_legend_top, energy_legend_right, bottom);
-    plat::setcolor(plat::CYAN);
-    plat::rectangle(energy_legend_left, energy_legend_top, energy_legend_right, bottom);
-    plat::setcolor(plat::RED);
-    plat::line(410, 62, 460, 62);
+    open_key_box(bottom);
     // TRANSLATORS: room 20 (the graph's key, x 470 to the box's edge at x 630)
-    plat::outtextxy(470, 59, tr("Zefra in serie."));
-    plat::setcolor(plat::GREEN);
-    plat::line(410, 78, 460, 78);
+    key_entry(plat::RED, 62, 59, tr("Zefra in serie."));
     // TRANSLATORS: room 20
-    plat::outtextxy(470, 75, tr("Zefra in parallelo"));
+    key_entry(plat::GREEN, 78, 75, tr("Zefra in parallelo"));
     legend_stroke(410, 98, [](int) { return true; });
     legend_stroke(410, 114, dashed_on);
     legend_stroke(410, 130, dotted_on);

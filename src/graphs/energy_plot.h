@@ -11,10 +11,9 @@
 
 namespace zefra {
 
-// The plot's band, top and bottom rows, and the key's box (x 400 to 630, y 50 to its
-// bottom, lower when mu < 0 names the growing energy).
+// The plot's band, top and bottom rows, and the bottom of the key's box (graph_key.h),
+// lower when mu < 0 names the growing energy.
 constexpr int energy_top_y = 70, energy_bottom_y = 470;
-constexpr int energy_legend_left = 400, energy_legend_top = 50, energy_legend_right = 630;
 constexpr int energy_legend_bottom(bool growing) { return growing ? 170 : 160; }
 
 struct energy_scale {

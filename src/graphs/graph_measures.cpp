@@ -186,8 +186,7 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
         cursor_view v = time_graph_cursor(f, samples, std::move(energies));
         v.top = energy_top_y;
         v.bottom = energy_bottom_y;
-        v.covers = {{energy_legend_left, energy_legend_top, energy_legend_right,
-                     energy_legend_bottom(p.mu < 0)}};
+        v.covers = {{key_left, key_top, key_right, energy_legend_bottom(p.mu < 0)}};
         return v;
     }
     case graph_kind::phase_diagram:

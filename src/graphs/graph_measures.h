@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphs/graph_frame.h"
+#include "graphs/graph_key.h"
 #include "graphs/graph_kind.h"
 #include "graphs/graph_samples.h"
 #include "graphs/time_cursor.h"
@@ -16,8 +17,8 @@
 
 namespace zefra {
 
-// The key's box every graph draws last, at (400,50)-(630,130).
-constexpr screen_box legend_box{400, 50, 630, 130};
+// The key's box of x(t), v(t) and the phase diagrams, drawn last.
+constexpr screen_box legend_box{key_left, key_top, key_right, 130};
 
 // A time graph's cursor over these series: the dotted line at x0_pix + ti of each
 // sample, over the grid (y 70 to 470), the key's box left out. A fifth time graph
