@@ -90,7 +90,8 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi ..."));
-    wait_with_cursor(graph_cursor(g, M, f, p, samples));
+    wait_with_cursor(graph_taps(g, f, samples), static_cast<int>(samples.size()),
+                     [&] { return graph_cursor(g, M, f, p, samples); });
 }
 
 }  // namespace zefra

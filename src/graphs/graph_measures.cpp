@@ -129,27 +129,40 @@ void mark_maxima(const graph_frame& f, const std::vector<traced_sample>& samples
 
 }  // namespace
 
-cursor_view time_graph_cursor(const graph_frame& f, const std::vector<traced_sample>& samples,
+cursor_taps graph_taps(graph_kind g, const graph_frame& f, const std::vector<traced_sample>& samples) {
+    cursor_taps taps;
+    if (g == graph_kind::phase_diagram || g == graph_kind::phase_in_time) return taps;
+    taps.column.reserve(samples.size());
+    for (const traced_sample& s : samples) taps.column.push_back(add_pixels(f.x0_pix, s.ti));
+    if (g == graph_kind::energy) {
+        taps.top = energy_top_y;
+        taps.bottom = energy_bottom_y;
+    } else {
+        taps.top = to_pixel(static_cast<double>(f.y0s_pix) - f.Dxmax_pix);
+        taps.bottom = to_pixel(static_cast<double>(f.y0s_pix) + f.Dxmax_pix);
+    }
+    return taps;
+}
+
+cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_sample>& samples,
                               std::vector<cursor_series> series) {
     cursor_view v;
     v.t.reserve(samples.size());
-    v.column.reserve(samples.size());
-    for (const traced_sample& s : samples) {
-        v.t.push_back(s.t);
-        v.column.push_back(add_pixels(f.x0_pix, s.ti));
-    }
+    for (const traced_sample& s : samples) v.t.push_back(s.t);
+    v.column = taps.column;
+    v.top = taps.top;
+    v.bottom = taps.bottom;
     v.series = std::move(series);
-    v.top = to_pixel(static_cast<double>(f.y0s_pix) - f.Dxmax_pix);
-    v.bottom = to_pixel(static_cast<double>(f.y0s_pix) + f.Dxmax_pix);
     v.covers = {legend_box};
     return v;
 }
 
 cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& f,
                          const parameter_set& p, const std::vector<traced_sample>& samples) {
+    const cursor_taps taps = graph_taps(g, f, samples);
     switch (g) {
     case graph_kind::positions: {
-        cursor_view v = time_graph_cursor(f, samples,
+        cursor_view v = time_graph_cursor(taps, samples,
                                           {series_of("xs", "m", samples, &graph_sample::Dl1st),
                                            series_of("xp", "m", samples, &graph_sample::Dlpt)});
         v.covers.push_back(measured_box);
@@ -167,7 +180,7 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
         return v;
     }
     case graph_kind::velocities:
-        return time_graph_cursor(f, samples,
+        return time_graph_cursor(taps, samples,
                                  {series_of("vs", "m/s", samples, &graph_sample::vst),
                                   series_of("vp", "m/s", samples, &graph_sample::vpt)});
     case graph_kind::energy: {
@@ -183,9 +196,7 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
             for (std::size_t k = 0; k < energies.size(); ++k)
                 energies[k].values.push_back(static_cast<float>(parts[k]));
         }
-        cursor_view v = time_graph_cursor(f, samples, std::move(energies));
-        v.top = energy_top_y;
-        v.bottom = energy_bottom_y;
+        cursor_view v = time_graph_cursor(taps, samples, std::move(energies));
         v.covers = {{key_left, key_top, key_right, energy_legend_bottom(p.mu < 0)}};
         return v;
     }

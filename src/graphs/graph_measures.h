@@ -20,10 +20,14 @@ namespace zefra {
 // The key's box of x(t), v(t) and the phase diagrams, drawn last.
 constexpr screen_box legend_box{key_left, key_top, key_right, 130};
 
-// A time graph's cursor over these series: the dotted line at x0_pix + ti of each
-// sample, over the grid (y 70 to 470), the key's box left out. A fifth time graph
-// takes the cursor with its own series of the same samples.
-cursor_view time_graph_cursor(const graph_frame& f, const std::vector<traced_sample>& samples,
+// Where a tap puts the cursor on graph g: on a time graph the column x0_pix + ti of
+// each sample, over its plot (the grid, y 70 to 470); none on the phase diagrams.
+cursor_taps graph_taps(graph_kind g, const graph_frame& f, const std::vector<traced_sample>& samples);
+
+// A time graph's cursor over these series: the dotted line in the columns of `taps`,
+// the key's box left out. A new time graph takes the cursor with its own series of the
+// same samples.
+cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_sample>& samples,
                               std::vector<cursor_series> series);
 
 // The cursor of graph g (1 to 4). M with its regime decided.

@@ -150,25 +150,24 @@ std::vector<std::string> readout_lines(const cursor_view& v, int i, int room, in
 
 namespace {
 
-// On a time graph a tap on the plot puts the cursor on the sample drawn in that column
-// (the first of the samples that share it); a tap anywhere else goes back, as a key does.
-void tap_columns(const cursor_view& v) {
+// A tap on a column puts the cursor on the first sample drawn there.
+void tap_columns(const cursor_taps& taps) {
     std::int16_t last = 0;
-    for (std::size_t i = 0; i < v.column.size(); ++i) {
-        if (i > 0 && v.column[i] == last) continue;
-        last = v.column[i];
-        plat::tap_area(last, v.top, last, v.bottom, plat::key::tapped + static_cast<int>(i));
+    for (std::size_t i = 0; i < taps.column.size(); ++i) {
+        if (i > 0 && taps.column[i] == last) continue;
+        last = taps.column[i];
+        plat::tap_area(last, taps.top, last, taps.bottom, plat::key::tapped + static_cast<int>(i));
     }
 }
 
 }  // namespace
 
-void wait_with_cursor(const cursor_view& v) {
-    const int count = static_cast<int>(v.t.size());
+void wait_with_cursor(const cursor_taps& taps, int count,
+                      const std::function<cursor_view()>& make_view) {
     int index = 0;
-    bool shown = false;
+    std::optional<cursor_view> v;
     std::vector<saved_area> saved;
-    tap_columns(v);
+    tap_columns(taps);
     for (;;) {
         const int key = plat::getch();
         std::optional<int> to;
@@ -180,13 +179,13 @@ void wait_with_cursor(const cursor_view& v) {
             to = count > 0 ? cursor_step(code, index, count) : std::nullopt;
         }
         if (!to) break;
-        if (!shown) {
-            if (v.first_shown) v.first_shown();
-            shown = true;
+        if (!v) {
+            v = make_view();
+            if (v->first_shown) v->first_shown();
         }
         hide_cursor(saved);
         index = *to;
-        saved = show_cursor(v, index);
+        saved = show_cursor(*v, index);
     }
     plat::clear_taps();
 }

@@ -57,10 +57,19 @@ std::optional<int> cursor_step(int ext_code, int index, int count);
 // that do not fit go on a second line of at most `room2`.
 std::vector<std::string> readout_lines(const cursor_view& v, int i, int room = 78, int room2 = 49);
 
-// The graph's closing wait with the cursor: the cursor keys move it (the first one
-// shows it, from t = 0), any other key ends the graph as before. An extended key is
-// read whole, so neither of its codes reaches the main menu. On a time graph a tap on
-// the plot puts the cursor on the sample of that column.
-void wait_with_cursor(const cursor_view& v);
+// Where a tap puts the cursor: the screen column of every sample of a time graph and
+// the rows of its plot; no columns on the phase diagrams, where a tap goes back.
+struct cursor_taps {
+    std::vector<std::int16_t> column;
+    int top = 0, bottom = 0;
+};
+
+// The graph's closing wait with the cursor over `count` samples: the cursor keys move
+// it (the first one shows it, from t = 0), any other key ends the graph as before. An
+// extended key is read whole, so neither of its codes reaches the main menu. A tap on
+// a column of `taps` puts the cursor on the first sample drawn there. The view is made
+// at the first cursor key or tap: a graph closed at once spends nothing on it.
+void wait_with_cursor(const cursor_taps& taps, int count,
+                      const std::function<cursor_view()>& make_view);
 
 }  // namespace zefra
