@@ -965,15 +965,17 @@ TEST_F(Simulation, SlowMotionDrawsAsManyFramesAsSpeedOne) {
 }
 
 TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
-    // Seeded random sequences of Space, Right, -, + and waits, a snapshot after each
+    // Seeded random sequences of Space, Right, -, +, E and waits, a snapshot after each
     // wait. Across a wait of w seconds running at speed s the model clock advanced
     // s w and the real clock w, within a frame at each end (the real clock also within
     // its tick, and a snapshot comes up to one of the machine's frames late); each Right
     // while paused adds a frame to both, s Tu/50 and Tu/50; paused, neither moves. Esc
-    // ends the run at once, and a machine that kept pace never sees the warning.
+    // ends the run at once, and a machine that kept pace never sees the warning. E
+    // moves neither clock, and the energy bars below Tu show after an odd count of E.
     const scratch_folder scratch("keys");
     std::mt19937 random(20270101u);
-    const char* const keys[] = {"Space", "Right", "-", "+"};
+    const char* const keys[] = {"Space", "Right", "-", "+", "E"};
+    constexpr unsigned key_count = sizeof keys / sizeof keys[0];
     int checked = 0;
     for (int sequence = 0; sequence < 250; ++sequence) {
         const unsigned frame_ms = std::array<unsigned, 3>{1, 7, 20}[random() % 3];
@@ -995,6 +997,7 @@ TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
         std::vector<std::string> tokens = {"Enter", "snap:" + scratch.dir + "/0.png"};
         std::vector<gap> gaps;
         bool paused = false;
+        bool bars = false;
         int e = 0;
         double shown = 1;
             const int n = 1 + int(random() % 6);
@@ -1002,7 +1005,8 @@ TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
             gap g;
             g.shown_before = shown;
             for (int k = int(random() % 4); k > 0; --k) {
-                const char* key = keys[random() % 4];
+                const char* key = keys[random() % key_count];
+                if (key == keys[4]) bars = !bars;
                 tokens.push_back(key);
                 g.keys += std::string(key) + " ";
                 if (key == keys[0]) paused = !paused;
@@ -1026,7 +1030,7 @@ TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
             tokens.push_back("snap:" + scratch.dir + "/" + std::to_string(i) + ".png");
             gaps.push_back(g);
         }
-        if (random() % 2) tokens.push_back(keys[random() % 4]);   // and one more key
+        if (random() % 2) tokens.push_back(keys[random() % 4]);   // and one more key (not E)
         tokens.push_back("Esc");
         p = parameter_set{};
         p.Tunit = Tunit;
@@ -1065,6 +1069,12 @@ TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
             last = now;
             ++checked;
         }
+        test_support::image shot;
+        ASSERT_TRUE(test_support::read_png(scratch.dir + "/" + std::to_string(gaps.size()) + ".png", &shot));
+        int lit = 0;
+        for (int y = 372; y <= 475; ++y)
+            for (int x = 462; x <= 632; ++x) lit += shot.at(x, y) != 0;
+        EXPECT_EQ(lit > 0, bars) << "the energy bars after the last wait";
     }
     EXPECT_GT(checked, 500);
 }
