@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,3 +117,75 @@ TEST(GraphCursor, ReadoutOfBothBuildsIsTheirTablesSample) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a cursor key moves the cursor among the 1400 samples, as a user counts it.
+int moved(int index, const std::string& key) {
+    const int last = 1399;
+    if (key == "Right") return std::min(index + 1, last);
+    if (key == "Left") return std::max(index - 1, 0);
+    if (key == "PgDn") return std::min(index + 10, last);
+    if (key == "PgUp") return std::max(index - 10, 0);
+    if (key == "Home") return 0;
+    return last;   // End
+}
+
+// The first sample drawn in column x of a time graph at Tu 1: the samples' times are
+// the float sums of 0.01, each at column 40 + t / 14 * 560 cut to a whole pixel.
+int first_sample_at(int x) {
+    float t = 0;
+    for (int i = 0; i < 1400; ++i) {
+        if (40 + int(static_cast<double>(t) / 14.0 * 560.0) >= x) return i;
+        t = static_cast<float>(static_cast<double>(t) + 0.01f);
+    }
+    return 1399;
+}
+
+}  // namespace
+
+// Seeded random sequences of the cursor's keys, and of taps on the plot, on each time
+// graph: wherever the cursor went on the way, the screen at the end is the one of the
+// shortest way to the same sample (Home, then PgDn and Right): every place it passed was
+// put back, and every key moved it as counted.
+TEST(GraphCursor, AnyWayToASampleGivesItsScreen) {
+    const char* const keys[] = {"Right", "Left", "PgDn", "PgUp", "Home", "End", "tap"};
+    std::mt19937 random(20270102u);
+    const std::string dir = temp_folder("cursor-ways");
+    for (int sequence = 0; sequence < 24; ++sequence) {
+        const char graph = "125"[sequence % 3];
+        std::vector<std::string> tokens = {"--param", "mu=0,5", "--param", "Xs0=0,5", "Space", "F4",
+                                           std::string(1, graph)};
+        std::string trace;
+        int index = 0;
+        for (int n = 1 + int(random() % 40); n > 0; --n) {
+            const std::string key = keys[random() % 7];
+            if (key == "tap") {
+                // A column of the plot, x 40 to 599: the first sample drawn there.
+                const int x = 40 + int(random() % 560);
+                tokens.push_back("click:" + std::to_string(x) + ",300");
+                index = first_sample_at(x);
+            } else {
+                tokens.push_back(key);
+                index = moved(index, key);
+            }
+            trace += tokens.back() + " ";
+        }
+        tokens.insert(tokens.end(), {"snap:way.png", "Space", "Esc", "s"});
+        std::vector<std::string> shortest(tokens.begin(), tokens.begin() + 7);
+        shortest.push_back("Home");
+        for (int k = 0; k < index / 10; ++k) shortest.push_back("PgDn");
+        for (int k = 0; k < index % 10; ++k) shortest.push_back("Right");
+        shortest.insert(shortest.end(), {"snap:shortest.png", "Space", "Esc", "s"});
+        SCOPED_TRACE(testing::Message() << "graph " << graph << ": " << trace << "to sample " << index);
+        ASSERT_EQ(run_bounded(ZEFRA_HEADLESS, dir, tokens), 0) << read_text(dir + "/stderr.txt");
+        ASSERT_EQ(run_bounded(ZEFRA_HEADLESS, dir, shortest), 0) << read_text(dir + "/stderr.txt");
+        image way, short_way;
+        ASSERT_TRUE(read_png(dir + "/way.png", &way));
+        ASSERT_TRUE(read_png(dir + "/shortest.png", &short_way));
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < way.px.size() && i < short_way.px.size(); ++i)
+            differing += way.px[i] != short_way.px[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
