@@ -32,14 +32,11 @@ void graph_sample(benchmark::State& state, parameter_set p) {
     float t = 0;
     for (auto _ : state) {
         const float E = graph_decay(M, t);
-        const float Dl1st = series_elongation(M, E, t);
-        const float Dlpt = parallel_elongation(M, E, t);
-        const float vst = series_velocity(M, E, t);
-        const float vpt = parallel_velocity(M, E, t);
-        benchmark::DoNotOptimize(Dl1st);
-        benchmark::DoNotOptimize(Dlpt);
-        benchmark::DoNotOptimize(vst);
-        benchmark::DoNotOptimize(vpt);
+        // As the graphs take them: each system's elongation and velocity together.
+        const graph_state s = graph_state_at(M, spring_system::series, E, t);
+        const graph_state q = graph_state_at(M, spring_system::parallel, E, t);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(q);
         t = t + dt;
         if (t > 14) t = 0;
     }

@@ -16,7 +16,9 @@ inline bool fits_pixel(double v) {
 inline std::int16_t to_pixel(double v) {
     if (!(v < 32768.0)) return INT16_MAX;   // also NaN
     if (!(v > -32769.0)) return INT16_MIN;
-    return static_cast<std::int16_t>(std::trunc(v));
+    // Within the bounds the conversion to int truncates toward zero exactly as trunc
+    // does, without its rounding-mode dance: a graph converts thousands of these.
+    return static_cast<std::int16_t>(static_cast<int>(v));
 }
 
 // A 16-bit sum that saturates instead of wrapping.

@@ -20,8 +20,9 @@ namespace zefra {
 
 graph_sample graph_sample_at(const model_class& M, float t) {
     const float E = graph_decay(M, t);
-    return {series_elongation(M, E, t), series_velocity(M, E, t), parallel_elongation(M, E, t),
-            parallel_velocity(M, E, t)};
+    const graph_state series = graph_state_at(M, spring_system::series, E, t);
+    const graph_state parallel = graph_state_at(M, spring_system::parallel, E, t);
+    return {series.elongation, series.velocity, parallel.elongation, parallel.velocity};
 }
 
 std::vector<traced_sample> trace_samples(const model_class& M, graph_frame& f,

@@ -78,19 +78,17 @@ void sample_one(orbit_point& pair, const graph_frame& f, std::int16_t ti, std::i
     const double sinfi = f.sinfi;
     const double cosfi = f.cosfi;
     const double x = X;
-    const double v = V;
 
-    // Back wall (T = 0): the phase diagram.
-    plat::putpixel(to_pixel(-x * sinfi / 2.0f + f.x0o_pix),
-                   to_pixel((-v + x * cosfi) / 2.0f + f.y0o_pix), plat::LIGHTGRAY);
+    // Back wall (T = 0): the phase diagram, at the dot's own height.
+    plat::putpixel(to_pixel(-x * sinfi / 2.0f + f.x0o_pix), pair.y, plat::LIGHTGRAY);
     // Side wall (X = -max): v against t; the halvings of ti and -V are integer ones.
     const int side_x = ti / 2 + f.x0o_pix;
     const int side_y = -static_cast<int>(V) / 2 + f.y0o_pix;
     plat::putpixel(to_pixel(side_x + static_cast<double>(f.Dxmax_pix) / 2.0f * sinfi),
                    to_pixel(side_y - static_cast<double>(f.Dxmax_pix) / 2.0f * cosfi),
                    plat::LIGHTGRAY);
-    // Floor (V = -max): x against t.
-    plat::putpixel(to_pixel((ti - x * sinfi) / 2.0f + f.x0o_pix),
+    // Floor (V = -max): x against t, below the dot.
+    plat::putpixel(pair.x,
                    to_pixel((x * cosfi / 2.0f + f.y0o_pix) + static_cast<double>(f.Dxmax_pix) / 2.0f),
                    plat::LIGHTGRAY);
 }

@@ -92,41 +92,92 @@ bool graph_decay_lost(float E) {
     return E < std::numeric_limits<float>::min();
 }
 
+// What the response and its velocity share at one instant of the graph form: the
+// exponentials of alfa t (overdamped only, and only while the float E holds the
+// term) and the cosine and sine of the phase (underdamped only). A graph sample
+// takes both, so they are evaluated once for the pair; the compiler joins cos and
+// sin of one argument into a single sincos, which gives the very bits of the two.
+struct instant_terms {
+    double e_plus = 0, e_minus = 0;
+    double cos_phi = 0, sin_phi = 0;
+};
+
+instant_terms graph_terms(const system_view& v, float E, float t) {
+    instant_terms k;
+    if (v.SW3 != 0 && !graph_decay_lost(E)) {
+        const double at = double(v.alfa) * t;
+        k.e_plus = range_exp(at);
+        k.e_minus = range_exp(-at);
+    }
+    if (v.SW1 != 0) {
+        const double phi = double(v.alfa) * t - v.fase;
+        k.cos_phi = std::cos(phi);
+        k.sin_phi = std::sin(phi);
+    }
+    return k;
+}
+
+// Only the term of the system's regime is evaluated: the others are exactly 0, and
+// multiplying them by a zero flag would not keep an infinity or NaN out of the sum.
+// With the flag at 1 each term is the one of the combined formula, bit for bit.
+double response_of(const model_class& M, const system_view& v, double E, double e_plus,
+                   double e_minus, double cos_phi, float t) {
+    if (v.SW1 != 0) return cos_phi * ((double(v.SW1) * E) * v.C);
+    if (v.SW2 != 0) return (double(v.SW2) * E) * (double(M.eps) * t + one);
+    if (v.SW3 != 0) {
+        // A factor outside the double range (0 from range_exp) has lost the term; so
+        // would C1 exp(alfa t) once it passes the range while exp(alfa t) is still in
+        // it (alfa t between about 709.08 and 709.78): infinity times E = 0 is NaN.
+        // The combined exponents give the motion there (see combined_at).
+        if (E == 0 || e_plus == 0 || e_minus == 0) return combined_response(M, v, t);
+        return (double(v.C1) * e_plus + double(v.C2) * e_minus) * ((double(v.SW3) * half) * E);
+    }
+    return 0;
+}
+
 // The graph form evaluates the exponentials of alfa inside the formula; only the
 // overdamped term uses them, so they are not computed for the other regimes.
-double graph_response(const model_class& M, spring_system s, float E, float t) {
-    const system_view v = view_of(M, s);
+double graph_response(const model_class& M, const system_view& v, float E, float t,
+                      const instant_terms& k) {
     if (v.SW3 != 0 && graph_decay_lost(E)) return combined_response(M, v, t);
-    double e_plus = 0, e_minus = 0;
-    if (v.SW3 != 0) {
-        e_plus = range_exp(double(v.alfa) * t);
-        e_minus = range_exp(-(double(v.alfa) * t));
-    }
-    return response_factor(M, s, E, e_plus, e_minus, t);
+    return response_of(M, v, E, k.e_plus, k.e_minus, k.cos_phi, t);
 }
 
 // Velocity factor (graphs only, E their float decay): d/dt of the response factor,
 // the velocity per metre of initial offset from rest [1/s].
-double velocity_factor(const model_class& M, spring_system s, float E, float t) {
-    const system_view v = view_of(M, s);
+double velocity_factor(const model_class& M, const system_view& v, float E, float t,
+                       const instant_terms& k) {
     double over = 0, under = 0, critical = 0;
     // Where the float E has lost the overdamped term, the combined exponents; they
     // also keep C1 exp(alfa t), infinite past the double range, from meeting E = 0.
     if (v.SW3 != 0 && graph_decay_lost(E)) {
         over = combined_velocity(M, v, t);
     } else if (v.SW3 != 0) {
-        const double at = double(v.alfa) * t;
-        over = (range_exp(at) * ((double(v.alfa) - M.eps) * v.C1) -
-                range_exp(-at) * ((double(v.alfa) + M.eps) * v.C2)) *
+        over = (k.e_plus * ((double(v.alfa) - M.eps) * v.C1) -
+                k.e_minus * ((double(v.alfa) + M.eps) * v.C2)) *
                ((double(v.SW3) * half) * E);
     }
     if (v.SW1 != 0) {
-        const double phi = double(v.alfa) * t - v.fase;
-        under = (std::cos(phi) * (-double(M.eps)) - std::sin(phi) * v.alfa) *
+        under = (k.cos_phi * (-double(M.eps)) - k.sin_phi * v.alfa) *
                 ((double(v.SW1) * v.C) * E);
     }
     if (v.SW2 != 0) critical = (((double(v.SW2) * E) * M.eps) * (-double(M.eps))) * t;
     return over + (under + critical);
+}
+
+double graph_response(const model_class& M, spring_system s, float E, float t) {
+    const system_view v = view_of(M, s);
+    return graph_response(M, v, E, t, graph_terms(v, E, t));
+}
+
+double velocity_factor(const model_class& M, spring_system s, float E, float t) {
+    const system_view v = view_of(M, s);
+    return velocity_factor(M, v, E, t, graph_terms(v, E, t));
+}
+
+// The system's offset from rest at t = 0 [m].
+double offset_of(const model_class& M, spring_system s) {
+    return s == spring_system::series ? series_offset(M) : parallel_offset(M);
 }
 
 // Exact comparison of the stored floats: only identical values are critical.
@@ -191,21 +242,9 @@ model_class compute_model(const parameter_set& p) {
 
 double response_factor(const model_class& M, spring_system s, double E, double e_plus,
                        double e_minus, float t) {
-    // Only the term of the system's regime is evaluated: the others are exactly 0, and
-    // multiplying them by a zero flag would not keep an infinity or NaN out of the sum.
-    // With the flag at 1 each term is the one of the combined formula, bit for bit.
     const system_view v = view_of(M, s);
-    if (v.SW1 != 0) return std::cos(double(v.alfa) * t - v.fase) * ((double(v.SW1) * E) * v.C);
-    if (v.SW2 != 0) return (double(v.SW2) * E) * (double(M.eps) * t + one);
-    if (v.SW3 != 0) {
-        // A factor outside the double range (0 from range_exp) has lost the term; so
-        // would C1 exp(alfa t) once it passes the range while exp(alfa t) is still in
-        // it (alfa t between about 709.08 and 709.78): infinity times E = 0 is NaN.
-        // The combined exponents give the motion there (see combined_at).
-        if (E == 0 || e_plus == 0 || e_minus == 0) return combined_response(M, v, t);
-        return (double(v.C1) * e_plus + double(v.C2) * e_minus) * ((double(v.SW3) * half) * E);
-    }
-    return 0;
+    const double cos_phi = v.SW1 != 0 ? std::cos(double(v.alfa) * t - v.fase) : 0;
+    return response_of(M, v, E, e_plus, e_minus, cos_phi, t);
 }
 
 frame_exponentials frame_exponentials_at(const model_class& M, float t) {
@@ -254,6 +293,17 @@ float series_velocity(const model_class& M, float E, float t) {
 
 float parallel_velocity(const model_class& M, float E, float t) {
     return float(graph_velocity(M, spring_system::parallel, E, t));
+}
+
+graph_state graph_state_at(const model_class& M, spring_system s, float E, float t) {
+    const system_view v = view_of(M, s);
+    const instant_terms k = graph_terms(v, E, t);
+    const double f = graph_response(M, v, E, t, k);
+    const double velocity = velocity_factor(M, v, E, t, k) * offset_of(M, s);
+    const float elongation = s == spring_system::series
+                                 ? float(f * series_offset(M) + (double(M.A1) + M.A2))
+                                 : float(f * parallel_offset(M) + M.Ap);
+    return {elongation, float(velocity)};
 }
 
 double graph_displacement(const model_class& M, spring_system s, float E, float t) {

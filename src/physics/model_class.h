@@ -62,6 +62,12 @@ float series_elongation(const model_class& M, float E, float t);
 float parallel_elongation(const model_class& M, float E, float t);
 float series_velocity(const model_class& M, float E, float t);
 float parallel_velocity(const model_class& M, float E, float t);
+// One system's elongation and velocity, the very floats of the two functions above,
+// from one evaluation of what they share: the graphs take both at every sample.
+struct graph_state {
+    float elongation, velocity;
+};
+graph_state graph_state_at(const model_class& M, spring_system s, float E, float t);
 // The same samples in double, before they are stored as floats: the displacement from
 // the rest position [m] and the velocity [m/s] of one system (the energies use them:
 // the series elongation, a float near the rest elongation, keeps few digits of the

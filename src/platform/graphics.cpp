@@ -633,6 +633,17 @@ i64 cached_half_width(u64 rx, u64 ry, i64 dy) {
 
 void fillellipse(int x, int y, int rx, int ry) {
     s.dirty = true;
+    // The graphs' dot, thousands a graph: the plus, written directly where it lies
+    // wholly on the screen (the rows below give the same five pixels).
+    if ((rx == 1 || rx == -1) && (ry == 1 || ry == -1) && x >= 1 && x <= W - 2 && y >= 1 &&
+        y <= H - 2) {
+        s.pixels[y - 1][x] = s.colour;
+        s.pixels[y][x - 1] = s.colour;
+        fill_row(y, x, x);
+        s.pixels[y][x + 1] = s.colour;
+        s.pixels[y + 1][x] = s.colour;
+        return;
+    }
     const u64 arx = abs64(rx), ary = abs64(ry);
     const i64 cx = x, cy = y;
     const i64 dy_lo = std::max<i64>(-static_cast<i64>(ary), -cy);

@@ -1,5 +1,7 @@
 #include "simulation/animation.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "drawings/pixel.h"
@@ -53,15 +55,53 @@ void time_panel::erase() const {
     plat::outtextxy(value_x, model_y, model);
 }
 
+void format_two_decimals(char* out, std::size_t size, double v) {
+    const double a = std::fabs(v);
+    // Below 2^31 hundredths the count fits in 64 bits with room; NaN fails the test.
+    if (!(a < 2e7) || size < 16) {
+        std::snprintf(out, size, "%6.2f", v);
+        return;
+    }
+    // a * 100 exactly: the rounded product and its error, which fma gives exactly.
+    const double hi = a * 100;
+    const double lo = std::fma(a, 100, -hi);
+    const double whole = std::floor(hi);
+    std::uint64_t n = static_cast<std::uint64_t>(whole);
+    // The exact fraction (hi - whole) + lo against one half: hi - whole is exact, and
+    // so is its difference from 0.5 once it is at least 0.25 (below, lo is far too
+    // small to reach the half); the sign of the rounded sum is that of the exact one.
+    const double d = hi - whole;
+    if (d >= 0.25) {
+        const double above_half = (d - 0.5) + lo;
+        if (above_half > 0 || (above_half == 0 && (n & 1) != 0)) ++n;
+    }
+    char digits[24];
+    int k = 0;
+    for (std::uint64_t q = n; k < 3 || q != 0; q /= 10) digits[k++] = static_cast<char>('0' + q % 10);
+    char text[32];
+    int m = 0;
+    if (std::signbit(v)) text[m++] = '-';
+    while (k > 2) text[m++] = digits[--k];
+    text[m++] = '.';
+    text[m++] = digits[1];
+    text[m++] = digits[0];
+    // Right-aligned in six columns, as the width of the format asks.
+    int pad = m < 6 ? 6 - m : 0;
+    std::size_t o = 0;
+    while (pad-- > 0) out[o++] = ' ';
+    for (int i = 0; i < m; ++i) out[o++] = text[i];
+    out[o] = '\0';
+}
+
 void time_panel::show_model_time(float t) {
     plat::setcolor(plat::YELLOW);
-    std::snprintf(model, sizeof model, "%6.2f", double(t));
+    format_two_decimals(model, sizeof model, double(t));
     plat::outtextxy(value_x, model_y, model);
 }
 
 // In the yellow that show_model_time has just set.
 void time_panel::show_real_time(double tempo) {
-    std::snprintf(real, sizeof real, "%6.2f", tempo);
+    format_two_decimals(real, sizeof real, tempo);
     plat::outtextxy(value_x, real_y, real);
 }
 

@@ -1,6 +1,7 @@
 // The pieces of one animation frame of F3, shared by the command and its benchmark.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +47,12 @@ frame_pixels frame_elongations(const model_class& M, float t, float Xunit);
 // The drawing half: the four springs and the two masses at the new elongations,
 // springs before their mass, with sums that saturate at the 16-bit range.
 void redraw_mechanisms(const moving_drawings& d, const scene_layout& L, const frame_pixels& px);
+
+// Writes v as snprintf's "%6.2f" does (the hundredths rounded from v's exact value,
+// halves to even; "-0.00" below zero) into out, of room for any double (320 bytes).
+// The panel writes two a frame: the common times are done here in integers, the rest
+// goes to snprintf.
+void format_two_decimals(char* out, std::size_t size, double v);
 
 // The two values of the time panel, erased each frame by drawing their last text
 // again in black. real: clock time beside "TEMPO REALE:" (y 445); model: model time

@@ -418,6 +418,11 @@ TEST_F(Surface, FillellipseIsExactlyTheSetInsideTheEllipse) {
         {200, 200, 70, 45, plat::INTERLEAVE_FILL}, {200, 200, 64, 64, plat::WIDE_DOT_FILL},
         {3, 2, 12, 9, plat::INTERLEAVE_FILL}, {636, 477, 9, 12, plat::BKSLASH_FILL},
         {1, 240, 1, 1, plat::SOLID_FILL},
+        // The graphs' dot, on either side of the edges and on both phases of a pattern.
+        {0, 0, 1, 1, plat::SOLID_FILL},        {1, 1, 1, 1, plat::INTERLEAVE_FILL},
+        {2, 1, -1, 1, plat::INTERLEAVE_FILL},  {638, 478, 1, -1, plat::WIDE_DOT_FILL},
+        {639, 479, 1, 1, plat::SOLID_FILL},    {320, 0, 1, 1, plat::SOLID_FILL},
+        {0, 240, 1, 1, plat::SOLID_FILL},      {311, 203, 1, 1, plat::BKSLASH_FILL},
     };
     plat::setcolor(plat::YELLOW);
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "drawings/pixel.h"
 #include "graphs/graph_frame.h"
 #include "graphs/graph_menu.h"
 #include "graphs/phase_diagram.h"
@@ -168,6 +169,23 @@ TEST(GraphFrame, SampleCountStaysWithinSixteenBits) {
     parameter_set p;
     p.Tunit = FLT_MAX;
     EXPECT_EQ(make_graph_frame(p).num_iter, 32767);
+}
+
+// Truncation toward zero, saturating beyond 16 bits: the edges of the range and of
+// zero, where a conversion that rounds or floors would move a pixel.
+TEST(GraphFrame, PixelsTruncateTowardZeroAndSaturate) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double v;
+        int pixel;
+    } cases[] = {
+        {0.0, 0},           {-0.0, 0},          {0.999999, 0},        {-0.999999, 0},
+        {1.5, 1},           {-1.5, -1},         {-2.5, -2},           {199.99, 199},
+        {32767.999, 32767}, {32768.0, 32767},   {-32768.999, -32768}, {-32769.0, -32768},
+        {1e300, 32767},     {-1e300, -32768},   {inf, 32767},         {-inf, -32768},
+        {std::numeric_limits<double>::quiet_NaN(), 32767},
+    };
+    for (const auto& c : cases) EXPECT_EQ(to_pixel(c.v), c.pixel) << c.v;
 }
 
 TEST(GraphFrame, BoxCornersOfGraphFour) {

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -380,6 +381,54 @@ TEST(Motion, SimulationAndGraphFormsAgree) {
             EXPECT_NEAR(double(x.sim_s1) + x.sim_s2, x.pair_s, 1e-6 * scale) << t;
             EXPECT_NEAR(x.sim_p, x.pair_p, 1e-6 * scale) << t;
         }
+    }
+}
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The graphs take elongation and velocity of a sample from one evaluation of the
+// cosine and sine of the phase: the floats must be those of each taken alone, in every
+// regime and where the float decay has left its normal range (the strong set).
+TEST(Motion, GraphStateIsTheElongationAndVelocityTakenApart) {
+    std::vector<named_set> sets = motion_sets();
+    parameter_set strong = overdamped();
+    strong.mu = 2000;
+    sets.push_back({"strongly overdamped", strong, "oo"});
+    for (const named_set& s : sets) {
+        SCOPED_TRACE(s.name);
+        const model_class M = compute_model(s.p);
+        float t = 0;
+        for (int n = 0; n <= 1400; ++n, t = float(double(t) + 0.01f)) {
+            const float E = graph_decay(M, t);
+            const graph_state gs = graph_state_at(M, spring_system::series, E, t);
+            const graph_state gp = graph_state_at(M, spring_system::parallel, E, t);
+            ASSERT_TRUE(same_bits(gs.elongation, series_elongation(M, E, t))) << t;
+            ASSERT_TRUE(same_bits(gs.velocity, series_velocity(M, E, t))) << t;
+            ASSERT_TRUE(same_bits(gp.elongation, parallel_elongation(M, E, t))) << t;
+            ASSERT_TRUE(same_bits(gp.velocity, parallel_velocity(M, E, t))) << t;
+        }
+    }
+}
+
+// What the shared evaluation relies on: the C library's sincos gives the bits of cos
+// and sin taken apart, over the phases the graphs reach and far beyond (where the
+// argument reduction takes its slow path).
+TEST(Motion, SincosGivesTheBitsOfCosAndSinApart) {
+    double (*volatile cos_alone)(double) = std::cos;
+    double (*volatile sin_alone)(double) = std::sin;
+    std::uint64_t state = 88172645463325252u;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        // Magnitudes from 2^-30 to 2^40, either sign.
+        const double unit = double(state >> 11) / 9007199254740992.0;
+        const double x = std::ldexp(1.0 + unit, int(state % 71) - 30) * ((state & 1) ? -1 : 1);
+        double s = 0, c = 0;
+        ::sincos(x, &s, &c);
+        const double ca = cos_alone(x), sa = sin_alone(x);
+        ASSERT_EQ(std::memcmp(&c, &ca, sizeof c), 0) << x;
+        ASSERT_EQ(std::memcmp(&s, &sa, sizeof s), 0) << x;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "simulation/animation.h"
 #include "simulation/energy_bars.h"
 #include "simulation/simulation.h"
 #include "support/headless_run.h"
@@ -135,6 +137,33 @@ std::map<int, std::string> rows_but(std::map<int, std::string> changed) {
     std::map<int, std::string> rows = default_rows;
     for (auto& [row, text] : changed) rows[row] = text;
     return rows;
+}
+
+// The time panel's own "%6.2f" against the C library's: every tie of hundredths
+// (k/8 halves to even), the edges of its integer range, the signs of zero, the
+// values beyond that range and random times of every size, bit patterns included.
+TEST(TimePanel, TwoDecimalsAreThoseOfPrintf) {
+    std::vector<double> values = {0.0,      -0.0,     0.005,   0.015,  0.125,  0.375,
+                                  -0.125,   2.675,    1.005,   99.995, 999.995, 1e-300,
+                                  -1e-300,  19999999.995, 2e7, -2e7,  1e300,  -1e300,
+                                  INFINITY, -INFINITY, NAN,    -NAN,   DBL_MAX, 123456.785};
+    for (int k = -4000; k <= 4000; ++k) values.push_back(k / 8.0);
+    std::mt19937_64 rng(29);
+    for (int i = 0; i < 200000; ++i) {
+        std::uniform_real_distribution<double> digits(0, 7.5);
+        values.push_back((i & 1 ? -1 : 1) * std::pow(10.0, digits(rng)) * 1e-2);
+        const std::uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        values.push_back(d);
+        values.push_back(static_cast<float>(i) * 0.02f);   // the model times of a run
+    }
+    for (double v : values) {
+        char expected[320], got[320];
+        std::snprintf(expected, sizeof expected, "%6.2f", v);
+        format_two_decimals(got, sizeof got, v);
+        ASSERT_STREQ(got, expected) << std::hexfloat << v;
+    }
 }
 
 TEST_F(Simulation, DefaultsListTheRowsAndDrawTheScene) {
