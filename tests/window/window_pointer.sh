@@ -27,14 +27,14 @@ for f in h-f2 h-drag; do
 done
 
 start_window ZEFRA_POINTER_TRACE=1 || exit 1   # find_window has said why
-size=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+size=$(bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$size" = 1280x960 ] || { echo "FAIL: the window is $size, not 1280x960"; exit 1; }
 sleep 0.5
 grep -q '^pointer hidden$' "$work/zefra.err" && echo "ok   no pointer before the mouse moves" ||
     fail "the pointer was not hidden at the start"
 
 # Picture pixel (x, y) is window point (2x, 2y).
-click_at() { xdotool mousemove --window "$wid" $((2 * $1)) $((2 * $2)) click 1; }
+click_at() { bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool mousemove --window "$wid" $((2 * $1)) $((2 * $2)) click 1; }
 click_at 320 300
 sleep 0.3
 click_at 110 8
@@ -47,9 +47,9 @@ grep -q '^pointer shown$' "$work/zefra.err" && echo "ok   the pointer shows whil
 
 bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key Escape F3
 sleep 0.5
-xdotool mousemove --window "$wid" 140 540 mousedown 1
-xdotool mousemove --window "$wid" 140 570
-xdotool mousemove --window "$wid" 140 600 mouseup 1
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool mousemove --window "$wid" 140 540 mousedown 1
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool mousemove --window "$wid" 140 570
+bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool mousemove --window "$wid" 140 600 mouseup 1
 settled_picture "$wid" "$work/w-drag.png" || fail "the window never held still after the drag"
 n=$(pixels_differing "$work/e-drag.png" "$work/w-drag.png" "$work/d-drag.png")
 [ "$n" = 0 ] && echo "ok   the series mass dragged 30 pixels down: X0s 0.900, as typed in F2" ||
