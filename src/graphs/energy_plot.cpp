@@ -6,6 +6,7 @@
 #include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
 #include "graphs/graph_key.h"
+#include "graphs/time_plots.h"
 #include "platform/graphics.h"
 #include "ui/catalog.h"
 
@@ -58,11 +59,7 @@ void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
     // TRANSLATORS: room 42 (a graph's title, x 60 to the key's box at x 400)
     plat::outtextxy(f.x0_pix + 20, 50, tr("GRAFICO TEMPORALE DELL'ENERGIA"));
 
-    // The grid of the other time plots: 14 by 10 squares.
-    plat::setcolor(plat::LIGHTGRAY);
-    for (std::int16_t i = f.x0_pix; i <= t_end; i = static_cast<std::int16_t>(i + unit))
-        plat::line(i, top_y, i, bottom_y);
-    for (int y = top_y; y <= bottom_y; y += unit) plat::line(f.x0_pix, y, t_end, y);
+    draw_time_grid(f);
 
     // The energy grows upwards.
     plat::setcolor(plat::WHITE);

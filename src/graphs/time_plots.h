@@ -10,4 +10,8 @@ namespace zefra {
 // velocities. Leaves the colour YELLOW.
 void draw_time_plot_frame(const graph_frame& f, graph_kind g);
 
+// The grid every time plot stands on, x(t), v(t) and the energy alike: one light grey
+// square per display unit, 14 across from x 40 to 600 and 10 down from y 70 to 470.
+void draw_time_grid(const graph_frame& f);
+
 }  // namespace zefra
