@@ -51,38 +51,23 @@ def main():
     xs, vs = motion(ks, m, mu, 2.94, 0.0, t)
     xp, vp = motion(kp, m, mu, 0.0, 2.94 * np.sqrt(ks / m), t)
 
-    def figure():
-        return plt.figure(figsize=(6.4, 4.8), dpi=100)
+    # One 640x480 figure each, drawn by `draw` on its axes and written as NAME.png.
+    def plot(name, draw, projection=None, **labels):
+        fig = plt.figure(figsize=(6.4, 4.8), dpi=100)
+        ax = fig.add_subplot(projection=projection)
+        draw(ax)
+        ax.set(**labels)
+        fig.savefig(os.path.join(out, name + ".png"))
+        plt.close(fig)
 
-    fig = figure()
-    ax = fig.add_subplot()
-    ax.plot(t, xs, "r.", t, xp, "g.", markersize=2)
-    ax.set(xlabel="t [s]", ylabel="x [m]", title="x(t)")
-    fig.savefig(os.path.join(out, "g1.png"))
-    plt.close(fig)
-
-    fig = figure()
-    ax = fig.add_subplot()
-    ax.plot(t, vs, "r.", t, vp, "g.", markersize=2)
-    ax.set(xlabel="t [s]", ylabel="v [m/s]", title="v(t)")
-    fig.savefig(os.path.join(out, "g2.png"))
-    plt.close(fig)
-
-    fig = figure()
-    ax = fig.add_subplot()
-    ax.plot(xs, vs, "r-", xp, vp, "g-")
-    ax.set(xlabel="x [m]", ylabel="v [m/s]", title="phase diagram")
-    fig.savefig(os.path.join(out, "g3.png"))
-    plt.close(fig)
-
-    fig = figure()
-    ax = fig.add_subplot(projection="3d")
-    ax.plot(t, xs, vs, "r-")
-    ax.plot(t, xp, vp, "g-")
-    ax.set(xlabel="t [s]", ylabel="x [m]", zlabel="v [m/s]", title="phase diagram in time")
-    fig.savefig(os.path.join(out, "g4.png"))
-    plt.close(fig)
-
+    plot("g1", lambda ax: ax.plot(t, xs, "r.", t, xp, "g.", markersize=2),
+         xlabel="t [s]", ylabel="x [m]", title="x(t)")
+    plot("g2", lambda ax: ax.plot(t, vs, "r.", t, vp, "g.", markersize=2),
+         xlabel="t [s]", ylabel="v [m/s]", title="v(t)")
+    plot("g3", lambda ax: ax.plot(xs, vs, "r-", xp, vp, "g-"),
+         xlabel="x [m]", ylabel="v [m/s]", title="phase diagram")
+    plot("g4", lambda ax: (ax.plot(t, xs, vs, "r-"), ax.plot(t, xp, vp, "g-")), projection="3d",
+         xlabel="t [s]", ylabel="x [m]", zlabel="v [m/s]", title="phase diagram in time")
 
 if __name__ == "__main__":
     main()
