@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/lack_of_memory.h"
 #include "platform/sdl/window_backend.h"
 #include "shell/command_line.h"
@@ -52,16 +53,15 @@ const char usage_after_name[] =
 
 // Memory too short for an allocation (an address-space limit at the edge of what loads
 // at all, or a driver's threads under a limit) ends the program with status 1 and one
-// line, never with an abort: before the window as a failed start does, after it as the
-// program's other ends for want of heap. When the heap is that short there is no room
-// for the exception either, and the runtime calls std::terminate with none active; so
-// the line is written as it stands, with no buffer to take.
-bool window_started = false;
-
+// line, never with an abort: before the window is had (the driver's own start
+// included) as a failed start does, after it as the program's other ends for want of
+// heap. When the heap is that short there is no room for the exception either, and the
+// runtime calls std::terminate with none active; so the line is written as it stands,
+// with no buffer to take.
 [[noreturn]] void end_for_lack_of_memory() {
     static const char before[] = "Graphics error: not enough memory\n";
     static const char after[] = "Error: not enough heap space.\n";
-    if (window_started) {
+    if (plat::display_opened()) {
         std::fflush(stdout);
         [[maybe_unused]] const ssize_t n = ::write(1, after, sizeof after - 1);
     } else {
@@ -101,7 +101,6 @@ int run(int argc, char** argv) {
         }
     }
     plat::install_backend(&plat::sdl::window_backend());
-    window_started = true;
     plat::exit(zefra_main_from(start));
 }
 

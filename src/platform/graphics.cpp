@@ -422,6 +422,8 @@ void initgraph(int* driver, int* mode, const char* /*driver files: none needed*/
 
 int graphresult() { return s.result; }
 
+bool display_opened() { return s.backend_open; }
+
 const char* grapherrormsg(int code) {
     if (code == 0) return "No error";
     if (code == err_no_display)

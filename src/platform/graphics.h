@@ -32,6 +32,8 @@ void restorecrtmode();           // the 80x25 text screen
 int getgraphmode();
 void setgraphmode(int mode);     // back to a cleared graphics screen, default state
 bool in_text_mode();
+// The display has been had once: the first initgraph opened the backend's window.
+bool display_opened();
 
 void clearviewport();
 void setcolor(int c);            // colour numbers keep their low four bits
