@@ -414,6 +414,7 @@ void initgraph(int* driver, int* mode, const char* /*driver files: none needed*/
     s.graphics_on = true;
     s.mode = vga_hi;
     clear_taps();
+    forget_pointer();
     reset_drawing_state();
     internal::console_home();
     if (driver) *driver = vga_driver;

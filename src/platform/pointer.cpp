@@ -19,6 +19,7 @@ struct taps {
     int elsewhere_second = no_key;
     drag_event dragged{};
     bool has_drag = false;
+    bool used = false;
 };
 
 taps t;
@@ -67,13 +68,19 @@ bool last_drag(drag_event* out) {
     return true;
 }
 
+bool pointer_used() { return t.used; }
+
+void forget_pointer() { t.used = false; }
+
 int tap_codes(int x, int y, int codes[2]) {
+    t.used = true;
     for (auto a = t.areas.rbegin(); a != t.areas.rend(); ++a)
         if (!a->drag && inside(*a, x, y)) return put(a->code, a->second, codes);
     return put(t.elsewhere, t.elsewhere_second, codes);
 }
 
 int drag_codes(int x1, int y1, int x2, int y2, int codes[2]) {
+    t.used = true;
     for (auto a = t.areas.rbegin(); a != t.areas.rend(); ++a) {
         if (a->drag && inside(*a, x1, y1)) {
             t.dragged = {a->code, x1, y1, x2, y2};

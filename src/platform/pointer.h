@@ -38,6 +38,12 @@ struct drag_event {
 // The drag the last key::dragged stood for; false when there was none.
 bool last_drag(drag_event* out);
 
+// Whether a click, a tap or a drag has reached the picture since the graphics
+// started: the screens may then name keys that a pointer has no other way to.
+bool pointer_used();
+// A new run: no pointer yet (initgraph).
+void forget_pointer();
+
 // For the backends: the codes a tap at (x, y) of the picture types on the screen of
 // this moment, first code first, into codes (room for two); how many (0: nothing).
 int tap_codes(int x, int y, int codes[2]);

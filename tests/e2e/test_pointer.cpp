@@ -35,7 +35,14 @@ outcome run(const tokens& t, const std::string& name) {
     return {r.status, r.log, read_text(dir + "/s.png")};
 }
 
-void same_run(const tokens& before, const tokens& taps, const tokens& keys) {
+// Both runs leave the title by a tap, so that both main strips name F5 (which the
+// strip shows once a pointer has been used).
+void same_run(tokens before, const tokens& taps, const tokens& keys) {
+    for (std::string& t : before)
+        if (t == "Space") {
+            t = "click:320,240";
+            break;
+        }
     tokens with_taps = before, with_keys = before;
     with_taps.insert(with_taps.end(), taps.begin(), taps.end());
     with_keys.insert(with_keys.end(), keys.begin(), keys.end());
@@ -117,13 +124,15 @@ TEST(PointerRuns, EveryButtonIsItsKey) {
     const struct {
         tokens before, taps, keys;
     } cases[] = {
-        // The title, then each label of the main menu.
-        {{}, {"click:320,240"}, {"Space"}},
+        // The title, then each label of the main menu (F5 too).
+        {{}, {"click:320,240", "F2"}, {"Space", "F2"}},
         {{"Space"}, {"click:40,8"}, {"F1"}},
         {{"Space"}, {"click:110,8"}, {"F2"}},
         {{"Space"}, {"click:300,8"}, {"F3"}},
         {{"Space"}, {"click:420,8"}, {"F4"}},
         {{"Space"}, {"click:540,8"}, {"Esc"}},
+        {{"Space"}, {"click:600,8"}, {"F5"}},
+        {{"Space", "F5"}, {"click:300,300"}, {"Space"}},
         {{"Space"}, {"click:300,300"}, {}},
         // The exit question: [s/n].
         {{"Space", "Esc"}, {"click:146,8"}, {"s"}},
