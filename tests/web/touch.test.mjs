@@ -21,10 +21,11 @@ async function tap(page, x, y) {
 
 const strip = (screen) => screen.subarray(0, 17 * 640);
 
-// The same session's keys for the runner, a snapshot at each step's end.
-const set_by_keys = ['Space', 'F2', 'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'Esc'];
+// The same session's keys for the runner, a snapshot at each step's end; the title is
+// left by a tap there too, so that its main strip names F5 as the page's does.
+const set_by_keys = ['click:320,240', 'F2', 'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'Esc'];
 const expected = headless_screens([
-  'Space', 'snap', 'F2', 'snap', 'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'snap', 'Esc',
+  'click:320,240', 'snap', 'F2', 'snap', 'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'snap', 'Esc',
   'F4', '2', 'snap', 'PgDn', 'PgDn', 'PgDn', 'Right', 'snap', 'Space', 'snap',
 ]);
 const paused = headless_screens([...set_by_keys, 'F3', 'snap', 'Space', 'wait:1', 'Space', 'snap', 'Esc', 'Esc', 'snap']);
