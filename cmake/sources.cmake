@@ -30,6 +30,7 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/open_win.cpp
   ${ZEFRA_ROOT}/src/ui/out_of_memory.cpp
   ${ZEFRA_ROOT}/src/ui/parameter.cpp
+  ${ZEFRA_ROOT}/src/ui/ready_lessons.cpp
   ${ZEFRA_ROOT}/src/ui/parameter_lines.cpp
   ${ZEFRA_ROOT}/src/ui/prepared_set.cpp
   ${ZEFRA_ROOT}/src/ui/readfloat.cpp

@@ -19,6 +19,7 @@
 #include "ui/out_of_memory.h"
 #include "ui/parameter_lines.h"
 #include "ui/readfloat.h"
+#include "ui/ready_lessons.h"
 #include "ui/screen_class.h"
 
 namespace zefra {
@@ -84,7 +85,8 @@ void parameter(parameter_set& P) {
     for (const parameter_line& l : parameter_lines) print_line(*qwin, P, l);
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
-    menu_prompt(tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire."));
+    const char* const help_line = tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
+    menu_prompt(help_line);
 
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) no_heap();
@@ -140,6 +142,22 @@ void parameter(parameter_set& P) {
             print_line(*qwin, P, l);
 
             ar->active();
+        } else if (a1 == 'P' || a1 == 'p') {
+            // A ready lesson replaces the whole set at once, each value as if typed;
+            // the dialog goes on with its lines showing it.
+            const int lesson = choose_lesson();
+            if (lesson >= 0) {
+                P = lesson_set(static_cast<std::size_t>(lesson));
+                for (const parameter_line& l : parameter_lines) {
+                    qwin->pos(10, l.editor_y);
+                    plat::printf("%s", line_blanks);
+                    print_line(*qwin, P, l);
+                }
+                ar->active();   // the blanks covered it
+            }
+            clear_menu_bar();
+            menu_prompt(help_line);
+            line_taps(*qwin);
         }
     } while (a1 != plat::key::esc);   // also an extended key whose second code is 27
 

@@ -1,0 +1,202 @@
+#include "ui/ready_lessons.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "physics/model_class.h"
+#include "physics/parameter_table.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/pointer.h"
+#include "ui/arrow_class.h"
+#include "ui/beep.h"
+#include "ui/catalog.h"
+#include "ui/field_number.h"
+#include "ui/menu_bar.h"
+#include "ui/open_win.h"
+#include "ui/out_of_memory.h"
+#include "ui/prepared_set.h"
+#include "ui/screen_class.h"
+
+namespace zefra {
+
+// The same springs and mass in all but the critical one, whose k1 = k2 = 2 make the
+// series' ks 1 and its critical damping exactly 2.
+const ready_lesson ready_lessons[ready_lesson_count] = {
+    {"undamped",
+     // TRANSLATORS: room 33 (a line of F2's list of ready lessons)
+     N_("senza smorzamento"),
+     "No damping (mu = 0): both masses swing for ever about the elongation at which\n"
+     "the weight is held, the parallel one faster (k = 30 N/m against 6.7 N/m).\n",
+     {"10", "20", "1", "0", "0", "0.6", "2", "1", "0"}},
+    {"underdamped",
+     // TRANSLATORS: room 33
+     N_("sottosmorzato"),
+     "Light damping: mu = 1 N*s/m is well below 2*sqrt(k*m) for both arrangements\n"
+     "(5.2 and 11.0): each mass swings a little less each time.\n",
+     {"10", "20", "1", "0", "0", "0.6", "2", "1", "1"}},
+    {"critical",
+     // TRANSLATORS: room 33
+     N_("serie con smorzamento critico"),
+     "The series system critically damped: k = k1*k2/(k1+k2) = 1 N/m, so\n"
+     "mu = 2*sqrt(k*m) = 2: the mass creeps to its rest elongation (9.8 m) as fast\n"
+     "as it can without overshooting. Parallel: k = 4 N/m, the same mu is below\n"
+     "2*sqrt(k*m) = 4: it still swings. Xu = 3 m leaves room for the 9.8 m.\n",
+     {"2", "2", "1", "0", "0", "3", "2", "1", nullptr}},
+    {"overdamped",
+     // TRANSLATORS: room 33
+     N_("sovrasmorzato"),
+     "Overdamped: mu = 12 N*s/m is above 2*sqrt(k*m) for both arrangements (5.2 and\n"
+     "11.0): neither mass swings; each creeps to its rest elongation, the softer\n"
+     "series one slowest.\n",
+     {"10", "20", "1", "0", "0", "0.6", "2", "1", "12"}},
+    {"strong-overdamping",
+     // TRANSLATORS: room 33
+     N_("forte sovrasmorzamento"),
+     "Strong overdamping: mu = 50 N*s/m, ten times the series' critical damping:\n"
+     "the series mass needs some 7.5 s (its slow time constant) to come most of\n"
+     "the way to rest, the stiffer parallel one some 1.7 s.\n",
+     {"10", "20", "1", "0", "0", "0.6", "2", "1", "50"}},
+    {"negative-damping",
+     // TRANSLATORS: room 33
+     N_("smorzamento negativo"),
+     "Negative damping: mu = -0.2 N*s/m feeds the motion instead of taking from it:\n"
+     "each swing is wider than the one before, by exp(0.1 t). A mu at or below\n"
+     "-2*m*w0 of the series (-5.16 here) is refused by F3 and F4.\n",
+     {"10", "20", "1", "1", "0.2", "0.6", "2", "1", "-0.2"}},
+};
+
+namespace {
+
+// mu of a lesson that names none: 2 sqrt(ks m) with the model's own ks, which the
+// regime card and the regime decision use, as the number field would store its
+// shortest text.
+std::string critical_mu_text(const parameter_set& P) {
+    const model_class M = compute_model(P);
+    const double muc = 2 * std::sqrt(static_cast<double>(M.ks) * static_cast<double>(P.m));
+    return prepared::exact_decimal(static_cast<float>(muc));
+}
+
+// The text each parameter is typed as: a null one is computed from those before it.
+std::string value_text(std::size_t lesson, std::size_t row, const parameter_set& so_far) {
+    const char* v = ready_lessons[lesson].values[row];
+    return v != nullptr ? std::string(v) : critical_mu_text(so_far);
+}
+
+}  // namespace
+
+parameter_set lesson_set(std::size_t i) {
+    parameter_set P;
+    for (std::size_t r = 0; r < parameter_count; ++r) {
+        const std::string text = value_text(i, r, P);
+        field_number(text.c_str(), &(P.*parameter_rows[r].value));
+    }
+    return P;
+}
+
+std::string lesson_file_text(std::size_t i) {
+    const ready_lesson& l = ready_lessons[i];
+    std::string out = "# ZEFRA: a ready lesson, " + std::to_string(i + 1) + " of " +
+                      std::to_string(ready_lesson_count) + " (also in F2: P, then " +
+                      std::to_string(i + 1) + ").\n";
+    for (const char* c = l.about; *c != '\0';) {
+        const char* end = c;
+        while (*end != '\n' && *end != '\0') ++end;
+        out += "# " + std::string(c, end) + "\n";
+        c = *end == '\n' ? end + 1 : end;
+    }
+    out += "# Open it with:  zefra --params examples/" + std::string(l.file) + ".zefra\n";
+    parameter_set P;
+    for (std::size_t r = 0; r < parameter_count; ++r) {
+        const std::string text = value_text(i, r, P);
+        field_number(text.c_str(), &(P.*parameter_rows[r].value));
+        std::string line = std::string(parameter_rows[r].name) + " = " + text;
+        line.resize(line.size() < 13 ? 13 : line.size(), ' ');
+        out += line + "# " + parameter_rows[r].unit + "\n";
+    }
+    return out;
+}
+
+namespace {
+
+// The list's window stands above the F2 dialog (y 200 on), over none of its lines:
+// x 200..550, y 40..170. Its lines are console rows 5 to 10 (y 64..159) from column
+// 30 (x 232); the arrow at x 530 (its box x 520..535) leaves the words 33 cells
+// after the digit and two blanks.
+constexpr int list_x0 = 200, list_y0 = 40, list_x1 = 550, list_y1 = 170;
+constexpr int first_row = 5, text_column = 30;
+constexpr int arrow_x = list_x1 - 20;
+
+int row_y(int i) { return (first_row + i - 1) * 16 + 8; }   // the middle of its cell
+
+[[noreturn]] void no_heap() { out_of_memory("the list of ready lessons"); }
+
+const char* list_prompt() {
+    // TRANSLATORS: room 78 (the menu bar from x 10, while F2's list of lessons is open)
+    return tr("[UP/DOWN] o 1-6 per scegliere.  [RETURN] per caricare.  [ESC] per tornare.");
+}
+
+}  // namespace
+
+int choose_lesson() {
+    const int count = static_cast<int>(ready_lesson_count);
+    screen_class screen;
+    screen.save();
+
+    // The dialog's taps give way to the list's while it is open.
+    plat::clear_tap_areas(0, 17, 639, 479);
+    clear_menu_bar();
+    menu_prompt(list_prompt());
+
+    int chosen = 0;
+    int result = -1;
+    {
+        // TRANSLATORS: room 39 (the title bar of the 350-pixel list of lessons in F2)
+        const char* const title = tr("LEZIONI PRONTE");
+        std::unique_ptr<open_win> list(new (std::nothrow) open_win(list_x0, list_y0, list_x1, list_y1, title));
+        if (list == nullptr) no_heap();
+        for (int i = 0; i < count; ++i) {
+            plat::gotoxy(text_column, first_row + i);
+            plat::printf("%d  %s", i + 1, tr(ready_lessons[i].name));
+            plat::tap_area(list_x0, (first_row + i - 1) * 16, list_x1, (first_row + i) * 16 - 1,
+                           plat::key::tapped + i);
+        }
+        std::unique_ptr<arrow_class> ar(new (std::nothrow) arrow_class(arrow_x, row_y(0)));
+        if (ar == nullptr) no_heap();
+
+        for (;;) {
+            const int a1 = plat::getch();
+            if (a1 >= plat::key::tapped && a1 < plat::key::tapped + count) {
+                result = a1 - plat::key::tapped;
+                break;
+            }
+            if (a1 >= '1' && a1 < '1' + count) {
+                result = a1 - '1';
+                break;
+            }
+            if (a1 == plat::key::enter) {
+                result = chosen;
+                break;
+            }
+            if (a1 == plat::key::esc) break;
+            if (a1 == plat::key::extended) {
+                const int a2 = plat::getch();
+                const int to = a2 == plat::ext::up ? chosen - 1 : a2 == plat::ext::down ? chosen + 1 : chosen;
+                if (to < 0 || to >= count) {
+                    beep();
+                } else if (to != chosen) {
+                    chosen = to;
+                    ar->move(arrow_x, row_y(chosen));
+                }
+            }
+            // Any other key: nothing.
+        }
+    }
+    screen.restore();
+    plat::clear_tap_areas(0, 0, 639, 479);
+    return result;
+}
+
+}  // namespace zefra
