@@ -122,6 +122,7 @@ install(FILES ${zefra_help_names} DESTINATION ${CMAKE_INSTALL_DATADIR}/zefra)
 install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Lessons prepared in advance: zefra --params .../examples/critical.zefra
 install(FILES examples/critical.zefra examples/overdamped.zefra examples/underdamped.zefra
+              examples/undamped.zefra examples/strong-overdamping.zefra examples/negative-damping.zefra
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${zefra_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET zefra)

@@ -55,7 +55,7 @@ const ready_lesson ready_lessons[ready_lesson_count] = {
     {"strong-overdamping",
      // TRANSLATORS: room 33
      N_("forte sovrasmorzamento"),
-     "Strong overdamping: mu = 50 N*s/m, ten times the series' critical damping:\n"
+     "Strong overdamping: mu = 50 N*s/m, nearly ten times the series' critical damping:\n"
      "the series mass needs some 7.5 s (its slow time constant) to come most of\n"
      "the way to rest, the stiffer parallel one some 1.7 s.\n",
      {"10", "20", "1", "0", "0", "0.6", "2", "1", "50"}},
@@ -65,7 +65,7 @@ const ready_lesson ready_lessons[ready_lesson_count] = {
      "Negative damping: mu = -0.2 N*s/m feeds the motion instead of taking from it:\n"
      "each swing is wider than the one before, by exp(0.1 t). A mu at or below\n"
      "-2*m*w0 of the series (-5.16 here) is refused by F3 and F4.\n",
-     {"10", "20", "1", "1", "0.2", "0.6", "2", "1", "-0.2"}},
+     {"10", "20", "1", "1", "0.2", "1", "2", "1", "-0.2"}},
 };
 
 namespace {
