@@ -44,7 +44,10 @@ expected=(
     share/man/man1/zefra87.1.gz
     share/doc/zefra/copyright
     share/doc/zefra/examples/critical.zefra
+    share/doc/zefra/examples/negative-damping.zefra
     share/doc/zefra/examples/overdamped.zefra
+    share/doc/zefra/examples/strong-overdamping.zefra
+    share/doc/zefra/examples/undamped.zefra
     share/doc/zefra/examples/underdamped.zefra
     share/zefra/zefra.hlp
     share/zefra/zefra-en.hlp
