@@ -25,9 +25,9 @@ const char* const title_lines[] = {
     // TRANSLATORS: room 29
     N_("in serie e in parallelo:"),
     // TRANSLATORS: room 29
-    N_("moto esatto e quattro grafici"),
+    N_("moto esatto e cinque grafici"),
     // TRANSLATORS: room 29
-    N_("Tasti: F1-F4 ed ESC."),
+    N_("Tasti: F1-F5 ed ESC."),
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "shell/zefra_main.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,30 @@ void clear_and_park(main_windows& w) {
     w.simul->parq_win();
 }
 
-// Esc at the menu: only a lower-case "s" confirms.
+// The letter a question names first in its brackets, its key for yes: s in
+// "[s/n]", y in "[y = yes / n = no]"; s where the brackets begin with no letter.
+int yes_letter(const char* question) {
+    const char* p = std::strchr(question, '[');
+    if (p == nullptr) return 's';
+    ++p;
+    while (*p == ' ') ++p;
+    const bool alone = p[0] != '\0' && (p[1] == ' ' || p[1] == '/' || p[1] == ']');
+    return alone && std::isalpha(static_cast<unsigned char>(p[0])) ? p[0] : 's';
+}
+
+// Esc at the menu. A lower-case "s" confirms in every language, the capital S
+// never; where the question names another letter for yes (English y), that
+// letter confirms too, in either case.
 bool exit_confirmed() {
     clear_menu_bar();
-    // TRANSLATORS: room 78 (the menu bar from x 10; s stays the key that confirms)
-    menu_prompt(tr("Confermi uscita [s/n] ?"));
-    return plat::getch() == 's';
+    // TRANSLATORS: room 78 (the menu bar from x 10; the letter first in the brackets
+    // is the key for yes, in either case: "s" confirms in every language besides it)
+    const char* const question = tr("Confermi uscita [s/n] ?");
+    menu_prompt(question);
+    const int key = plat::getch();
+    const int yes = std::tolower(yes_letter(question));
+    if (key == 's') return true;
+    return yes != 's' && (key == yes || key == std::toupper(yes));
 }
 
 // No place holds the help as a readable file: the text screen says so, and where

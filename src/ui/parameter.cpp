@@ -38,11 +38,12 @@ constexpr int line_cells = (550 - 80 - 10 - 232) / 8;
 
 void print_line(open_win& qwin, const parameter_set& P, const parameter_line& l) {
     const std::string unit = " " + bracketed_unit(l.which);
-    const int room = line_cells - static_cast<int>(std::strlen(l.editor_label) + unit.size());
+    const char* const label = tr(l.editor_label);
+    const int room = line_cells - static_cast<int>(std::strlen(label) + unit.size());
     const float value = P.*row_of(l.which).value;
     const std::string number = fitted_number(static_cast<double>(value), 0, 6, room);
     qwin.pos(10, l.editor_y);
-    plat::printf("%s%s%s", l.editor_label, number.c_str(), unit.c_str());
+    plat::printf("%s%s%s", label, number.c_str(), unit.c_str());
 }
 
 // Column 30 starts at x 232 and the dialog's frame at x 549, so 39 cells

@@ -13,10 +13,16 @@ const parameter_line parameter_lines[parameter_count] = {
     {parameter_name::k2, "k2", 20, "k2   = ", N_("Nuova k2: "), 5},
     // TRANSLATORS: room 12
     {parameter_name::m, "m", 35, "m    = ", N_("Nuova m: "), 6},
-    // TRANSLATORS: room 12
-    {parameter_name::X0s, "X0s", 45, "Xs0 = ", N_("Nuova X0s: "), 13},
-    // TRANSLATORS: room 12
-    {parameter_name::X0p, "X0p", 55, "Xp0 = ", N_("Nuova X0p: "), 14},
+    {parameter_name::X0s, "X0s", 45,
+     // TRANSLATORS: room 6 (the F2 line of the series' initial extension, before its value)
+     N_("Xs0 = "),
+     // TRANSLATORS: room 12
+     N_("Nuova X0s: "), 13},
+    {parameter_name::X0p, "X0p", 55,
+     // TRANSLATORS: room 6 (the F2 line of the parallel's initial extension)
+     N_("Xp0 = "),
+     // TRANSLATORS: room 12
+     N_("Nuova X0p: "), 14},
     // TRANSLATORS: room 12
     {parameter_name::Xu, "Xu", 65, "Xu   = ", N_("Nuova Xu: "), 0},
     // TRANSLATORS: room 12

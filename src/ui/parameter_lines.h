@@ -14,7 +14,7 @@ struct parameter_line {
     parameter_name which;
     const char* shown;            // code page 437, as the refusals print it: "X0s", "\xE6"
     std::int16_t editor_y;        // the F2 dialog's line, window point (10, y)
-    const char* editor_label;     // before its "%f" value: "k1   = "
+    const char* editor_label;     // before its "%f" value: "k1   = "; N_() where a language names it otherwise
     const char* prompt;           // N_(): the F2 prompt's words, 12 columns
     int data_row;                 // console row in the data window; 0 where not shown
 };

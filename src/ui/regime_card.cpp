@@ -35,10 +35,17 @@ void value_text(char (&out)[32], double v, bool applies = true) {
     else std::snprintf(out, sizeof out, "---");
 }
 
-const char* regime_text(damping_regime r) {
+// With no damping at all (mu = 0) the Italian card keeps its underdamped word; a
+// language whose textbooks say "undamped" there has an entry of its own.
+const char* regime_text(damping_regime r, bool undamped) {
     switch (r) {
-    // TRANSLATORS: room 19 (a value column of the F5 card, x 400 to its frame)
-    case damping_regime::under: return tr("sottosmorzato");
+    case damping_regime::under:
+        // TRANSLATORS: room 19 (a value column of the F5 card, x 400 to its frame:
+        // the regime when mu = 0, undamped; the Italian word is the underdamped one
+        // with a blank after it, which the card does not show)
+        if (undamped) return tr("sottosmorzato ");
+        // TRANSLATORS: room 19 (a value column of the F5 card, x 400 to its frame)
+        return tr("sottosmorzato");
     // TRANSLATORS: room 19
     case damping_regime::critical: return tr("critico");
     // TRANSLATORS: room 19
@@ -79,9 +86,10 @@ void draw_card(open_win& card, const parameter_set& P) {
 
     char a[32], b[32];
     // The labels have 19 columns, a blank before the units at x 176.
+    const bool undamped = P.mu == 0.0f;
     // TRANSLATORS: room 19 (a label of the F5 card)
-    print_row(card, 0, tr("regime"), "", regime_text(s.regime), regime_text(p.regime),
-              plat::YELLOW);
+    print_row(card, 0, tr("regime"), "", regime_text(s.regime, undamped),
+              regime_text(p.regime, undamped), plat::YELLOW);
     value_text(a, s.k), value_text(b, p.k);
     print_row(card, 1, "k", "[N/m]", a, b);
     value_text(a, s.w0), value_text(b, p.w0);

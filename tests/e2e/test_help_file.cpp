@@ -191,7 +191,7 @@ const help_text help_texts[] = {
      "Premere un tasto qualsiasi per tornare al programma"},
     {"zefra-en.hlp",
      {"WHAT IT SIMULATES", "THE PHYSICS", "THE MAIN MENU", "F2 - PARAMETERS", "F3 - SIMULATION",
-      "F4 - GRAPHS", "F5 - REGIME OF THE SYSTEMS", "THE DATA WINDOW", "THE UNITS",
+      "F4 - GRAPHS", "F5 - THE DAMPING CARD", "THE DATA WINDOW", "THE UNITS",
       "THE PROGRAM WINDOW", "THIS HELP"},
      "Press any key to return to the program"},
 };

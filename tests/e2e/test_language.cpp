@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -309,7 +310,7 @@ TEST(Language, ThePageNamesEveryItemOfItsAddressItDidNotUse) {
     EXPECT_EQ(P.mu, 0.4f);
     // An unknown language, said on the same line; the set is still taken.
     problems = {{zefra::prepared::address_problem::unknown_language, "lang", "xx"}};
-    EXPECT_EQ(zefra::address_message(problems), "Address parameters not used: lang: \"xx\" is not a language of ZEFRA (it, en).");
+    EXPECT_EQ(zefra::address_message(problems), "Address parameters not used: lang: \"xx\" is not a ZEFRA language (it, en).");
     // Many problems: the first twelve named, the rest counted.
     std::string many;
     for (int i = 0; i < 20; ++i) many += "&z" + std::to_string(i) + "=1";
@@ -322,7 +323,7 @@ TEST(Language, ThePageNamesEveryItemOfItsAddressItDidNotUse) {
     zefra::prepared::problem p;
     p.line = 3;
     p.name = "k2";
-    EXPECT_EQ(zefra::picture_message("lesson\x07.txt", p), "\"lesson\\x07.txt\": no set of ZEFRA to open (line 3, k2)");
+    EXPECT_EQ(zefra::picture_message("lesson\x07.txt", p), "\"lesson\\x07.txt\": no ZEFRA set to open (line 3, k2)");
     ASSERT_TRUE(zefra::choose_language("it"));
     EXPECT_EQ(zefra::picture_message("shot.png", zefra::prepared::problem{}), "\"shot.png\": nessun insieme di ZEFRA da aprire");
 }
@@ -443,4 +444,114 @@ TEST(CatalogCheck, TheProgramsCatalogsFailOnALongerText) {
     EXPECT_NE(said.find("\"HELP AND MANUAL.\" (for \"AIUTO.\") needs 16 columns, its room is 8"),
               std::string::npos)
         << said;
+}
+
+namespace {
+
+// The English texts as a reader meets them: every msgstr of po/en.po, one a line,
+// with the catalog's escapes undone.
+std::string english_catalog_texts() {
+    std::istringstream in(read_text(source_dir + "/po/en.po"));
+    std::string texts;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("msgstr \"", 0) != 0) continue;
+        const std::string quoted = line.substr(8, line.size() - 9);
+        for (std::size_t i = 0; i < quoted.size(); ++i) {
+            if (quoted[i] == '\\' && i + 1 < quoted.size()) ++i;
+            texts += quoted[i];
+        }
+        texts += '\n';
+    }
+    return texts;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+// The English screens and help as an English-speaking class reads them: one name for
+// each quantity, the textbook's words, and none of the words carried over from the
+// Italian (the first column says where each term must stand).
+TEST(Glossary, EnglishTextsSayTheTextbooksWords) {
+    const std::string catalog = english_catalog_texts();
+    const std::string help = read_text(source_dir + "/zefra-en.hlp");
+    const std::string italian_help = read_text(source_dir + "/zefra.hlp");
+    ASSERT_NE(catalog.find("HELP."), std::string::npos);
+    ASSERT_NE(help.find("THE PHYSICS"), std::string::npos);
+    enum where { on_screen, in_help, in_italian_help };
+    const struct {
+        where in;
+        const char* term;
+    } required[] = {
+        {on_screen, "Exit? [y = yes / n = no]"},
+        {on_screen, "POSITION-TIME GRAPH"},
+        {on_screen, "VELOCITY-TIME GRAPH"},
+        {on_screen, "ENERGY-TIME GRAPH"},
+        {on_screen, "PHASE PORTRAIT"},
+        {on_screen, "Phase portrait"},
+        {on_screen, "GRAPHS\n"},
+        {on_screen, "DAMPING OF THE TWO SYSTEMS"},
+        {on_screen, "critically damped"},
+        {on_screen, "undamped"},
+        {on_screen, "alpha (damped w)"},
+        {on_screen, "MOTION TOO LARGE FOR THE SCALE"},
+        {on_screen, "ADJUSTED"},
+        {on_screen, "values calculated\nfrom the parameters you set"},
+        {on_screen, "K kinetic"},
+        {on_screen, "U potential"},
+        {on_screen, "Q dissipated"},
+        {on_screen, "E0 (t = 0)"},
+        {on_screen, "ZEFRA set"},
+        {on_screen, "ZEFRA language"},
+        {on_screen, "five graphs"},
+        {on_screen, "F1-F5"},
+        {on_screen, "X0s = "},
+        {on_screen, "New X0s: "},
+        {in_help, "Exit? [y = yes / n = no]"},
+        {in_help, "x_eq = m·g / k"},
+        {in_help, "peak-to-peak"},
+        {in_help, "damping coefficient"},
+        {in_help, "damping rate"},
+        {in_help, "decay constant"},
+        {in_help, "w0 = √(k/m)"},
+        {in_help, "critically damped"},
+        {in_help, "undamped when µ = 0"},
+        {in_help, "damped\nangular frequency"},
+        {in_help, "phase portrait"},
+        {in_help, "position-time graph"},
+        {in_help, "initial extension"},
+        {in_help, "gravitational"},
+        {in_help, "DAMPING OF THE TWO SYSTEMS"},
+        {in_help, "MOTION TOO LARGE FOR THE SCALE"},
+        {in_help, "E0 at t = 0"},
+        {in_help, ".csv"},
+        {in_italian_help, ".csv"},
+    };
+    for (const auto& r : required) {
+        const std::string& text = r.in == on_screen ? catalog : r.in == in_help ? help : italian_help;
+        EXPECT_NE(text.find(r.term), std::string::npos)
+            << (r.in == on_screen ? "po/en.po" : r.in == in_help ? "zefra-en.hlp" : "zefra.hlp")
+            << " lacks \"" << r.term << "\"";
+    }
+    // Italianisms, other names for a quantity named above, and the old typos; in
+    // either case, over the catalog and the help alike.
+    const char* const unwanted[] = {
+        "elongation", "alfa", "phase diagram", "height energy", "GRAPHICAL PROCESSING",
+        "REGIME OF", "ADAPTED", "UNSUITABLE", "U stored", "E0 at the start", "set of ZEFRA",
+        "language of ZEFRA", "full excursion", "excursion of the velocity",
+        "Xs0", "Xp0", "A = m", "(x - A)", "Confirm exit", "[s/n]", "[s = yes", "w = √", "·w)",
+        "the damping eps", "µ    damping [", "calculations on the data", "just different",
+        "three bars a system", "four graphs", "F1-F4", "critical\n", "series.\n",
+        "TIME GRAPH OF THE", "Graph of x", "Graph of v", "Graph of the", " ?",
+    };
+    for (const char* u : unwanted) {
+        EXPECT_EQ(lower(catalog).find(lower(u)), std::string::npos) << "po/en.po says \"" << u << "\"";
+        EXPECT_EQ(lower(help).find(lower(u)), std::string::npos) << "zefra-en.hlp says \"" << u << "\"";
+    }
+    // The help's "F1 HELP. ... ESC EXIT." leaves labels out; on the screens an
+    // ellipsis follows its word.
+    EXPECT_EQ(catalog.find(" ..."), std::string::npos);
 }

@@ -138,9 +138,9 @@ TEST(PointerRuns, EveryButtonIsItsKey) {
         {{"Space", "Esc"}, {"click:146,8"}, {"s"}},
         {{"Space", "Esc"}, {"click:172,8"}, {"n"}},
         {{"Space", "Esc"}, {"click:300,300"}, {"Space"}},
-        // In English the question reads "[s = yes / n = no]": each part's first word.
-        {{"--lang", "en", "Space", "Esc"}, {"click:120,8"}, {"s"}},
-        {{"--lang", "en", "Space", "Esc"}, {"click:200,8"}, {"n"}},
+        // In English the question reads "Exit? [y = yes / n = no]": each part's first word.
+        {{"--lang", "en", "Space", "Esc"}, {"click:100,8"}, {"y"}},
+        {{"--lang", "en", "Space", "Esc"}, {"click:170,8"}, {"n"}},
         // F1: a tap pages on, the last page's tap goes back.
         {{"Space", "F1"}, {"click:300,300"}, {"Space"}},
         {{"Space", "F1", "Space", "Space", "Space", "Space", "Space", "Space", "Space", "Space"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -77,22 +78,29 @@ TEST_F(Shell, MainScreenAfterTheTitle) {
     EXPECT_EQ(m.at(200, 479), 7);   // the bottom edges at y 480 show their upper row
 }
 
-TEST_F(Shell, ExitOnlyOnLowerCaseS) {
+// Italian: only a lower-case "s" confirms. English: "y" and "Y" as the question
+// says, and the Italian "s" still; its capital S no more than in Italian.
+TEST_F(Shell, ExitOnTheKeysOfItsLanguage) {
     struct answer {
+        const char* lang;
         std::vector<std::string> keys;
         bool ends;
     };
     const answer answers[] = {
-        {{"s"}, true},  {{"S"}, false},    {{"n"}, false},
-        {{"Enter"}, false}, {{"F5"}, false}, {{"Down"}, false},
+        {"it", {"s"}, true},      {"it", {"S"}, false},     {"it", {"n"}, false},
+        {"it", {"y"}, false},     {"it", {"Y"}, false},     {"it", {"Enter"}, false},
+        {"it", {"F5"}, false},    {"it", {"Down"}, false},  {"en", {"y"}, true},
+        {"en", {"Y"}, true},      {"en", {"s"}, true},      {"en", {"S"}, false},
+        {"en", {"n"}, false},     {"en", {"N"}, false},     {"en", {"Enter"}, false},
+        {"en", {"Down"}, false},
     };
     for (const answer& a : answers) {
-        std::vector<std::string> tokens = {"Space", "snap:main.png", "Esc"};
+        std::vector<std::string> tokens = {"--lang", a.lang, "Space", "snap:main.png", "Esc"};
         tokens.insert(tokens.end(), a.keys.begin(), a.keys.end());
         tokens.push_back("snap:after.png");
         ::unlink((dir + "/after.png").c_str());
         run_result r = run(tokens);
-        SCOPED_TRACE(a.keys[0]);
+        SCOPED_TRACE(std::string(a.lang) + " " + a.keys[0]);
         EXPECT_EQ(r.status, 0);
         ASSERT_FALSE(r.log.empty());
         EXPECT_EQ(r.log.back().substr(r.log.back().find(' ') + 1), "exit 0");
@@ -102,6 +110,44 @@ TEST_F(Shell, ExitOnlyOnLowerCaseS) {
             // Back at the menu, with the bar redrawn over the question.
             ASSERT_TRUE(exists("after.png"));
             EXPECT_TRUE(same_pixels(snap("main.png"), snap("after.png")));
+        }
+    }
+}
+
+// Random answers to the question, in both languages: the run ends at the first
+// answer that confirms and at no other, every refusal leaving the menu as it was.
+TEST_F(Shell, ExitEndsAtTheFirstConfirmingAnswer) {
+    const std::vector<std::string> pool = {"s", "S", "y", "Y", "n", "N", "Enter", "Space",
+                                           "Esc", "F5", "Down", "q", "1", "x"};
+    std::mt19937 random(20270105u);
+    for (const char* lang : {"it", "en"}) {
+        const bool english = std::string(lang) == "en";
+        for (int round = 0; round < 6; ++round) {
+            std::vector<std::string> answers;
+            const int count = 1 + static_cast<int>(random() % 6);
+            for (int i = 0; i < count; ++i) answers.push_back(pool[random() % pool.size()]);
+            std::vector<std::string> tokens = {"--lang", lang, "Space", "snap:main.png"};
+            int first_yes = count;   // the answer the run must end at; count: none
+            for (int i = 0; i < count; ++i) {
+                const std::string& k = answers[i];
+                const bool yes = k == "s" || (english && (k == "y" || k == "Y"));
+                if (yes && first_yes == count) first_yes = i;
+                tokens.insert(tokens.end(), {"Esc", k, "snap:after" + std::to_string(i) + ".png"});
+            }
+            std::string trace = lang;
+            for (const std::string& k : answers) trace += " " + k;
+            SCOPED_TRACE(trace);
+            for (int i = 0; i < count; ++i) ::unlink((dir + "/after" + std::to_string(i) + ".png").c_str());
+            const run_result r = run(tokens);
+            EXPECT_EQ(r.status, 0);
+            const image main = snap("main.png");
+            for (int i = 0; i < count; ++i) {
+                const std::string name = "after" + std::to_string(i) + ".png";
+                ASSERT_EQ(exists(name), i < first_yes) << name;
+                if (i < first_yes) {
+                    EXPECT_TRUE(same_pixels(main, snap(name))) << name;
+                }
+            }
         }
     }
 }
