@@ -305,6 +305,9 @@ TEST_F(MeasuringTest, FewerThanTwoMaximaOrNoneSayNotMeasurable) {
         // 1.4 s of plot: one maximum of each system (at Ts / 2 = 1.22 s, Tp / 2 = 0.57 s).
         {"Tu 0.1", damped(0, 10, 20, 1, 0.1f), "2.433", "1.147"},
         {"overdamped", damped(20), "---", "---"},
+        // A sample a second: 2.5 and 1.2 samples a period, whose maxima alias periods
+        // of several seconds.
+        {"Tu 100", damped(1, 10, 20, 1, 100), "2.480", "1.152"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(run(c.p, {"1", "Right", "Space"}));
@@ -313,6 +316,40 @@ TEST_F(MeasuringTest, FewerThanTwoMaximaOrNoneSayNotMeasurable) {
         EXPECT_TRUE(text_at(140, 135, "non misurabile", WHITE)) << c.what;
         EXPECT_TRUE(text_at(268, 135, c.Td_parallel, WHITE)) << c.what;
     }
+}
+
+// Six samples a period at least, each system on its own: at 0.3 s a sample the
+// series period of 2.48 s spans 8, measured within a sample; the parallel 1.152 s
+// spans 3.8, and nothing of it is measured or ringed.
+TEST_F(MeasuringTest, APeriodOfTooFewSamplesIsNotMeasured) {
+    const parameter_set p = damped(1, 10, 20, 1, 30);
+    ASSERT_TRUE(run(p, {"1", "Right", "Space"}));
+    EXPECT_TRUE(text_at(268, 124, "2.480", WHITE));
+    EXPECT_FALSE(text_at(140, 124, "non misurabile", WHITE));
+    EXPECT_TRUE(text_at(140, 135, "non misurabile", WHITE));
+    EXPECT_TRUE(text_at(268, 135, "1.152", WHITE));
+    int light_green = 0;   // the parallel maxima's rings
+    for (int y = 34; y <= 477; ++y)
+        for (int x = 4; x <= 635; ++x) light_green += plat::getpixel(x, y) == 10;
+    EXPECT_EQ(light_green, 0);
+    const system_samples s = series_of(samples_of(p), false);
+    const measured_oscillation m = measure_oscillation(s.t, s.x, compute_model(p).As);
+    ASSERT_TRUE(m.measurable);
+    EXPECT_NEAR(m.period, 2.480, 0.3);
+    EXPECT_TRUE(text_at(140, 124, printed("%.3f", m.period), WHITE));
+}
+
+TEST(MeasuredPeriod, SixSamplesAPeriodAtLeast) {
+    const struct {
+        double period, dt;
+        bool resolved;
+    } cases[] = {
+        {1.152, 1, false},  {6, 1, true},       {5.999, 1, false}, {1.25, 0.2, true},
+        {1.15, 0.2, false}, {2.4, 0.01, true},  {1, 0, false},     {1, -0.1, false},
+        {NAN, 0.01, false}, {INFINITY, 0.01, false}, {1, NAN, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(period_resolved(c.period, c.dt), c.resolved) << c.period << " s at " << c.dt << " s";
 }
 
 }  // namespace
