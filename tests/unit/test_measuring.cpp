@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,16 +186,64 @@ TEST(Readout, ItemsTooManyForOneLineGoOnTwo) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "t = 13.990 s  Ks = 12.2500 J  Us = 12.2500 J  Qs = 12.2500 J  Kp = 12.2500 J");
     EXPECT_EQ(lines[1], "Up = 12.2500 J  Qp = 12.2500 J");
-    // Values too wide for their ten characters take the exponent form; whatever the
-    // values, each line stays within its room.
+    // Values too wide for their ten characters take the exponent form; the three
+    // items left for the second line all go on it.
     const std::vector<std::string> wide = readout_lines(v, 0);
     ASSERT_EQ(wide.size(), 2u);
     EXPECT_EQ(wide[0], "t = 0.000 s  Ks = -1.235e+04 J  Us = -1.235e+04 J  Qs = -1.235e+04 J");
-    EXPECT_LE(wide[1].size(), 49u) << wide[1];
+    EXPECT_EQ(wide[1], "Kp = -1.235e+04 J  Up = -1.235e+04 J  Qp = -1.235e+04 J");
     // A value that is no number, and one series short of samples, show dashes.
     v.series = {{"xs", "m", {NAN, 1}}, {"xp", "m", {}}};
     EXPECT_EQ(readout_lines(v, 0), std::vector<std::string>{"t = 0.000 s   xs = --- m   xp = --- m"});
     EXPECT_TRUE(readout_lines(v, 2).empty());
+}
+
+// Graph 5's seven items at every size, from ten thousandths to 16-bit saturation,
+// negative, no number: two lines of the whole width at most, every item whole.
+TEST(Readout, SevenItemsOfAnySizeFitTwoWholeLines) {
+    std::mt19937 rng(40);
+    const char* const labels[] = {"Ks", "Us", "Qs", "Kp", "Up", "Qp"};
+    for (int round = 0; round < 500; ++round) {
+        const auto any = [&rng] {
+            if (rng() % 10 == 0) return NAN;
+            const float v = std::ldexp(static_cast<float>(rng() % 10000) / 1000, static_cast<int>(rng() % 80) - 40);
+            return rng() % 2 ? -v : v;
+        };
+        cursor_view v;
+        v.t = {std::fabs(any())};
+        for (const char* label : labels) v.series.push_back({label, "J", {any()}});
+        const std::vector<std::string> lines = readout_lines(v, 0);
+        ASSERT_GE(lines.size(), 1u);
+        ASSERT_LE(lines.size(), 2u);
+        std::string all;
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), 78u) << line;
+            all += line + "  ";
+        }
+        for (const char* label : labels) {
+            const std::size_t at = all.find(std::string(label) + " = ");
+            ASSERT_NE(at, std::string::npos) << all;
+            EXPECT_NE(all.find(" J", at), std::string::npos) << all;
+        }
+    }
+}
+
+// On the screen both lines stand above the graph's title, clear of the plot and of the
+// key's box: for a stiff light mass whose energy grows, at the last sample of 14 000 s.
+TEST_F(MeasuringTest, EnergyReadoutAboveTheTitle) {
+    parameter_set p = damped(-0.1f, 1000000, 20, 0.001f, 1000);
+    ASSERT_TRUE(run(p, {"5", "End", "Space"}));
+    int upper = 0, lower = 0, below = 0;
+    for (int y = 34; y <= 69; ++y)
+        for (int x = 4; x <= 635; ++x) {
+            if (plat::getpixel(x, y) != LIGHTCYAN) continue;
+            if (y <= 41) ++upper;
+            else if (y <= 49) ++lower;
+            else ++below;
+        }
+    EXPECT_GT(upper, 0);
+    EXPECT_GT(lower, 0);
+    EXPECT_EQ(below, 0) << "the readout reaches the title's rows or the plot's";
 }
 
 // The cursor put back leaves the graph as it was: the screen with the cursor come to
