@@ -50,6 +50,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
     const bool energy = g == graph_kind::energy;
     const starting_energy E0 = energy ? starting_energy_of(M, p) : starting_energy{0, 0};
     const energy_scale scale = energy_scale_of(E0);
+    energy_pens pens;
     for (int i = 1; i <= static_cast<int>(samples.size()); ++i) {
         const traced_sample& s = samples[static_cast<std::size_t>(i - 1)];
         const std::int16_t Dl1si = s.Dl1si, Dlpi = s.Dlpi, vsi = s.vsi, vpi = s.vpi, ti = s.ti;
@@ -78,7 +79,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
             phase_time_sample(box, f, i, ti, Dl1si, vsi, Dlpi, vpi);
             break;
         case graph_kind::energy:
-            energy_sample(f, scale, i, ti, energies_at(M, p, E0, s.t));
+            energy_sample(f, scale, pens, ti, energies_at(M, p, E0, s.t));
             break;
         }
     }

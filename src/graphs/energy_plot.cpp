@@ -1,6 +1,8 @@
 #include "graphs/energy_plot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "drawings/pixel.h"
@@ -18,32 +20,82 @@ constexpr int zero_y = 430;        // the energy 0
 constexpr int E0_y = 190;          // the larger E0
 constexpr int top_y = energy_top_y, bottom_y = energy_bottom_y;
 
-// The strokes go by the sample's number, 100 samples a square of 40 pixels: U dashes
-// of 8 pixels with gaps of 8, Q a dot every 8 pixels. Told apart without colour, so
-// that the two systems keep the red and green of every graph, and on a grey print too.
-bool dashed_on(int i) { return i % 40 < 20; }
-bool dotted_on(int i) { return i % 20 == 0; }
-
-void plot_energy(int x, double joules, const energy_scale& s, int colour) {
-    const std::int16_t up = to_pixel(joules * s.pix_per_joule);
-    // Within the grid, y 70 to 470; a value beyond 16 bits saturates and stays out.
-    if (up > zero_y - top_y || up < zero_y - bottom_y) return;
-    plot_dot(x, zero_y - up, colour);
+// Rounds num / den to the nearest whole, halves away from zero; den > 0.
+long long rounded_quotient(long long num, long long den) {
+    return num >= 0 ? (2 * num + den) / (2 * den) : -((2 * -num + den) / (2 * den));
 }
 
-void plot_system(int x, int i, const energy_scale& s, const energy_parts& e, int colour) {
-    plot_energy(x, e.K, s, colour);
-    if (dashed_on(i)) plot_energy(x, e.U, s, colour);
-    if (dotted_on(i)) plot_energy(x, e.Q, s, colour);
+// The pixels of the line from (x0,y0), itself left out, to (x1,y1), in that order, as
+// far as they lie within the grid's rows: one a step along the longer of the two
+// spans, the other coordinate rounded to the nearest pixel. A point beyond 16 bits
+// costs no steps outside the rows.
+template <class Visit>
+void walk_line(int x0, int y0, int x1, int y1, Visit visit) {
+    const long long dx = x1 - x0, dy = y1 - y0;
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    long long first = 1, last = n;
+    if (n > 0 && std::llabs(dy) == n) {
+        // A steep line moves one row a step: the steps from row top_y to row bottom_y.
+        const long long to_top = dy > 0 ? top_y - y0 : y0 - top_y;
+        const long long to_bottom = dy > 0 ? bottom_y - y0 : y0 - bottom_y;
+        first = std::max(first, std::min(to_top, to_bottom));
+        last = std::min(last, std::max(to_top, to_bottom));
+    }
+    for (long long k = first; k <= last; ++k) {
+        const int x = x0 + static_cast<int>(rounded_quotient(k * dx, n));
+        const int y = y0 + static_cast<int>(rounded_quotient(k * dy, n));
+        if (y >= top_y && y <= bottom_y) visit(x, y);
+    }
+}
+
+void curve_system(energy_pen (&pens)[3], int x, const energy_scale& s, const energy_parts& e,
+                  int colour) {
+    energy_curve_to(pens[0], energy_stroke::solid, x, e.K, s, colour);
+    energy_curve_to(pens[1], energy_stroke::dashed, x, e.U, s, colour);
+    energy_curve_to(pens[2], energy_stroke::dotted, x, e.Q, s, colour);
 }
 
 // A sample of each stroke in the key, 50 pixels from x.
-void legend_stroke(int x, int y, bool (*on)(int)) {
-    for (int i = 0; i < 125; ++i)
-        if (on(i)) plot_dot(x + i * 2 / 5, y, plat::WHITE);
+void legend_stroke(int x, int y, energy_stroke k) {
+    for (int n = 0; n < 50; ++n)
+        if (stroke_on(k, n)) plot_dot(x + n, y, plat::WHITE);
 }
 
 }  // namespace
+
+// Told apart without colour, so that the two systems keep the red and green of every
+// graph, and on a grey print too.
+bool stroke_on(energy_stroke k, long n) {
+    switch (k) {
+    case energy_stroke::dashed: return n % 16 < 8;
+    case energy_stroke::dotted: return n % 8 == 0;
+    case energy_stroke::solid: break;
+    }
+    return true;
+}
+
+int energy_row(const energy_scale& s, double joules) {
+    return zero_y - to_pixel(joules * s.pix_per_joule);
+}
+
+void energy_curve_to(energy_pen& pen, energy_stroke k, int x, double joules,
+                     const energy_scale& s, int colour) {
+    // No number has no point: the path breaks there and starts again after it.
+    if (std::isnan(joules * s.pix_per_joule)) {
+        pen.down = false;
+        return;
+    }
+    const int y = energy_row(s, joules);
+    const auto mark = [&pen, k, colour](int px, int py) {
+        if (stroke_on(k, pen.run)) plot_dot(px, py, colour);
+        ++pen.run;
+    };
+    if (pen.down) walk_line(pen.x, pen.y, x, y, mark);
+    else if (y >= top_y && y <= bottom_y) mark(x, y);
+    pen.down = true;
+    pen.x = x;
+    pen.y = y;
+}
 
 energy_scale energy_scale_of(const starting_energy& E0) {
     const double top = std::fmax(E0.series, E0.parallel);
@@ -87,11 +139,11 @@ void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
     plat::outtextxy(c + unit / 2, zero_y - 20, "Tu");
 }
 
-void energy_sample(const graph_frame& f, const energy_scale& s, int i, std::int16_t ti,
-                   const energy_pair& e) {
+void energy_sample(const graph_frame& f, const energy_scale& s, energy_pens& pens,
+                   std::int16_t ti, const energy_pair& e) {
     const std::int16_t x = add_pixels(f.x0_pix, ti);
-    plot_system(x, i, s, e.series, plat::RED);
-    plot_system(x, i, s, e.parallel, plat::GREEN);
+    curve_system(pens.series, x, s, e.series, plat::RED);
+    curve_system(pens.parallel, x, s, e.parallel, plat::GREEN);
 }
 
 void draw_energy_legend(bool growing) {
@@ -101,9 +153,9 @@ void draw_energy_legend(bool growing) {
     key_entry(plat::RED, 62, 59, tr("Zefra in serie."));
     // TRANSLATORS: room 20
     key_entry(plat::GREEN, 78, 75, tr("Zefra in parallelo"));
-    legend_stroke(410, 98, [](int) { return true; });
-    legend_stroke(410, 114, dashed_on);
-    legend_stroke(410, 130, dotted_on);
+    legend_stroke(410, 98, energy_stroke::solid);
+    legend_stroke(410, 114, energy_stroke::dashed);
+    legend_stroke(410, 130, energy_stroke::dotted);
     plat::setcolor(plat::WHITE);
     // TRANSLATORS: room 20 (the energy graph's key, x 470 to the box's edge at x 630)
     plat::outtextxy(470, 95, tr("K cinetica"));

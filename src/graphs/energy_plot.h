@@ -26,9 +26,40 @@ energy_scale energy_scale_of(const starting_energy& E0);
 // The frame, with E0's value in joules; the growing energy is named when mu < 0.
 void draw_energy_frame(const graph_frame& f, const energy_scale& s);
 
-// The energies of sample i (1 on) at time pixel ti.
-void energy_sample(const graph_frame& f, const energy_scale& s, int i, std::int16_t ti,
-                   const energy_pair& e);
+// The three strokes: K solid, U dashed (8 pixels on, 8 off), Q dotted (a dot every
+// 8 pixels). Each is counted along its curve's path, the pixels the line from one
+// sample's point to the next sets, as a line style is counted along a line: however
+// steep a stretch, it carries a mark every 8 pixels of its length at least.
+enum class energy_stroke { solid, dashed, dotted };
+
+// Whether the n-th pixel of a path (0 the first) is set in stroke k.
+bool stroke_on(energy_stroke k, long n);
+
+// Where one curve's path has come to: its last sample's point (none before the first
+// sample, or after one that is no number) and the path pixels run so far.
+struct energy_pen {
+    bool down = false;
+    int x = 0, y = 0;
+    long run = 0;
+};
+
+// The six curves' pens, K, U and Q of each system.
+struct energy_pens {
+    energy_pen series[3], parallel[3];
+};
+
+// The row of an energy in joules on the plot, y 430 for 0; outside the grid's rows
+// 70 to 470 where the energy is beyond them (16 bits saturated).
+int energy_row(const energy_scale& s, double joules);
+
+// Carries one curve's path on to the point of a sample at column x: a dot of five
+// pixels at every path pixel that the stroke sets, within the grid's rows only.
+void energy_curve_to(energy_pen& pen, energy_stroke k, int x, double joules,
+                     const energy_scale& s, int colour);
+
+// The energies of a sample at time pixel ti, every curve carried on to them.
+void energy_sample(const graph_frame& f, const energy_scale& s, energy_pens& pens,
+                   std::int16_t ti, const energy_pair& e);
 
 // The key: the two colours and the three strokes, K solid, U dashed, Q dotted; the
 // growing energy named when mu < 0.

@@ -40,11 +40,16 @@ struct system_measure {
     double Td, epsTd;           // the model's [s] and []
 };
 
+// Samples dt apart [s]; a period they cannot resolve is not measured, and its
+// sampled extremes are not ringed as maxima.
 system_measure measure_system(const std::vector<traced_sample>& samples,
                               float graph_sample::*x, double rest, const regime_numbers& n,
-                              double eps) {
+                              double eps, double dt) {
     system_measure r{n.regime == damping_regime::under, {{}, false, NAN, NAN}, NAN, NAN};
     if (!r.under) return r;
+    r.Td = n.Td;
+    r.epsTd = eps * n.Td;
+    if (!period_resolved(n.Td, dt)) return r;
     std::vector<float> t, v;
     t.reserve(samples.size());
     v.reserve(samples.size());
@@ -53,8 +58,6 @@ system_measure measure_system(const std::vector<traced_sample>& samples,
         v.push_back(s.s.*x);
     }
     r.m = measure_oscillation(t, v, rest);
-    r.Td = n.Td;
-    r.epsTd = eps * n.Td;
     return r;
 }
 
@@ -168,9 +171,9 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
         v.covers.push_back(measured_box);
         const regime_quantities q = regime_quantities_of(M, p);
         auto s = std::make_shared<system_measure>(
-            measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps));
+            measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps, f.dt));
         auto par = std::make_shared<system_measure>(
-            measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, M.eps));
+            measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, M.eps, f.dt));
         const std::vector<screen_box> covers = v.covers;
         v.first_shown = [f, samples, s, par, covers] {
             mark_maxima(f, samples, s->m.maxima, &traced_sample::Dl1si, plat::LIGHTRED, covers);

@@ -47,4 +47,8 @@ measured_oscillation measure_oscillation(const std::vector<float>& t,
     return m;
 }
 
+bool period_resolved(double period, double dt) {
+    return dt > 0 && std::isfinite(period) && period >= samples_per_period * dt;
+}
+
 }  // namespace zefra

@@ -21,4 +21,17 @@ struct measured_oscillation {
 measured_oscillation measure_oscillation(const std::vector<float>& t,
                                          const std::vector<float>& x, double rest);
 
+// Samples an oscillation's period must span for its maxima to be placed. The sampling
+// theorem asks more than two, or the samples trace a slower alias (a 1.15 s period
+// sampled once a second looks like one of 8 s). A maximum is placed as the largest
+// sample of its swing beyond the rest position, between lower ones of the same swing:
+// that takes three samples in every half period, wherever they fall, so six a period.
+// Then every swing is a run of samples of its own, its largest sample within one
+// sample of its peak, and successive maxima lie one period apart within a sample.
+constexpr int samples_per_period = 6;
+
+// Whether samples dt apart [s] resolve an oscillation of this period [s]: the measure
+// of x(t)'s period and decrement, and any other measure read off the sampled maxima.
+bool period_resolved(double period, double dt);
+
 }  // namespace zefra

@@ -13,13 +13,13 @@ namespace zefra {
 
 namespace {
 
-// The readout's rows: the first in the strip between the window's title bar and the
-// graph's title (y 37 to 44, the whole width), the second under the title, left of
-// the key's box at x 400.
+// The readout's rows. One line stands in the strip between the window's title bar and
+// the graph's title, y 37 to 44; two fill the band above the title, y 34 to 41 and 42
+// to 49, both the whole width: clear of the plot, the title at y 50 and the key's box.
 constexpr int readout_x = 8;
+constexpr int readout_right = plat::screen_width - readout_x;
 constexpr int readout_y = 37;
-constexpr int readout2_y = 60;
-constexpr int readout2_right = 399;
+constexpr int readout_two_y[2] = {34, 42};
 
 // Light cyan is none of the graphs' colours: it stands out on the red and the green
 // dots, the dark grey plot, the grey grid and the white axes alike.
@@ -78,12 +78,11 @@ void cursor_line(const cursor_view& v, int x, std::vector<saved_area>* saved) {
 std::vector<saved_area> show_cursor(const cursor_view& v, int i) {
     std::vector<saved_area> saved;
     const std::vector<std::string> lines = readout_lines(v, i);
-    const int rows[2][2] = {{readout_y, plat::screen_width - readout_x},
-                            {readout2_y, readout2_right}};
     for (std::size_t n = 0; n < lines.size() && n < 2; ++n) {
-        saved.push_back(save_area(readout_x, rows[n][0], rows[n][1], rows[n][0] + 7));
+        const int y = lines.size() == 1 ? readout_y : readout_two_y[n];
+        saved.push_back(save_area(readout_x, y, readout_right, y + 7));
         plat::setcolor(cursor_colour);
-        plat::outtextxy(readout_x, rows[n][0], lines[n].c_str());
+        plat::outtextxy(readout_x, y, lines[n].c_str());
     }
     if (static_cast<std::size_t>(i) < v.column.size()) cursor_line(v, v.column[i], &saved);
     for (const std::vector<screen_spot>& curve : v.curves) {

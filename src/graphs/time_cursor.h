@@ -55,7 +55,7 @@ std::optional<int> cursor_step(int ext_code, int index, int count);
 // would be wider than ten characters, "---" for no finite number). One line of at most
 // `room` characters when the items fit it, three blanks apart or fewer; else the items
 // that do not fit go on a second line of at most `room2`.
-std::vector<std::string> readout_lines(const cursor_view& v, int i, int room = 78, int room2 = 49);
+std::vector<std::string> readout_lines(const cursor_view& v, int i, int room = 78, int room2 = 78);
 
 // Where a tap puts the cursor: the screen column of every sample of a time graph and
 // the rows of its plot; no columns on the phase diagrams, where a tap goes back.

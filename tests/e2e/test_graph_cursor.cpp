@@ -87,8 +87,8 @@ TEST(GraphCursor, ReadoutOfBothBuildsIsTheirTablesSample) {
                 return std::string(name) + " = " + printed("%.4f", s[static_cast<std::size_t>(column)]) + " J";
             };
             // The energy's six values do not fit one line: the items two blanks apart,
-            // Up and Qp on the second line under the graph's title (every value of this
-            // set under 10 J).
+            // Up and Qp on the second line, both lines above the graph's title (every
+            // value of this set under 10 J).
             const std::string text =
                 p.graph == '5'
                     ? "t = " + printed("%.3f", s[0]) + " s  " + joules("Ks", 5) + "  " + joules("Us", 6) + "  " +
@@ -96,18 +96,19 @@ TEST(GraphCursor, ReadoutOfBothBuildsIsTheirTablesSample) {
                     : "t = " + printed("%.3f", s[0]) + " s   " +
                           (x ? "xs = " + printed("%.4f", s[1]) + " m   xp = " + printed("%.4f", s[3]) + " m"
                              : "vs = " + printed("%.4f", s[2]) + " m/s   vp = " + printed("%.4f", s[4]) + " m/s");
-            screen_t mask = text_mask(8, 37, text.c_str());
-            if (p.graph == '5') {
+            const bool two = p.graph == '5';
+            screen_t mask = text_mask(8, two ? 34 : 37, text.c_str());
+            if (two) {
                 const std::string second = joules("Up", 9) + "  " + joules("Qp", 10);
-                const screen_t lower = text_mask(8, 60, second.c_str());
+                const screen_t lower = text_mask(8, 42, second.c_str());
                 for (std::size_t k = 0; k < mask.size(); ++k) mask[k] = mask[k] | lower[k];
             }
             image shot;
             ASSERT_TRUE(read_png(dir + "/" + p.snap, &shot)) << p.snap;
             int wrong = 0;
-            const int last_row = p.graph == '5' ? 69 : 46;
-            for (int y = 35; y <= last_row; ++y)
-                for (int xx = 4; xx <= (y > 46 ? 398 : 635); ++xx) {
+            // Nothing else light cyan from the window's title bar to the plot's top.
+            for (int y = 34; y <= 69; ++y)
+                for (int xx = 4; xx <= 635; ++xx) {
                     const bool set = mask[static_cast<std::size_t>(y) * 640 + xx] != 0;
                     wrong += set != (shot.at(xx, y) == LIGHTCYAN);
                 }

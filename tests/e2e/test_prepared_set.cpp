@@ -768,8 +768,9 @@ TEST(GraphTable, RowsAreThePlottedDots) {
     }
 }
 
-// Graph 5 draws the table's energies: K at every row, U at the rows of its dashes, Q
-// at those of its dots, zero at y 430 and the larger E0 240 pixels above.
+// Graph 5 draws the table's energies: K at every row; U and Q, whose dashes and dots
+// are counted along their paths, within 4 pixels of every row's point (half a gap);
+// zero at y 430 and the larger E0 240 pixels above.
 TEST(GraphTable, EnergyRowsAreTheDotsOfGraph5) {
     parameter_set P = underdamped();
     P.mu = 0.4f;
@@ -782,19 +783,18 @@ TEST(GraphTable, EnergyRowsAreTheDotsOfGraph5) {
     const double E0 = std::fmax(first.at(5) + first.at(6), first.at(8) + first.at(9));
     int checked = 0;
     for (std::size_t i = 4; i < rows.size(); ++i) {
-        const int sample = static_cast<int>(i) - 3;   // 1 on, as the graph counts them
         const std::vector<double> r = numbers_of(rows[i]);
         const int x = 40 + static_cast<int>(std::trunc(static_cast<float>(r[0]) / (14.0f * P.Tunit) * 560.0));
         for (int col = 5; col <= 10; ++col) {
             const int part = (col - 5) % 3;   // K, U, Q
-            if (part == 1 && sample % 40 >= 20) continue;
-            if (part == 2 && sample % 20 != 0) continue;
             const int y = 430 - static_cast<int>(std::trunc(r[col] * 240 / E0));
             if (y < 70 || y > 470) continue;
-            if (x >= 400 && x <= 630 && y >= 50 && y <= 160) continue;   // the key
-            const int c = g.at(x, y);
-            EXPECT_TRUE(c == 4 || c == 2) << "row " << rows[i] << " column " << col << " at (" << x << ","
-                                          << y << ") colour " << c;
+            if (x >= 396 && x <= 634 && y >= 46 && y <= 164) continue;   // the key
+            const int near = part == 0 ? 0 : 4;
+            bool drawn = false;
+            for (int yy = y - near; yy <= y + near; ++yy)
+                for (int xx = x - near; xx <= x + near; ++xx) drawn = drawn || g.at(xx, yy) == 4 || g.at(xx, yy) == 2;
+            EXPECT_TRUE(drawn) << "row " << rows[i] << " column " << col << " at (" << x << "," << y << ")";
             ++checked;
         }
     }

@@ -4,21 +4,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "drawings/pixel.h"
+#include "graphs/energy_plot.h"
 #include "graphs/graph_frame.h"
 #include "graphs/graph_menu.h"
+#include "graphs/graph_samples.h"
 #include "graphs/phase_diagram.h"
 #include "graphs/phase_time.h"
 #include "graphs/time_plots.h"
+#include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
@@ -741,6 +747,179 @@ TEST_F(GraphsTest, LegendClearsItsBoxInEveryGraph) {
         EXPECT_TRUE(text_at(470, 70, "Zefra in serie.", RED));
         EXPECT_TRUE(text_at(470, 90, "Zefra in parallelo", GREEN));
         EXPECT_TRUE(text_at(470, 110, "Assi di riferimento.", WHITE));
+    }
+}
+
+// ---- graph 5's strokes ---------------------------------------------------------------
+
+// A curve's points as the graph computes them, y of the plot (nothing where the
+// energy is no number), rebuilt here apart from the drawing.
+struct curve_point {
+    bool known;
+    int x, y;
+};
+using curve_points = std::vector<curve_point>;
+
+// Draws one curve alone on a black screen through its points, as graph 5 draws each.
+void draw_curve_alone(energy_stroke k, const std::vector<int>& x, const std::vector<double>& joules,
+                      const energy_scale& s) {
+    plat::clearviewport();
+    energy_pen pen;
+    for (std::size_t i = 0; i < x.size(); ++i) energy_curve_to(pen, k, x[i], joules[i], s, RED);
+}
+
+curve_points points_of(const std::vector<int>& x, const std::vector<double>& joules,
+                       const energy_scale& s) {
+    curve_points pts;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double up = joules[i] * s.pix_per_joule;
+        if (std::isnan(up)) pts.push_back({false, 0, 0});
+        else pts.push_back({true, x[i], 430 - to_pixel(up)});
+    }
+    return pts;
+}
+
+struct path_marks {
+    long length = 0;          // path pixels within the grid's rows 70 to 470
+    int longest_unmarked = 0; // the longest run of them with no red pixel on them
+};
+
+// Walks the path through the points with Bresenham's line, each point to the next,
+// and finds its unmarked runs; a run ends where the path leaves the grid's rows or a
+// point that is no number breaks it.
+path_marks walk_path(const curve_points& pts) {
+    path_marks m;
+    int run = 0;
+    const auto visit = [&](int x, int y) {
+        if (y < 70 || y > 470) {
+            run = 0;
+            return;
+        }
+        ++m.length;
+        run = getpixel(x, y) == RED ? 0 : run + 1;
+        m.longest_unmarked = std::max(m.longest_unmarked, run);
+    };
+    curve_point last{false, 0, 0};
+    for (const curve_point& p : pts) {
+        if (!p.known) {
+            run = 0;
+            last = p;
+            continue;
+        }
+        if (!last.known) {
+            visit(p.x, p.y);
+        } else {
+            int x = last.x, y = last.y;
+            const int dx = std::abs(p.x - x), dy = -std::abs(p.y - y);
+            const int sx = p.x > x ? 1 : -1, sy = p.y > y ? 1 : -1;
+            int err = dx + dy;
+            while (x != p.x || y != p.y) {
+                const int e2 = 2 * err;
+                if (e2 >= dy) {
+                    err += dy;
+                    x += sx;
+                }
+                if (e2 <= dx) {
+                    err += dx;
+                    y += sy;
+                }
+                visit(x, y);
+            }
+        }
+        last = p;
+    }
+    return m;
+}
+
+// Every stretch of every curve carries a mark at least every 24 pixels of its length,
+// however steep: the U of both systems falls from E0 to 0 in half a second with
+// mu = 1.5, and a stiff light mass swings many times between two samples.
+TEST(EnergyStrokes, EveryCurveMarkedAlongItsPath) {
+    const auto set = [](float k1, float m, float mu) {
+        parameter_set p;
+        p.k1 = k1;
+        p.m = m;
+        p.mu = mu;
+        return p;
+    };
+    const struct {
+        const char* what;
+        parameter_set p;
+    } cases[] = {
+        {"the defaults with mu = 1.5", set(10, 1, 1.5f)},
+        {"examples/underdamped.zefra", set(10, 1, 1)},
+        {"stiff and light, aliased", set(1000000, 0.001f, 0.01f)},
+        {"a growing energy leaving the grid", set(10, 1, -0.1f)},
+    };
+    const char* const names[] = {"Ks", "Us", "Qs", "Kp", "Up", "Qp"};
+    start_run({});
+    for (const auto& c : cases) {
+        const model_class M = compute_model(c.p);
+        graph_frame f = make_graph_frame(c.p);
+        const std::vector<traced_sample> samples = trace_samples(M, f, c.p);
+        const starting_energy E0 = starting_energy_of(M, c.p);
+        const energy_scale scale = energy_scale_of(E0);
+        std::vector<int> x;
+        std::vector<double> joules[6];
+        for (const traced_sample& s : samples) {
+            x.push_back(add_pixels(f.x0_pix, s.ti));
+            const energy_pair e = energies_at(M, c.p, E0, s.t);
+            const double parts[] = {e.series.K, e.series.U, e.series.Q,
+                                    e.parallel.K, e.parallel.U, e.parallel.Q};
+            for (int k = 0; k < 6; ++k) joules[k].push_back(parts[k]);
+        }
+        for (int k = 0; k < 6; ++k) {
+            const energy_stroke stroke = static_cast<energy_stroke>(k % 3);
+            draw_curve_alone(stroke, x, joules[k], scale);
+            const path_marks m = walk_path(points_of(x, joules[k], scale));
+            const std::string what = std::string(c.what) + ", " + names[k];
+            ASSERT_GT(m.length, 40) << what;
+            EXPECT_LT(m.longest_unmarked, 24) << what;
+            // Still three strokes: K solid, U and Q leave pixels of their path bare.
+            if (stroke == energy_stroke::solid) EXPECT_EQ(m.longest_unmarked, 0) << what;
+            else EXPECT_GT(m.longest_unmarked, 2) << what;
+        }
+    }
+}
+
+// Random curves: steps of 0 to 3 columns, slopes from flat to 16-bit jumps past the
+// grid's rows and back, values that are no number. Whatever the curve, each stroke
+// marks its path within 24 pixels, K all of it, and nothing is drawn beyond the grid's
+// rows 70 to 470 but a dot's arm.
+TEST(EnergyStrokes, RandomCurvesKeepTheirMarks) {
+    start_run({});
+    const energy_scale scale{240, 1};   // a joule a pixel: the value is the height above y 430
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<int> x;
+        std::vector<double> joules;
+        int column = 40;
+        double up = 0;
+        for (int i = 0; i < 300; ++i) {
+            column += static_cast<int>(rng() % 4);
+            switch (rng() % 16) {
+            case 0: up = std::ldexp(static_cast<double>(rng() % 2001) - 1000, static_cast<int>(rng() % 8)); break;
+            case 1: up = (rng() % 2 ? 1 : -1) * 1e9; break;
+            case 2: up = NAN; break;
+            default:
+                if (std::isnan(up)) up = 0;
+                up += static_cast<double>(rng() % 81) - 40;
+            }
+            x.push_back(column);
+            joules.push_back(up);
+        }
+        for (energy_stroke k : {energy_stroke::solid, energy_stroke::dashed, energy_stroke::dotted}) {
+            draw_curve_alone(k, x, joules, scale);
+            const path_marks m = walk_path(points_of(x, joules, scale));
+            const std::string what = "seed " + std::to_string(seed) + ", stroke " +
+                                     std::to_string(static_cast<int>(k));
+            EXPECT_LT(m.longest_unmarked, k == energy_stroke::solid ? 1 : 24) << what;
+            int outside = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int xx = 0; xx < 640; ++xx)
+                    outside += (y < 69 || y > 471) && getpixel(xx, y) != BLACK;
+            EXPECT_EQ(outside, 0) << what;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,16 +186,64 @@ TEST(Readout, ItemsTooManyForOneLineGoOnTwo) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "t = 13.990 s  Ks = 12.2500 J  Us = 12.2500 J  Qs = 12.2500 J  Kp = 12.2500 J");
     EXPECT_EQ(lines[1], "Up = 12.2500 J  Qp = 12.2500 J");
-    // Values too wide for their ten characters take the exponent form; whatever the
-    // values, each line stays within its room.
+    // Values too wide for their ten characters take the exponent form; the three
+    // items left for the second line all go on it.
     const std::vector<std::string> wide = readout_lines(v, 0);
     ASSERT_EQ(wide.size(), 2u);
     EXPECT_EQ(wide[0], "t = 0.000 s  Ks = -1.235e+04 J  Us = -1.235e+04 J  Qs = -1.235e+04 J");
-    EXPECT_LE(wide[1].size(), 49u) << wide[1];
+    EXPECT_EQ(wide[1], "Kp = -1.235e+04 J  Up = -1.235e+04 J  Qp = -1.235e+04 J");
     // A value that is no number, and one series short of samples, show dashes.
     v.series = {{"xs", "m", {NAN, 1}}, {"xp", "m", {}}};
     EXPECT_EQ(readout_lines(v, 0), std::vector<std::string>{"t = 0.000 s   xs = --- m   xp = --- m"});
     EXPECT_TRUE(readout_lines(v, 2).empty());
+}
+
+// Graph 5's seven items at every size, from ten thousandths to 16-bit saturation,
+// negative, no number: two lines of the whole width at most, every item whole.
+TEST(Readout, SevenItemsOfAnySizeFitTwoWholeLines) {
+    std::mt19937 rng(40);
+    const char* const labels[] = {"Ks", "Us", "Qs", "Kp", "Up", "Qp"};
+    for (int round = 0; round < 500; ++round) {
+        const auto any = [&rng] {
+            if (rng() % 10 == 0) return NAN;
+            const float v = std::ldexp(static_cast<float>(rng() % 10000) / 1000, static_cast<int>(rng() % 80) - 40);
+            return rng() % 2 ? -v : v;
+        };
+        cursor_view v;
+        v.t = {std::fabs(any())};
+        for (const char* label : labels) v.series.push_back({label, "J", {any()}});
+        const std::vector<std::string> lines = readout_lines(v, 0);
+        ASSERT_GE(lines.size(), 1u);
+        ASSERT_LE(lines.size(), 2u);
+        std::string all;
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), 78u) << line;
+            all += line + "  ";
+        }
+        for (const char* label : labels) {
+            const std::size_t at = all.find(std::string(label) + " = ");
+            ASSERT_NE(at, std::string::npos) << all;
+            EXPECT_NE(all.find(" J", at), std::string::npos) << all;
+        }
+    }
+}
+
+// On the screen both lines stand above the graph's title, clear of the plot and of the
+// key's box: for a stiff light mass whose energy grows, at the last sample of 14 000 s.
+TEST_F(MeasuringTest, EnergyReadoutAboveTheTitle) {
+    parameter_set p = damped(-0.1f, 1000000, 20, 0.001f, 1000);
+    ASSERT_TRUE(run(p, {"5", "End", "Space"}));
+    int upper = 0, lower = 0, below = 0;
+    for (int y = 34; y <= 69; ++y)
+        for (int x = 4; x <= 635; ++x) {
+            if (plat::getpixel(x, y) != LIGHTCYAN) continue;
+            if (y <= 41) ++upper;
+            else if (y <= 49) ++lower;
+            else ++below;
+        }
+    EXPECT_GT(upper, 0);
+    EXPECT_GT(lower, 0);
+    EXPECT_EQ(below, 0) << "the readout reaches the title's rows or the plot's";
 }
 
 // The cursor put back leaves the graph as it was: the screen with the cursor come to
@@ -305,6 +354,9 @@ TEST_F(MeasuringTest, FewerThanTwoMaximaOrNoneSayNotMeasurable) {
         // 1.4 s of plot: one maximum of each system (at Ts / 2 = 1.22 s, Tp / 2 = 0.57 s).
         {"Tu 0.1", damped(0, 10, 20, 1, 0.1f), "2.433", "1.147"},
         {"overdamped", damped(20), "---", "---"},
+        // A sample a second: 2.5 and 1.2 samples a period, whose maxima alias periods
+        // of several seconds.
+        {"Tu 100", damped(1, 10, 20, 1, 100), "2.480", "1.152"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(run(c.p, {"1", "Right", "Space"}));
@@ -313,6 +365,40 @@ TEST_F(MeasuringTest, FewerThanTwoMaximaOrNoneSayNotMeasurable) {
         EXPECT_TRUE(text_at(140, 135, "non misurabile", WHITE)) << c.what;
         EXPECT_TRUE(text_at(268, 135, c.Td_parallel, WHITE)) << c.what;
     }
+}
+
+// Six samples a period at least, each system on its own: at 0.3 s a sample the
+// series period of 2.48 s spans 8, measured within a sample; the parallel 1.152 s
+// spans 3.8, and nothing of it is measured or ringed.
+TEST_F(MeasuringTest, APeriodOfTooFewSamplesIsNotMeasured) {
+    const parameter_set p = damped(1, 10, 20, 1, 30);
+    ASSERT_TRUE(run(p, {"1", "Right", "Space"}));
+    EXPECT_TRUE(text_at(268, 124, "2.480", WHITE));
+    EXPECT_FALSE(text_at(140, 124, "non misurabile", WHITE));
+    EXPECT_TRUE(text_at(140, 135, "non misurabile", WHITE));
+    EXPECT_TRUE(text_at(268, 135, "1.152", WHITE));
+    int light_green = 0;   // the parallel maxima's rings
+    for (int y = 34; y <= 477; ++y)
+        for (int x = 4; x <= 635; ++x) light_green += plat::getpixel(x, y) == 10;
+    EXPECT_EQ(light_green, 0);
+    const system_samples s = series_of(samples_of(p), false);
+    const measured_oscillation m = measure_oscillation(s.t, s.x, compute_model(p).As);
+    ASSERT_TRUE(m.measurable);
+    EXPECT_NEAR(m.period, 2.480, 0.3);
+    EXPECT_TRUE(text_at(140, 124, printed("%.3f", m.period), WHITE));
+}
+
+TEST(MeasuredPeriod, SixSamplesAPeriodAtLeast) {
+    const struct {
+        double period, dt;
+        bool resolved;
+    } cases[] = {
+        {1.152, 1, false},  {6, 1, true},       {5.999, 1, false}, {1.25, 0.2, true},
+        {1.15, 0.2, false}, {2.4, 0.01, true},  {1, 0, false},     {1, -0.1, false},
+        {NAN, 0.01, false}, {INFINITY, 0.01, false}, {1, NAN, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(period_resolved(c.period, c.dt), c.resolved) << c.period << " s at " << c.dt << " s";
 }
 
 }  // namespace
