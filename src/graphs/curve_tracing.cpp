@@ -86,6 +86,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
 
     if (g == graph_kind::phase_in_time) phase_time_final_pass(box, f);
 
+    if (energy && p.mu < 0) draw_energy_names_over_curves(f, scale);
     if (energy) draw_energy_legend(p.mu < 0);
     else draw_legend();
 

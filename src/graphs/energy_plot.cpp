@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 
 #include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
@@ -103,6 +104,31 @@ energy_scale energy_scale_of(const starting_energy& E0) {
     return {top, usable ? (zero_y - E0_y) / top : 0.0};
 }
 
+// "E0 = 0.7363 [J]": "%.4g" of any double is at most 11 characters.
+std::string energy_value_text(const energy_scale& s) {
+    char text[64];
+    if (std::isfinite(s.E0)) std::snprintf(text, sizeof text, "E0 = %.4g [J]", s.E0);
+    else std::snprintf(text, sizeof text, "E0 = --- [J]");
+    return text;
+}
+
+void draw_energy_names(const graph_frame& f, const energy_scale& s) {
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(f.x0_pix + 20, 90, "E(t)");
+    plat::setcolor(plat::YELLOW);
+    plat::outtextxy(f.x0_pix + 80, 90, energy_value_text(s).c_str());
+}
+
+void draw_energy_names_over_curves(const graph_frame& f, const energy_scale& s) {
+    // A growing energy climbs past E0 to the grid's top, through the row of the axis's
+    // name and E0's value: the row is cleared, a pixel around its glyphs, and written
+    // again over the curves.
+    const int end = f.x0_pix + 80 + 8 * static_cast<int>(energy_value_text(s).size());
+    plat::setfillstyle(plat::SOLID_FILL, plat::BLACK);
+    plat::bar(f.x0_pix + 19, 89, end, 98);
+    draw_energy_names(f, s);
+}
+
 void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
     const std::int16_t unit = to_pixel(f.pix_for_unit);
     const std::int16_t t_end = to_pixel(double(f.x0_pix) + f.Dtmax_pix);   // x 600
@@ -119,7 +145,6 @@ void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
     plat::line(f.x0_pix, top_y, f.x0_pix, bottom_y);
     plat::line(f.x0_pix - 10, top_y + 10, f.x0_pix, top_y);
     plat::line(f.x0_pix + 10, top_y + 10, f.x0_pix, top_y);
-    plat::outtextxy(f.x0_pix + 20, 90, "E(t)");
     plat::outtextxy(t_end - 20, zero_y + 20, "t");
     plat::outtextxy(f.x0_pix - 16, zero_y - 4, "0");
 
@@ -128,10 +153,7 @@ void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
     plat::setcolor(plat::YELLOW);
     plat::line(f.x0_pix, E0_y, t_end, E0_y);
     plat::outtextxy(f.x0_pix - 24, E0_y - 4, "E0");
-    char text[64];   // "%.4g" of any double is at most 11 characters
-    if (std::isfinite(s.E0)) std::snprintf(text, sizeof text, "E0 = %.4g [J]", s.E0);
-    else std::snprintf(text, sizeof text, "E0 = --- [J]");
-    plat::outtextxy(f.x0_pix + 80, 90, text);
+    draw_energy_names(f, s);
 
     // One unit of time, x 520 to 560 on the time axis.
     const int c = to_pixel(double(f.x0_pix) + f.Dtmax_pix - 80);

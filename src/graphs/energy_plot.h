@@ -25,6 +25,9 @@ energy_scale energy_scale_of(const starting_energy& E0);
 
 // The frame, with E0's value in joules; the growing energy is named when mu < 0.
 void draw_energy_frame(const graph_frame& f, const energy_scale& s);
+// The axis's name and E0's value of the frame, written again over the curves that a
+// growing energy (mu < 0) draws through them.
+void draw_energy_names_over_curves(const graph_frame& f, const energy_scale& s);
 
 // The three strokes: K solid, U dashed (8 pixels on, 8 off), Q dotted (a dot every
 // 8 pixels). Each is counted along its curve's path, the pixels the line from one
