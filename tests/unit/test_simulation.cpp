@@ -14,8 +14,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "drawings/k_class_name.h"
+#include "drawings/m_class_name.h"
 #include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
@@ -1106,6 +1109,147 @@ TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
         EXPECT_EQ(lit > 0, bars) << "the energy bars after the last wait";
     }
     EXPECT_GT(checked, 500);
+}
+
+// ---- whole frames at every speed but 1 ---------------------------------------------------
+
+namespace {
+
+// The six drawings created at these elongations, each drawn as it is created, as F3
+// first draws its scene.
+void create_at(moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
+    const int l1 = L.l0 + px.Dl1si, l2 = L.l0 + px.Dl2si, lp = L.l0 + px.Dlpi;
+    d.Ks_1 = std::make_unique<k_class_name>(L.xs0, L.ys10, float(l1), 0);
+    d.Ks_2 = std::make_unique<k_class_name>(L.xs0, L.ys10 + l1, float(l2), 0);
+    d.Ms = std::make_unique<m_class_name>(L.xs0, L.ys10 + l1 + l2, 26);
+    d.Kp_1 = std::make_unique<k_class_name>(L.xp10, L.yp0, float(lp), 0);
+    d.Kp_2 = std::make_unique<k_class_name>(L.xp20, L.yp0, float(lp), 0);
+    d.Mp = std::make_unique<m_class_name>((L.xp10 + L.xp20) / 2, L.yp0 + lp, 26);
+}
+
+void put_screen(const screen_t& s) {
+    for (int y = 0; y < plat::screen_height; ++y)
+        for (int x = 0; x < plat::screen_width; ++x) plat::putpixel(x, y, s[std::size_t(y) * 640 + x]);
+}
+
+// The six drawings alone on a black screen at model time t, drawn afresh; the screen
+// is put back afterwards.
+screen_t drawn_afresh(const model_class& M, const scene_layout& L, float Xunit, float t) {
+    const screen_t saved = screen();
+    plat::clearviewport();
+    {
+        moving_drawings fresh;
+        create_at(fresh, L, frame_elongations(M, t, Xunit));
+    }
+    const screen_t s = screen();
+    put_screen(saved);
+    return s;
+}
+
+// Every lit pixel of `part` has its colour in `whole`.
+bool lit_within(const screen_t& part, const screen_t& whole) {
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (part[i] != 0 && part[i] != whole[i]) return false;
+    return true;
+}
+
+// Sets whose drawings move fast: the two parallel springs cross each other, the
+// series springs meet at their junction and the series mass hangs from the second.
+const std::pair<const char*, parameter_set> moving_sets[] = {
+    {"defaults, Xu 0.6", [] {
+         parameter_set p;
+         p.Xunit = 0.6f;
+         return p;
+     }()},
+    {"underdamped", test_support::underdamped()},
+    {"stiff", [] {
+         parameter_set p;
+         p.k1 = 200;
+         p.k2 = 200;
+         p.m = 0.1f;
+         p.Dl0s = 1;
+         p.Dl0p = 0.5f;
+         return p;
+     }()},
+};
+
+}  // namespace
+
+TEST(WholeFrames, EverySpeedButOneDrawsTheSceneAfresh) {
+    // Frames at x8 and at x1/4 from the start on a black screen: after each the screen
+    // is the six drawings drawn afresh at the frame's model time. The same x8 steps in
+    // speed 1's order, each drawing erased and drawn in turn, leave frames torn (the
+    // fault, shown by the same fixture).
+    const scene_layout L;
+    for (const auto& [what, p] : moving_sets) {
+        const model_class M = compute_model(p);
+        const float dt = float(double(p.Tunit) / div_num);
+        for (const bool in_turn : {false, true}) {
+            for (int e : {3, -2}) {
+                if (in_turn && e != 3) continue;
+                SCOPED_TRACE(testing::Message() << what << ", speed 2^" << e << (in_turn ? ", in turn" : ""));
+                test_support::start_surface();
+                moving_drawings d;
+                create_at(d, L, frame_elongations(M, 0, p.Xunit));
+                frame_sequence f(M, L, d, p.Xunit, dt);
+                f.set_speed(e);
+                EXPECT_TRUE(f.whole);
+                f.whole = !in_turn;
+                int torn = 0;
+                for (int i = 0; i < 150; ++i) {
+                    const screen_t expected = drawn_afresh(M, L, p.Xunit, f.t);
+                    f.move();
+                    if (screen() == expected) continue;
+                    ++torn;
+                    if (!in_turn) {
+                        ADD_FAILURE() << "frame " << i << " at t = " << f.t_drawn << ": "
+                                      << test_support::difference(screen(), expected);
+                        break;
+                    }
+                }
+                if (in_turn) {
+                    EXPECT_GT(torn, 10);
+                }
+            }
+        }
+    }
+}
+
+TEST(WholeFrames, AnySequenceOfSpeedsKeepsTheDrawingsWhole) {
+    // Random speeds, changed between random runs of frames: after a frame at any speed
+    // but 1 the screen is the scene drawn afresh at that frame's t; after one at speed
+    // 1 it holds nothing the fresh scene has not (the order of speed 1 can only take
+    // pixels away), and the first frame at another speed mends what it took.
+    const scene_layout L;
+    std::mt19937 rng(4040);
+    for (const auto& [what, p] : moving_sets) {
+        const model_class M = compute_model(p);
+        const float dt = float(double(p.Tunit) / div_num);
+        for (int run = 0; run < 6; ++run) {
+            SCOPED_TRACE(testing::Message() << what << ", run " << run);
+            test_support::start_surface();
+            moving_drawings d;
+            create_at(d, L, frame_elongations(M, 0, p.Xunit));
+            frame_sequence f(M, L, d, p.Xunit, dt);
+            bool failed = false;
+            for (int stretch = 0; stretch < 12 && !failed; ++stretch) {
+                const int e = std::uniform_int_distribution<int>(-4, 3)(rng);
+                if (std::uniform_int_distribution<int>(0, 3)(rng) != 0) f.set_speed(e);
+                const int frames = std::uniform_int_distribution<int>(1, 12)(rng);
+                for (int i = 0; i < frames && !failed; ++i) {
+                    const screen_t expected = drawn_afresh(M, L, p.Xunit, f.t);
+                    f.move();
+                    const bool ok = f.whole ? screen() == expected : lit_within(screen(), expected);
+                    if (!ok) {
+                        ADD_FAILURE() << "speed exponent " << e << " whole " << f.whole
+                                      << ", t = " << f.t_drawn << ": "
+                                      << test_support::difference(screen(), expected);
+                        failed = true;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // ---- a heap that gives out -----------------------------------------------------------------
