@@ -1252,6 +1252,76 @@ TEST(WholeFrames, AnySequenceOfSpeedsKeepsTheDrawingsWhole) {
     }
 }
 
+TEST_F(Simulation, FramesAtOtherSpeedsAreTheSceneDrawnAfresh) {
+    // F3 with its fixed scene, the energy bars shown: at x8 and x1/4 running, after a
+    // change of speed while paused and then resumed, and stepped while paused at x1/4,
+    // the screen (the strip and the panel's values aside) is the fixed scene with the
+    // six drawings drawn afresh at the last frame's model time. That time is found
+    // again as the frames' sums give it: the steps of speed 1 up to the pause, then
+    // steps of the new speed, the one whose next frame the panel shows (at x1/4 two
+    // frames may show the same hundredths; the screen must be one of them).
+    struct way {
+        const char* what;
+        std::vector<std::string> keys;   // after the key that starts the run
+        int frames_at_one;               // frames of speed 1 before the speed changed
+        int e;                           // the speed then, 2^e
+    };
+    const way ways[] = {
+        {"x8", {"+", "+", "+", "wait:2", "Esc"}, 1, 3},
+        {"x1/4", {"-", "-", "wait:1.5", "Esc"}, 1, -2},
+        {"x8 set while paused", {"wait:1", "Space", "+", "+", "+", "Space", "wait:1.3", "Esc"}, 51, 3},
+        {"x1/4 stepped", {"wait:1", "Space", "-", "-", "Right", "Right", "Right", "Esc"}, 51, -2},
+    };
+    p.Xunit = 0.6f;
+    start({});
+    ASSERT_FALSE(run());   // the scene before the start
+    screen_t fixed = screen();
+    // The columns the drawings move in, below the supports' thick edge (rows 59 to 61)
+    // and the rods, above the panel's (435 to 438): the series pair and mass within
+    // 35 px of x 70, the parallel ones of x 300 and 340.
+    for (int y = 62; y <= 434; ++y)
+        for (int x = 0; x < 640; ++x)
+            if ((x >= 35 && x <= 105) || (y > 160 && x >= 265 && x <= 375))
+                fixed[std::size_t(y) * 640 + x] = 0;
+    const model_class M = compute_model(p);
+    const float dt = float(double(p.Tunit) / div_num);
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.what);
+        start(tokens_of({"E"}, w.keys, {}));
+        ASSERT_TRUE(run());
+        const screen_t s = screen();
+        const double shown = model_clock(s);
+        float t = 0;
+        for (int i = 1; i < w.frames_at_one; ++i) t = float(double(dt) + t);
+        const float step = float(std::ldexp(double(dt), w.e));
+        std::vector<float> candidates;
+        for (t = float(double(step) + t); double(t) < shown + 0.01; t = float(double(step) + t)) {
+            char text[320];
+            format_two_decimals(text, sizeof text, double(float(double(step) + t)));
+            if (std::strtod(text, nullptr) == shown) candidates.push_back(t);
+        }
+        ASSERT_FALSE(candidates.empty()) << shown;
+        std::string differences;
+        for (float at : candidates) {
+            put_screen(fixed);
+            moving_drawings fresh;
+            create_at(fresh, L, frame_elongations(M, at, p.Xunit));
+            screen_t expected = screen();
+            // The data window with its bars as the run left it.
+            for (int y = 17; y < 480; ++y)
+                for (int x = 456; x < 640; ++x) expected[std::size_t(y) * 640 + x] = s[std::size_t(y) * 640 + x];
+            const std::string d = scene_difference(s, expected);
+            if (d.empty()) {
+                differences.clear();
+                break;
+            }
+            differences += " t " + std::to_string(at) + ": " + d;
+        }
+        EXPECT_EQ(differences, "");
+        EXPECT_TRUE(shows_text(s, 466, 376, "ENERGIA (E0 = K+U+Q)", plat::LIGHTGRAY));
+    }
+}
+
 // ---- a heap that gives out -----------------------------------------------------------------
 
 // A slow run at defaults with the n-th allocation of the command failing; ends the
@@ -1467,4 +1537,20 @@ TEST_F(Simulation, EnergyBarsComeAndGoWithE) {
     start({"Enter", "wait:1", "Space", "E", "E", "Esc"});
     ASSERT_TRUE(run());
     EXPECT_EQ(test_support::difference(screen(), without), "");
+
+    // E as the key that starts the run starts it with the bars, as Enter and E do;
+    // pressed again it hides them.
+    start({"Enter", "E", "wait:1", "Space", "Esc"});
+    ASSERT_TRUE(run());
+    const screen_t shown = screen();
+    EXPECT_TRUE(shows_text(466, 376, "ENERGIA (E0 = K+U+Q)", plat::LIGHTGRAY));
+    for (const char* key : {"E", "e"}) {
+        SCOPED_TRACE(key);
+        start({key, "wait:1", "Space", "Esc"});
+        ASSERT_TRUE(run());
+        EXPECT_EQ(test_support::difference(screen(), shown), "");
+        start({key, "wait:0.5", "e", "wait:0.5", "Space", "Esc"});
+        ASSERT_TRUE(run());
+        EXPECT_EQ(test_support::difference(screen(), without), "");
+    }
 }
