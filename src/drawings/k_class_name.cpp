@@ -56,9 +56,17 @@ k_class_name::k_class_name(int x, int y, float l1, int inc1) {
 }
 
 void k_class_name::new_length(int x, int y, int l1) {
+    erase();
+    draw_at(x, y, l1);
+}
+
+void k_class_name::erase() const {
     plat::moveto(x0, y0);
     plat::setcolor(plat::BLACK);
     trace(*this);
+}
+
+void k_class_name::draw_at(int x, int y, int l1) {
     x0 = to_pixel(x);
     y0 = to_pixel(y);
     l = float(l1);

@@ -1,6 +1,7 @@
 // A spring drawn as a vertical zigzag hanging from (x0, y0): a lead of b pixels, six
 // slanted pieces, a second lead and a stub of inc pixels to the right. Redrawn at a
-// new place and length by overdrawing the old polyline in black first.
+// new place and length by overdrawing the old polyline in black first, at once
+// (new_length) or after other drawings have been erased too (erase, then draw_at).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,10 @@ public:
 
     k_class_name(int x, int y, float l1, int inc1);
     void new_length(int x, int y, int l1);
+    // The old polyline in black, taking with it whatever of other drawings it crosses.
+    void erase() const;
+    // The spring at its new place and length, in white, over what stands there.
+    void draw_at(int x, int y, int l1);
 };
 
 }  // namespace zefra

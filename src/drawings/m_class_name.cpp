@@ -38,4 +38,16 @@ void m_class_name::move(int x, int y) {
     y0 = to_pixel(y);
 }
 
+void m_class_name::erase() const {
+    plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
+    plat::bar(x0 - dim, y0, x0 + dim, y0 + dim);
+}
+
+void m_class_name::place(int x, int y) {
+    x0 = to_pixel(x);
+    y0 = to_pixel(y);
+    plat::setfillstyle(plat::INTERLEAVE_FILL, plat::LIGHTGRAY);
+    plat::bar(x0 - dim, y0, x0 + dim, y0 + dim);
+}
+
 }  // namespace zefra

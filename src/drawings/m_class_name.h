@@ -15,6 +15,10 @@ public:
     m_class_name(int x, int y, int d);
     // The horizontal extent comes from the old x0: a new x is only recorded.
     void move(int x, int y);
+    // The whole block in black, and the whole block at a new place: between the two
+    // other drawings may be erased and drawn again without a strip of theirs lost.
+    void erase() const;
+    void place(int x, int y);
 };
 
 }  // namespace zefra

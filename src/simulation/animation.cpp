@@ -21,6 +21,19 @@ std::int16_t to_screen(float metres, float Xunit) {
     return to_pixel(double(metres) / Xunit * pix_for_unit);
 }
 
+// The six drawings' places at the elongations px, in the order they are drawn: a
+// spring (x, y of its top, length) or a mass (x, y of its top edge).
+template <class SpringAt, class MassAt>
+void at_places(const moving_drawings& d, const scene_layout& L, const frame_pixels& px,
+               SpringAt spring, MassAt mass) {
+    spring(*d.Ks_1, L.xs0, L.ys10, add_pixels(L.l0, px.Dl1si));
+    spring(*d.Ks_2, L.xs0, add_pixels(L.ys10 + L.l0, px.Dl1si), add_pixels(L.l0, px.Dl2si));
+    mass(*d.Ms, L.xs0, add_pixels(L.ys10 + 2 * L.l0, px.Dl2si + px.Dl1si));
+    spring(*d.Kp_1, L.xp10, L.yp0, add_pixels(L.l0, px.Dlpi));
+    spring(*d.Kp_2, L.xp20, L.yp0, add_pixels(L.l0, px.Dlpi));
+    mass(*d.Mp, (L.xp10 + L.xp20) / 2, add_pixels(L.yp0 + L.l0, px.Dlpi));
+}
+
 }  // namespace
 
 void moving_drawings::delete_all() {
@@ -41,12 +54,21 @@ frame_pixels frame_elongations(const model_class& M, float t, float Xunit) {
 }
 
 void redraw_mechanisms(const moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
-    d.Ks_1->new_length(L.xs0, L.ys10, add_pixels(L.l0, px.Dl1si));
-    d.Ks_2->new_length(L.xs0, add_pixels(L.ys10 + L.l0, px.Dl1si), add_pixels(L.l0, px.Dl2si));
-    d.Ms->move(L.xs0, add_pixels(L.ys10 + 2 * L.l0, px.Dl2si + px.Dl1si));
-    d.Kp_1->new_length(L.xp10, L.yp0, add_pixels(L.l0, px.Dlpi));
-    d.Kp_2->new_length(L.xp20, L.yp0, add_pixels(L.l0, px.Dlpi));
-    d.Mp->move((L.xp10 + L.xp20) / 2, add_pixels(L.yp0 + L.l0, px.Dlpi));
+    at_places(
+        d, L, px, [](k_class_name& k, int x, int y, int l) { k.new_length(x, y, l); },
+        [](m_class_name& m, int x, int y) { m.move(x, y); });
+}
+
+void redraw_whole(const moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
+    d.Ks_1->erase();
+    d.Ks_2->erase();
+    d.Ms->erase();
+    d.Kp_1->erase();
+    d.Kp_2->erase();
+    d.Mp->erase();
+    at_places(
+        d, L, px, [](k_class_name& k, int x, int y, int l) { k.draw_at(x, y, l); },
+        [](m_class_name& m, int x, int y) { m.place(x, y); });
 }
 
 void time_panel::erase() const {
@@ -106,7 +128,9 @@ void time_panel::show_real_time(double tempo) {
 }
 
 void frame_sequence::move() {
-    redraw_mechanisms(d, L, frame_elongations(M, t, Xunit));
+    const frame_pixels px = frame_elongations(M, t, Xunit);
+    if (whole) redraw_whole(d, L, px);
+    else redraw_mechanisms(d, L, px);
     t_drawn = t;
     t = float(double(step) + t);
 }

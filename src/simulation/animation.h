@@ -1,6 +1,7 @@
 // The pieces of one animation frame of F3, shared by the command and its benchmark.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,16 @@ constexpr float div_num = 50.0f;        // frames per display unit of time
 frame_pixels frame_elongations(const model_class& M, float t, float Xunit);
 
 // The drawing half: the four springs and the two masses at the new elongations,
-// springs before their mass, with sums that saturate at the 16-bit range.
+// springs before their mass, with sums that saturate at the 16-bit range. Each
+// drawing erases its old picture and draws its new one before the next is touched,
+// so that one erasing a place where another has just been drawn takes a piece of it
+// (a pixel or two at speed 1, where a frame moves a drawing little).
 void redraw_mechanisms(const moving_drawings& d, const scene_layout& L, const frame_pixels& px);
+
+// The same frame with all six old pictures erased before any new one is drawn: the
+// scene as it would be drawn afresh at the new elongations, whatever the drawings
+// crossed on their way. The frames of every speed but 1 move far enough to need it.
+void redraw_whole(const moving_drawings& d, const scene_layout& L, const frame_pixels& px);
 
 // Writes v as snprintf's "%6.2f" does (the hundredths rounded from v's exact value,
 // halves to even; "-0.00" below zero) into out, of room for any double (320 bytes).
@@ -81,6 +90,7 @@ struct frame_sequence {
     float Xunit;
     float dt;                 // model time per frame at speed 1 [s], Tu/50
     float step;               // model time per frame at the speed chosen [s]
+    bool whole = false;       // every speed but 1: frames by redraw_whole
 
     float t = 0;              // model time of the next frame [s]
     float t_drawn = 0;        // model time of the last frame drawn [s]
@@ -92,10 +102,11 @@ struct frame_sequence {
         move();
         show(tempo);
     }
-    // Another speed's step: the next frame stands one such step after the last one
-    // drawn (what the panel shows stays until that frame).
-    void set_step(float s) {
-        step = s;
+    // Speed 2^e's step: the next frame stands one such step after the last one drawn
+    // (what the panel shows stays until that frame).
+    void set_speed(int e) {
+        step = float(std::ldexp(double(dt), e));
+        whole = e != 0;
         t = float(double(step) + t_drawn);
     }
 };

@@ -357,12 +357,15 @@ bool adaptation_needed(const pace_reading& r, float Tunit) {
 // pause, what a frame of running takes.
 class animation_run {
 public:
+    // energy: the bars shown from the first frame (E as the key that started the run).
     animation_run(const model_class& M, const parameter_set& p, const scene_layout& L,
-                  const moving_drawings& d, float dt)
-        : M_(M), p_(p), E0_(starting_energy_of(M, p)), frame_(M, L, d, p.Xunit, dt) {}
+                  const moving_drawings& d, float dt, bool energy)
+        : M_(M), p_(p), E0_(starting_energy_of(M, p)), energy_shown_(energy),
+          frame_(M, L, d, p.Xunit, dt) {}
 
     // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
     pace_reading run() {
+        if (energy_shown_) draw_energy_bar_frame();
         const std::uint64_t now = plat::clock_ms();
         origin_ms_ = now;
         origin_ticks_ = plat::clock_at(now);
@@ -473,7 +476,7 @@ private:
         const int e = std::clamp(speed_exp_ + by, slowest, fastest);
         if (e == speed_exp_) return false;
         speed_exp_ = e;
-        frame_.set_step(float(std::ldexp(double(frame_.dt), speed_exp_)));
+        frame_.set_speed(speed_exp_);
         return true;
     }
 
@@ -512,7 +515,7 @@ private:
     const model_class& M_;
     const parameter_set& p_;
     const starting_energy E0_;
-    bool energy_shown_ = false;  // E: the bars in the data window
+    bool energy_shown_;          // E: the bars in the data window
     frame_sequence frame_;       // the model time, the drawings and the panel
 
     bool paused_ = false;
@@ -610,7 +613,8 @@ void simulation(const parameter_set& start, const scene_layout& L, open_win* sim
         plat::outtextxy(10, 5, stop);
         strip_keys(10, stop);
 
-        const pace_reading pace = animation_run(M, p, L, d, dt).run();
+        const bool energy = code == 'e' || code == 'E';
+        const pace_reading pace = animation_run(M, p, L, d, dt, energy).run();
         if (adaptation_needed(pace, p.Tunit))
             adapt_time_unit(p.Tunit, keep_Tu, d, simul_win, pace.real, scheduled_real(pace));
 

@@ -5,12 +5,14 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/catalog.h"
+#include "ui/fitted_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/out_of_memory.h"
@@ -31,8 +33,8 @@ constexpr int first_row_y = 44, row_step = 16;
 // Seven digits tell a float apart from its neighbours; a value that is no finite
 // number, or belongs to another regime, shows as dashes.
 void value_text(char (&out)[32], double v, bool applies = true) {
-    if (applies && std::isfinite(v)) std::snprintf(out, sizeof out, "%.7g", v);
-    else std::snprintf(out, sizeof out, "---");
+    const std::string text = applies && std::isfinite(v) ? printed_number('g', 0, 7, v) : "---";
+    std::snprintf(out, sizeof out, "%s", text.c_str());
 }
 
 // With no damping at all (mu = 0) the Italian card keeps its underdamped word; a
@@ -73,8 +75,9 @@ void draw_card(open_win& card, const parameter_set& P) {
     const bool p_under = p.regime == damping_regime::under;
 
     char line[96];   // two "%.7g" values of 14 characters and the words
-    std::snprintf(line, sizeof line, "m = %.7g [kg]      \xE6 = %.7g [N*s/m]", double(P.m),
-                  double(P.mu));
+    std::snprintf(line, sizeof line, "m = %s [kg]      \xE6 = %s [N*s/m]",
+                  printed_number('g', 0, 7, double(P.m)).c_str(),
+                  printed_number('g', 0, 7, double(P.mu)).c_str());
     plat::setcolor(plat::WHITE);
     card.textxy(label_x, 8, line);
     plat::setcolor(plat::RED);

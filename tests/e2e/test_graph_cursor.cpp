@@ -42,10 +42,13 @@ std::vector<std::vector<float>> sample_rows(const std::string& csv) {
     return rows;
 }
 
+// printf's text, but a zero without its minus, as every readout writes it.
 std::string printed(const char* format, double v) {
     char out[64];
     std::snprintf(out, sizeof out, format, v);
-    return out;
+    std::string text = out;
+    if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 // The runner in `dir` with these tokens, under a minute's bound; its exit status.

@@ -48,10 +48,13 @@ std::vector<traced_sample> samples_of(const parameter_set& p) {
     return trace_samples(M, f, p);
 }
 
+// printf's text, but a zero without its minus, as every readout writes it.
 std::string printed(const char* format, double v) {
     char out[64];
     std::snprintf(out, sizeof out, format, v);
-    return out;
+    std::string text = out;
+    if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 // True when `text` in colour c stands at (x, y): drawing it again changes nothing,

@@ -14,8 +14,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "drawings/k_class_name.h"
+#include "drawings/m_class_name.h"
 #include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
@@ -1108,6 +1111,217 @@ TEST_F(Simulation, AnyOrderOfKeysKeepsBothClocksToTheRunningTime) {
     EXPECT_GT(checked, 500);
 }
 
+// ---- whole frames at every speed but 1 ---------------------------------------------------
+
+namespace {
+
+// The six drawings created at these elongations, each drawn as it is created, as F3
+// first draws its scene.
+void create_at(moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
+    const int l1 = L.l0 + px.Dl1si, l2 = L.l0 + px.Dl2si, lp = L.l0 + px.Dlpi;
+    d.Ks_1 = std::make_unique<k_class_name>(L.xs0, L.ys10, float(l1), 0);
+    d.Ks_2 = std::make_unique<k_class_name>(L.xs0, L.ys10 + l1, float(l2), 0);
+    d.Ms = std::make_unique<m_class_name>(L.xs0, L.ys10 + l1 + l2, 26);
+    d.Kp_1 = std::make_unique<k_class_name>(L.xp10, L.yp0, float(lp), 0);
+    d.Kp_2 = std::make_unique<k_class_name>(L.xp20, L.yp0, float(lp), 0);
+    d.Mp = std::make_unique<m_class_name>((L.xp10 + L.xp20) / 2, L.yp0 + lp, 26);
+}
+
+void put_screen(const screen_t& s) {
+    for (int y = 0; y < plat::screen_height; ++y)
+        for (int x = 0; x < plat::screen_width; ++x) plat::putpixel(x, y, s[std::size_t(y) * 640 + x]);
+}
+
+// The six drawings alone on a black screen at model time t, drawn afresh; the screen
+// is put back afterwards.
+screen_t drawn_afresh(const model_class& M, const scene_layout& L, float Xunit, float t) {
+    const screen_t saved = screen();
+    plat::clearviewport();
+    {
+        moving_drawings fresh;
+        create_at(fresh, L, frame_elongations(M, t, Xunit));
+    }
+    const screen_t s = screen();
+    put_screen(saved);
+    return s;
+}
+
+// Every lit pixel of `part` has its colour in `whole`.
+bool lit_within(const screen_t& part, const screen_t& whole) {
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (part[i] != 0 && part[i] != whole[i]) return false;
+    return true;
+}
+
+// Sets whose drawings move fast: the two parallel springs cross each other, the
+// series springs meet at their junction and the series mass hangs from the second.
+const std::pair<const char*, parameter_set> moving_sets[] = {
+    {"defaults, Xu 0.6", [] {
+         parameter_set p;
+         p.Xunit = 0.6f;
+         return p;
+     }()},
+    {"underdamped", test_support::underdamped()},
+    {"stiff", [] {
+         parameter_set p;
+         p.k1 = 200;
+         p.k2 = 200;
+         p.m = 0.1f;
+         p.Dl0s = 1;
+         p.Dl0p = 0.5f;
+         return p;
+     }()},
+};
+
+}  // namespace
+
+TEST(WholeFrames, EverySpeedButOneDrawsTheSceneAfresh) {
+    // Frames at x8 and at x1/4 from the start on a black screen: after each the screen
+    // is the six drawings drawn afresh at the frame's model time. The same x8 steps in
+    // speed 1's order, each drawing erased and drawn in turn, leave frames torn (the
+    // fault, shown by the same fixture).
+    const scene_layout L;
+    for (const auto& [what, p] : moving_sets) {
+        const model_class M = compute_model(p);
+        const float dt = float(double(p.Tunit) / div_num);
+        for (const bool in_turn : {false, true}) {
+            for (int e : {3, -2}) {
+                if (in_turn && e != 3) continue;
+                SCOPED_TRACE(testing::Message() << what << ", speed 2^" << e << (in_turn ? ", in turn" : ""));
+                test_support::start_surface();
+                moving_drawings d;
+                create_at(d, L, frame_elongations(M, 0, p.Xunit));
+                frame_sequence f(M, L, d, p.Xunit, dt);
+                f.set_speed(e);
+                EXPECT_TRUE(f.whole);
+                f.whole = !in_turn;
+                int torn = 0;
+                for (int i = 0; i < 150; ++i) {
+                    const screen_t expected = drawn_afresh(M, L, p.Xunit, f.t);
+                    f.move();
+                    if (screen() == expected) continue;
+                    ++torn;
+                    if (!in_turn) {
+                        ADD_FAILURE() << "frame " << i << " at t = " << f.t_drawn << ": "
+                                      << test_support::difference(screen(), expected);
+                        break;
+                    }
+                }
+                if (in_turn) {
+                    EXPECT_GT(torn, 10);
+                }
+            }
+        }
+    }
+}
+
+TEST(WholeFrames, AnySequenceOfSpeedsKeepsTheDrawingsWhole) {
+    // Random speeds, changed between random runs of frames: after a frame at any speed
+    // but 1 the screen is the scene drawn afresh at that frame's t; after one at speed
+    // 1 it holds nothing the fresh scene has not (the order of speed 1 can only take
+    // pixels away), and the first frame at another speed mends what it took.
+    const scene_layout L;
+    std::mt19937 rng(4040);
+    for (const auto& [what, p] : moving_sets) {
+        const model_class M = compute_model(p);
+        const float dt = float(double(p.Tunit) / div_num);
+        for (int run = 0; run < 6; ++run) {
+            SCOPED_TRACE(testing::Message() << what << ", run " << run);
+            test_support::start_surface();
+            moving_drawings d;
+            create_at(d, L, frame_elongations(M, 0, p.Xunit));
+            frame_sequence f(M, L, d, p.Xunit, dt);
+            bool failed = false;
+            for (int stretch = 0; stretch < 12 && !failed; ++stretch) {
+                const int e = std::uniform_int_distribution<int>(-4, 3)(rng);
+                if (std::uniform_int_distribution<int>(0, 3)(rng) != 0) f.set_speed(e);
+                const int frames = std::uniform_int_distribution<int>(1, 12)(rng);
+                for (int i = 0; i < frames && !failed; ++i) {
+                    const screen_t expected = drawn_afresh(M, L, p.Xunit, f.t);
+                    f.move();
+                    const bool ok = f.whole ? screen() == expected : lit_within(screen(), expected);
+                    if (!ok) {
+                        ADD_FAILURE() << "speed exponent " << e << " whole " << f.whole
+                                      << ", t = " << f.t_drawn << ": "
+                                      << test_support::difference(screen(), expected);
+                        failed = true;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Simulation, FramesAtOtherSpeedsAreTheSceneDrawnAfresh) {
+    // F3 with its fixed scene, the energy bars shown: at x8 and x1/4 running, after a
+    // change of speed while paused and then resumed, and stepped while paused at x1/4,
+    // the screen (the strip and the panel's values aside) is the fixed scene with the
+    // six drawings drawn afresh at the last frame's model time. That time is found
+    // again as the frames' sums give it: the steps of speed 1 up to the pause, then
+    // steps of the new speed, the one whose next frame the panel shows (at x1/4 two
+    // frames may show the same hundredths; the screen must be one of them).
+    struct way {
+        const char* what;
+        std::vector<std::string> keys;   // after the key that starts the run
+        int frames_at_one;               // frames of speed 1 before the speed changed
+        int e;                           // the speed then, 2^e
+    };
+    const way ways[] = {
+        {"x8", {"+", "+", "+", "wait:2", "Esc"}, 1, 3},
+        {"x1/4", {"-", "-", "wait:1.5", "Esc"}, 1, -2},
+        {"x8 set while paused", {"wait:1", "Space", "+", "+", "+", "Space", "wait:1.3", "Esc"}, 51, 3},
+        {"x1/4 stepped", {"wait:1", "Space", "-", "-", "Right", "Right", "Right", "Esc"}, 51, -2},
+    };
+    p.Xunit = 0.6f;
+    start({});
+    ASSERT_FALSE(run());   // the scene before the start
+    screen_t fixed = screen();
+    // The columns the drawings move in, below the supports' thick edge (rows 59 to 61)
+    // and the rods, above the panel's (435 to 438): the series pair and mass within
+    // 35 px of x 70, the parallel ones of x 300 and 340.
+    for (int y = 62; y <= 434; ++y)
+        for (int x = 0; x < 640; ++x)
+            if ((x >= 35 && x <= 105) || (y > 160 && x >= 265 && x <= 375))
+                fixed[std::size_t(y) * 640 + x] = 0;
+    const model_class M = compute_model(p);
+    const float dt = float(double(p.Tunit) / div_num);
+    for (const way& w : ways) {
+        SCOPED_TRACE(w.what);
+        start(tokens_of({"E"}, w.keys, {}));
+        ASSERT_TRUE(run());
+        const screen_t s = screen();
+        const double shown = model_clock(s);
+        float t = 0;
+        for (int i = 1; i < w.frames_at_one; ++i) t = float(double(dt) + t);
+        const float step = float(std::ldexp(double(dt), w.e));
+        std::vector<float> candidates;
+        for (t = float(double(step) + t); double(t) < shown + 0.01; t = float(double(step) + t)) {
+            char text[320];
+            format_two_decimals(text, sizeof text, double(float(double(step) + t)));
+            if (std::strtod(text, nullptr) == shown) candidates.push_back(t);
+        }
+        ASSERT_FALSE(candidates.empty()) << shown;
+        std::string differences;
+        for (float at : candidates) {
+            put_screen(fixed);
+            moving_drawings fresh;
+            create_at(fresh, L, frame_elongations(M, at, p.Xunit));
+            screen_t expected = screen();
+            // The data window with its bars as the run left it.
+            for (int y = 17; y < 480; ++y)
+                for (int x = 456; x < 640; ++x) expected[std::size_t(y) * 640 + x] = s[std::size_t(y) * 640 + x];
+            const std::string d = scene_difference(s, expected);
+            if (d.empty()) {
+                differences.clear();
+                break;
+            }
+            differences += " t " + std::to_string(at) + ": " + d;
+        }
+        EXPECT_EQ(differences, "");
+        EXPECT_TRUE(shows_text(s, 466, 376, "ENERGIA (E0 = K+U+Q)", plat::LIGHTGRAY));
+    }
+}
+
 // ---- a heap that gives out -----------------------------------------------------------------
 
 // A slow run at defaults with the n-th allocation of the command failing; ends the
@@ -1323,4 +1537,20 @@ TEST_F(Simulation, EnergyBarsComeAndGoWithE) {
     start({"Enter", "wait:1", "Space", "E", "E", "Esc"});
     ASSERT_TRUE(run());
     EXPECT_EQ(test_support::difference(screen(), without), "");
+
+    // E as the key that starts the run starts it with the bars, as Enter and E do;
+    // pressed again it hides them.
+    start({"Enter", "E", "wait:1", "Space", "Esc"});
+    ASSERT_TRUE(run());
+    const screen_t shown = screen();
+    EXPECT_TRUE(shows_text(466, 376, "ENERGIA (E0 = K+U+Q)", plat::LIGHTGRAY));
+    for (const char* key : {"E", "e"}) {
+        SCOPED_TRACE(key);
+        start({key, "wait:1", "Space", "Esc"});
+        ASSERT_TRUE(run());
+        EXPECT_EQ(test_support::difference(screen(), shown), "");
+        start({key, "wait:0.5", "e", "wait:0.5", "Space", "Esc"});
+        ASSERT_TRUE(run());
+        EXPECT_EQ(test_support::difference(screen(), without), "");
+    }
 }

@@ -352,7 +352,7 @@ TEST(FittedNumber, TheRowsFormatWhileItFitsTheExponentFormBeyond) {
         // The data window's "%6.3f", nine cells for k1's value.
         {20, 6, 3, 9, "20.000"},
         {0.5, 6, 3, 9, " 0.500"},
-        {-0.0, 6, 3, 9, "-0.000"},
+        {-0.0, 6, 3, 9, " 0.000"},   // zero has no side (more below)
         {1e-7, 6, 3, 9, " 0.000"},
         {99999.9, 6, 3, 9, "99999.900"},
         {999999.9, 6, 3, 9, "1.000e+06"},
@@ -378,6 +378,44 @@ TEST(FittedNumber, TheRowsFormatWhileItFitsTheExponentFormBeyond) {
     for (const auto& c : cases)
         EXPECT_EQ(fitted_number(c.value, c.width, c.decimals, c.room), c.text)
             << c.value << " in " << c.room;
+}
+
+TEST(FittedNumber, ZeroIsWrittenWithoutASign) {
+    // Whatever rounds to zero in the precision printed loses its minus and keeps its
+    // width; what does not keeps it, however small. x(0) of the defaults is -4e-8.
+    const struct {
+        char conversion;
+        int width, precision;
+        double value;
+        const char* text;
+    } cases[] = {
+        {'f', 0, 4, -4e-8, "0.0000"},
+        {'f', 0, 4, -0.00004, "0.0000"},
+        {'f', 0, 4, -0.00005, "-0.0001"},   // the double below -0.00005 rounds away
+        {'f', 0, 4, -0.00006, "-0.0001"},
+        {'f', 0, 4, 0.0, "0.0000"},
+        {'f', 0, 4, -0.0, "0.0000"},
+        {'f', 6, 3, -0.0004, " 0.000"},
+        {'f', 8, 0, -0.4, "       0"},
+        {'f', 0, 4, -1.00004, "-1.0000"},
+        {'f', 0, 4, -10.0, "-10.0000"},
+        {'e', 0, 4, -0.0, "0.0000e+00"},
+        {'e', 0, 4, -4e-8, "-4.0000e-08"},
+        {'e', 0, 2, -1e-300, "-1.00e-300"},
+        {'e', 0, 0, -5e-324, "-5e-324"},
+        {'g', 0, 7, -0.0, "0"},
+        {'g', 0, 7, -4e-8, "-4e-08"},
+        {'g', 0, 7, -100.0, "-100"},
+        {'f', 0, 4, -HUGE_VAL, "-inf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printed_number(c.conversion, c.width, c.precision, c.value), c.text)
+            << c.conversion << " " << c.value;
+    // In a room: the zero without its sign fits where "-0.0000" would not; a zero
+    // in the exponent form has no sign either, a tiny value keeps its own.
+    EXPECT_EQ(fitted_number(-4e-8, 0, 4, 6), "0.0000");
+    EXPECT_EQ(fitted_number(-4e-8, 0, 4, 5), "-4e-08");
+    EXPECT_EQ(fitted_number(-0.0, 0, 4, 5), "0e+00");
 }
 
 // ======================================================= parameter dialog
