@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/picture_notes.h"
+#include "platform/pointer.h"
 #include "shell/help_file.h"
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
@@ -22,6 +23,7 @@
 #include "ui/parameter.h"
 #include "ui/prepared_set.h"
 #include "ui/regime_card.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -36,9 +38,17 @@ void clear_and_park(main_windows& w) {
 
 // Esc at the menu: only a lower-case "s" confirms.
 bool exit_confirmed() {
+    static const bar_key answers[] = {
+        // TRANSLATORS: room 14 (the page's bar at the exit question: the button that confirms)
+        {"s", "", N_("S\x8d")},
+        // TRANSLATORS: room 14 (the page's bar at the exit question: the button that stays)
+        {"n", "", N_("No")},
+    };
+    const plat::tap_screen screen;
     clear_menu_bar();
     // TRANSLATORS: room 78 (the menu bar from x 10; s stays the key that confirms)
     menu_prompt(tr("Confermi uscita [s/n] ?"));
+    bar_keys(answers);
     return plat::getch() == 's';
 }
 
@@ -57,6 +67,15 @@ void help_missing() {
 }
 
 void help(main_windows& w) {
+    static const bar_key pager_keys[] = {
+        // TRANSLATORS: room 14 (the page's bar in the help: the next page)
+        {"SPACE", "", N_("Avanti")},
+        // TRANSLATORS: room 14 (the page's bar in the help: its end)
+        {"q", "", N_("Fine")},
+    };
+    // The text screen has no buttons of its own: a tap is the space bar.
+    const plat::tap_screen screen;
+    bar_keys(pager_keys);
     w.close();
     plat::restorecrtmode();
     // Whatever the shell prints stays on the text screen until the next key. The
