@@ -214,7 +214,9 @@ var LibraryZefra = {
       var panel = document.getElementById('set');
       var style = box.style;
       style.left = style.top = '';
-      box.hidden = false;
+      // On a touch screen the languages are buttons of the bar.
+      box.hidden = ZW.touch;
+      if (ZW.touch) return;
       if (box.parentNode !== document.body) document.body.appendChild(box);
       box.className = 'apart';
       var w = box.offsetWidth, h = box.offsetHeight, gap = 4;
