@@ -20,6 +20,7 @@
 #include "ui/main_windows.h"
 #include "ui/open_win.h"
 #include "ui/refusal.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -46,6 +47,22 @@ void graph_line(open_win& w, int x, int y, const char* text) {
     const int top = w.y0 + w.width + y;
     plat::tap_area(w.x0, top - 6, w.x1, top + 13, static_cast<unsigned char>(text[1]));
 }
+
+// The page's bar: each graph by its name, and the way back.
+const bar_key menu_keys[] = {
+    // TRANSLATORS: room 14 (a button of the page's bar in F4's menu: graph 1)
+    {"1", "1", N_("x(t)")},
+    // TRANSLATORS: room 14 (a button of the page's bar in F4's menu: graph 2)
+    {"2", "2", N_("v(t)")},
+    // TRANSLATORS: room 14 (a button of the page's bar in F4's menu: graph 3)
+    {"3", "3", N_("Fasi")},
+    // TRANSLATORS: room 14 (a button of the page's bar in F4's menu: graph 4)
+    {"4", "4", N_("Fasi nel tempo")},
+    // TRANSLATORS: room 14 (a button of the page's bar in F4's menu: graph 5)
+    {"5", "5", N_("Energia")},
+    // TRANSLATORS: room 14 (a button of the page's bar: back to the menu)
+    {"ESC", "", N_("Indietro")},
+};
 
 void write_graph_menu(open_win& w) {
     plat::setcolor(plat::GREEN);
@@ -94,14 +111,18 @@ bool graphs(const parameter_set& p, main_windows& w) {
 
     w.simul->parq_win();
     w.data->recall_win();
-    w.simul->clear();
-    write_graph_menu(*w.simul);
-
-    // Any other key, and the first code of an extended one, goes back to the menu; the
-    // second code of an extended key stays for the main menu.
-    const std::optional<graph_kind> g = graph_of_key(plat::getch());
-    plat::clear_taps();
+    std::optional<graph_kind> g;
+    {
+        const plat::tap_screen menu;
+        w.simul->clear();
+        write_graph_menu(*w.simul);
+        bar_keys(menu_keys);
+        // Any other key, and the first code of an extended one, goes back to the menu;
+        // the second code of an extended key stays for the main menu.
+        g = graph_of_key(plat::getch());
+    }
     if (!g) return false;
+    const plat::tap_screen graph;
     open_graph_window(w);
     phase_time_box box;
     switch (*g) {

@@ -7,7 +7,9 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
+#include "ui/catalog.h"
 #include "ui/fitted_number.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -155,9 +157,22 @@ void tap_columns(const cursor_taps& taps) {
     for (std::size_t i = 0; i < taps.column.size(); ++i) {
         if (i > 0 && taps.column[i] == last) continue;
         last = taps.column[i];
-        plat::tap_area(last, taps.top, last, taps.bottom, plat::key::tapped + static_cast<int>(i));
+        plat::choice_area(last, taps.top, last, taps.bottom, static_cast<int>(i));
     }
 }
+
+// The page's bar on a graph with the cursor, and on one without.
+const bar_key cursor_keys[] = {
+    {"LEFT", "\u2190", nullptr},
+    {"RIGHT", "\u2192", nullptr},
+    {"PGUP", "\u21de", nullptr},
+    {"PGDN", "\u21df", nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar: back to the menu)
+    {"ESC", "", N_("Indietro")},
+};
+const bar_key back_key[] = {
+    {"ESC", "", N_("Indietro")},
+};
 
 }  // namespace
 
@@ -167,11 +182,14 @@ void wait_with_cursor(const cursor_taps& taps, int count,
     std::optional<cursor_view> v;
     std::vector<saved_area> saved;
     tap_columns(taps);
+    if (taps.column.empty()) bar_keys(back_key);
+    else bar_keys(cursor_keys);
     for (;;) {
         const int key = plat::getch();
         std::optional<int> to;
-        if (key >= plat::key::tapped && key < plat::key::tapped + count) {
-            to = key - plat::key::tapped;
+        if (key == plat::key::chosen) {
+            const int column = plat::take_choice();
+            if (column >= 0 && column < count) to = column;
         } else {
             if (key != plat::key::extended) break;
             const int code = plat::getch();
@@ -186,7 +204,6 @@ void wait_with_cursor(const cursor_taps& taps, int count,
         index = *to;
         saved = show_cursor(*v, index);
     }
-    plat::clear_taps();
 }
 
 }  // namespace zefra

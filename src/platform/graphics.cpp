@@ -14,7 +14,6 @@
 
 #include "platform/backend.h"
 #include "platform/fonts.h"
-#include "platform/pointer.h"
 #include "platform/surface_internal.h"
 
 namespace plat {
@@ -413,7 +412,6 @@ void initgraph(int* driver, int* mode, const char* /*driver files: none needed*/
     s.result = 0;
     s.graphics_on = true;
     s.mode = vga_hi;
-    clear_taps();
     forget_pointer();
     reset_drawing_state();
     internal::console_home();
@@ -443,7 +441,6 @@ void closegraph() {
 
 void restorecrtmode() {
     s.graphics_on = false;
-    clear_taps();
     internal::clear_text_screen();
     internal::console_home();
 }
@@ -452,7 +449,6 @@ int getgraphmode() { return s.mode; }
 
 void setgraphmode(int mode) {
     s.graphics_on = true;
-    clear_taps();
     s.mode = mode;
     reset_drawing_state();
     internal::console_home();

@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/catalog.h"
+#include "ui/strip_taps.h"
+#include "platform/pointer.h"
 #include "version.h"
 
 namespace zefra {
@@ -71,6 +73,12 @@ void title_screen() {
 
     // Everything around the frame twinkles; the frame with its thick edge
     // (194..447, 139..342) stays still. Colours 0..14, never white.
+    static const bar_key any_key[] = {
+        // TRANSLATORS: room 14 (a button of the page's bar on the title screen)
+        {"SPACE", "", N_("Inizia")},
+    };
+    const plat::tap_screen screen;
+    bar_keys(any_key);
     std::int16_t x, y;
     do {
         x = static_cast<std::int16_t>(plat::random(640));

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/picture_notes.h"
+#include "platform/pointer.h"
 #include "shell/help_file.h"
 #include "shell/title_screen.h"
 #include "simulation/simulation.h"
@@ -24,6 +25,7 @@
 #include "ui/parameter.h"
 #include "ui/prepared_set.h"
 #include "ui/regime_card.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -51,11 +53,19 @@ int yes_letter(const char* question) {
 // never; where the question names another letter for yes (English y), that
 // letter confirms too, in either case.
 bool exit_confirmed() {
+    static const bar_key answers[] = {
+        // TRANSLATORS: room 14 (the page's bar at the exit question: the button that confirms)
+        {"s", "", N_("S\x8d")},
+        // TRANSLATORS: room 14 (the page's bar at the exit question: the button that stays)
+        {"n", "", N_("No")},
+    };
+    const plat::tap_screen screen;
     clear_menu_bar();
     // TRANSLATORS: room 78 (the menu bar from x 10; the letter first in the brackets
     // is the key for yes, in either case: "s" confirms in every language besides it)
     const char* const question = tr("Confermi uscita [s/n] ?");
     menu_prompt(question);
+    bar_keys(answers);
     const int key = plat::getch();
     const int yes = std::tolower(yes_letter(question));
     if (key == 's') return true;
@@ -77,6 +87,15 @@ void help_missing() {
 }
 
 void help(main_windows& w) {
+    static const bar_key pager_keys[] = {
+        // TRANSLATORS: room 14 (the page's bar in the help: the next page)
+        {"SPACE", "", N_("Avanti")},
+        // TRANSLATORS: room 14 (the page's bar in the help: its end)
+        {"q", "", N_("Fine")},
+    };
+    // The text screen has no buttons of its own: a tap is the space bar.
+    const plat::tap_screen screen;
+    bar_keys(pager_keys);
     w.close();
     plat::restorecrtmode();
     // Whatever the shell prints stays on the text screen until the next key. The

@@ -262,7 +262,34 @@ constexpr int fastest = 3;
 // is blue there, as it always was. The strip holds 55 columns, to x 634.
 constexpr int state_x = 194;
 
+// The page's bar before the start, while running and while paused.
+const bar_key start_key[] = {
+    // TRANSLATORS: room 14 (a button of the page's bar in F3: the animation starts)
+    {"SPACE", "", N_("Avvia")},
+};
+const bar_key running_keys[] = {
+    // TRANSLATORS: room 14 (a button of the page's bar in F3: the animation stops a while)
+    {"SPACE", "", N_("Pausa")},
+    {"-", "\u2212", nullptr},
+    {"+", "+", nullptr},
+    {"E", "E", nullptr},
+    {"ESC", "Esc", nullptr},
+};
+const bar_key paused_keys[] = {
+    // TRANSLATORS: room 14 (a button of the page's bar in F3: the animation goes on)
+    {"SPACE", "", N_("Riprendi")},
+    // TRANSLATORS: room 14 (a button of the page's bar in F3, after the arrow: one frame)
+    {"RIGHT", "\u2192", N_("passo")},
+    {"-", "\u2212", nullptr},
+    {"+", "+", nullptr},
+    {"E", "E", nullptr},
+    {"ESC", "Esc", nullptr},
+};
+
 void show_animation_state(bool paused, int speed_exp) {
+    plat::clear_bar();
+    if (paused) bar_keys(paused_keys);
+    else bar_keys(running_keys);
     plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     plat::bar(state_x - 8, 1, 640, 16);
     plat::clear_tap_areas(state_x - 8, 0, 640, 16);
@@ -563,6 +590,7 @@ void mass_drag_areas(const moving_drawings& d) {
 
 void simulation(const parameter_set& start, const scene_layout& L, open_win* simul_win,
                 open_win* data_win, const time_unit_keeper& keep_Tu, const elongation_keeper& keep_X0) {
+    const plat::tap_screen screen;
     parameter_set p = start;
     for (;;) {
         if (command_refused(p, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
@@ -593,6 +621,8 @@ void simulation(const parameter_set& start, const scene_layout& L, open_win* sim
         // TRANSLATORS: room 78 (the menu bar from x 10)
         plat::outtextxy(10, 5, tr("Premere un tasto qualsiasi per inizio animazione..."));
         mass_drag_areas(d);
+        plat::clear_bar();
+        bar_keys(start_key);
         int code = plat::getch();
         plat::drag_event e{};
         bool again = false;
@@ -612,6 +642,8 @@ void simulation(const parameter_set& start, const scene_layout& L, open_win* sim
         const char* stop = tr("[ESC] per smettere...");
         plat::outtextxy(10, 5, stop);
         strip_keys(10, stop);
+        plat::clear_bar();
+        bar_keys(running_keys);
 
         const bool energy = code == 'e' || code == 'E';
         const pace_reading pace = animation_run(M, p, L, d, dt, energy).run();

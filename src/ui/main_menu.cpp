@@ -82,13 +82,31 @@ bool draw_strip() {
     return pointer;
 }
 
+// The page's bar: every key of the menu, F5 (the regime card) included.
+const bar_key menu_keys[] = {
+    // TRANSLATORS: room 14 (a button of the page's bar beside the picture, after the key)
+    {"F1", "F1", N_("Aiuto")},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {"F2", "F2", N_("Parametri")},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {"F3", "F3", N_("Simulazione")},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {"F4", "F4", N_("Grafici")},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {"F5", "F5", N_("Regime")},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {"ESC", "Esc", N_("Uscita")},
+};
+
 }  // namespace
 
 int command() {
+    const plat::tap_screen screen;
     std::int16_t a1;
     std::int16_t a2;
 
     bool names_f5 = draw_strip();
+    bar_keys(menu_keys);
 
     for (;;) {
         a1 = static_cast<std::int16_t>(plat::getch());

@@ -21,6 +21,7 @@
 #include "ui/readfloat.h"
 #include "ui/ready_lessons.h"
 #include "ui/screen_class.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -54,21 +55,38 @@ const char* const prompt_blanks = "                               ";
 
 [[noreturn]] void no_heap() { out_of_memory("the parameter dialog"); }
 
-// A tap on a line's console row, across the dialog, chooses that line: the code
-// key::tapped + its index. A tap elsewhere types nothing.
+// A tap on a line's console row, across the dialog, chooses that line (its index).
+// A tap elsewhere types nothing.
 void line_taps(const open_win& qwin) {
     plat::tap_elsewhere(plat::no_key);
     for (std::size_t i = 0; i < parameter_count; ++i) {
         const int row = (qwin.y0 + qwin.width + parameter_lines[i].editor_y) / 14;   // as open_win::pos
-        plat::tap_area(qwin.x0, (row - 1) * 16, qwin.x1, row * 16 - 1, plat::key::tapped + static_cast<int>(i));
+        plat::choice_area(qwin.x0, (row - 1) * 16, qwin.x1, row * 16 - 1, static_cast<int>(i));
     }
 }
+
+// The page's bar while a line is chosen (P opens the ready lessons)...
+const bar_key choosing_keys[] = {
+    {"UP", "\u2191", nullptr},
+    {"DOWN", "\u2193", nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar: the Return key)
+    {"RETURN", "", N_("Invio")},
+    // TRANSLATORS: room 14 (a button of the page's bar in F2: the ready lessons)
+    {"P", "", N_("Lezioni")},
+    {"ESC", "Esc", nullptr},
+};
+// ... and while a number is typed, beside the device's own keyboard.
+const bar_key typing_keys[] = {
+    {"RETURN", "", N_("Invio")},
+    {"ESC", "Esc", nullptr},
+};
 
 }  // namespace
 
 void parameter(parameter_set& P) {
     std::int16_t x0 = 200, y0 = 200, x1 = 550, y1 = 400;
     screen_class screen;
+    const plat::tap_screen taps;
     std::unique_ptr<open_win> qwin;
     std::unique_ptr<arrow_class> ar;
     std::int16_t p = static_cast<std::int16_t>(y0 + 30);   // arrow's y, line 1 at 230
@@ -92,12 +110,14 @@ void parameter(parameter_set& P) {
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) no_heap();
     line_taps(*qwin);
+    bar_keys(choosing_keys);
 
     do {
         a1 = static_cast<std::int16_t>(plat::getch());
-        if (a1 >= plat::key::tapped && a1 < plat::key::tapped + num_opz) {
+        const int line = a1 == plat::key::chosen ? plat::take_choice() : -1;
+        if (line >= 0) {
             // The arrow goes to the tapped line, which is then chosen as by Return.
-            const auto to = static_cast<std::int16_t>(y0 + 30 + (a1 - plat::key::tapped) * inc);
+            const auto to = static_cast<std::int16_t>(y0 + 30 + line * inc);
             if (to != p) {
                 p = to;
                 ar->move(x1 - 80, p);
@@ -131,10 +151,14 @@ void parameter(parameter_set& P) {
             // While the number is typed, a tap on a line chooses nothing; a device
             // without keys shows its own for the number.
             plat::clear_tap_areas(x0, y0, x1, y1);
+            plat::clear_bar();
+            bar_keys(typing_keys);
             plat::number_entry(true);
             readfloat(370, 372, &(P.*row_of(l.which).value));
             plat::number_entry(false);
             line_taps(*qwin);
+            plat::clear_bar();
+            bar_keys(choosing_keys);
             qwin->pos(50, 130);
             plat::printf("%s", prompt_blanks);
             // Blank the old line first: a shorter new value leaves nothing behind.
@@ -165,7 +189,6 @@ void parameter(parameter_set& P) {
     qwin.reset();
     ar.reset();
     screen.restore();
-    plat::clear_taps();
 }
 
 }  // namespace zefra

@@ -13,6 +13,8 @@
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/parameter_lines.h"
+#include "ui/strip_taps.h"
+#include "platform/pointer.h"
 
 namespace zefra {
 
@@ -71,6 +73,12 @@ void show_refusal(open_win& simul_win, const char* line1, const char* line2) {
     simul_win.textxy(60, 150, tr("Utilizzare [F2] per eventuali modifiche..."));
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi per continuare..."));
+    static const bar_key any_key[] = {
+        // TRANSLATORS: room 14 (a button of the page's bar: the key a message waits for)
+        {"SPACE", "", N_("Continua")},
+    };
+    const plat::tap_screen screen;
+    bar_keys(any_key);
     plat::getch();
 }
 

@@ -18,6 +18,8 @@
 #include "ui/out_of_memory.h"
 #include "ui/refusal.h"
 #include "ui/screen_class.h"
+#include "ui/strip_taps.h"
+#include "platform/pointer.h"
 
 namespace zefra {
 
@@ -173,6 +175,12 @@ void regime_card(const parameter_set& P) {
         draw_card(*w, P);
         // TRANSLATORS: room 78 (the menu bar from x 10)
         menu_prompt(tr("Premere un tasto qualsiasi per continuare..."));
+        static const bar_key close_key[] = {
+            // TRANSLATORS: room 14 (a button of the page's bar: the card goes)
+            {"SPACE", "", N_("Chiudi")},
+        };
+        const plat::tap_screen taps;
+        bar_keys(close_key);
         plat::getch();
     }
 

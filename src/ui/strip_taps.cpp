@@ -22,6 +22,9 @@ const named_key named_keys[] = {
     {"DOWN", plat::key::extended, plat::ext::down}, {"F1", plat::key::extended, plat::ext::f1},
     {"F2", plat::key::extended, plat::ext::f2},     {"F3", plat::key::extended, plat::ext::f3},
     {"F4", plat::key::extended, plat::ext::f4},     {"F5", plat::key::extended, plat::ext::f5},
+    {"LEFT", plat::key::extended, plat::ext::left}, {"RIGHT", plat::key::extended, plat::ext::right},
+    {"PGUP", plat::key::extended, plat::ext::pgup}, {"PGDN", plat::key::extended, plat::ext::pgdn},
+    {"HOME", plat::key::extended, plat::ext::home}, {"END", plat::key::extended, plat::ext::end},
 };
 
 // The strip's glyphs stand on row 5 and are 8 pixels wide; a button takes the
@@ -48,6 +51,17 @@ bool key_of_name(const char* name, int length, int* code, int* second) {
         return true;
     }
     return false;
+}
+
+void add_bar_key(const bar_key& key) {
+    int code = 0, second = 0;
+    if (key_of_name(key.name, static_cast<int>(std::strlen(key.name)), &code, &second))
+        plat::add_bar_button({code, second}, key.sign, key.word);
+}
+
+void strip_button(int x1, int x2, const char* name, const bar_key& key) {
+    strip_button(x1, x2, name);
+    add_bar_key(key);
 }
 
 void strip_button(int x1, int x2, const char* name) {

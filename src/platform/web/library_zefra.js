@@ -47,6 +47,9 @@ var LibraryZefra = {
     languageReady: false, // the switch's links are made
     press: null,         // where a pointer went down on the picture: {id, x, y}, picture px
     numbers: null,       // #numbers: the input that raises the device's number keyboard
+    touch: false,        // a touch screen: the control bar shows beside the picture
+    barKeys: [],         // the bar's buttons of the screen in front: {codes, sign, word}
+    barSide: '',         // where the bar stands: 'right' or 'below'
 
     // A text of the page in the program's language. Each is asked for once and kept:
     // the end page still has its texts after the program has stopped.
@@ -211,7 +214,9 @@ var LibraryZefra = {
       var panel = document.getElementById('set');
       var style = box.style;
       style.left = style.top = '';
-      box.hidden = false;
+      // On a touch screen the languages are buttons of the bar.
+      box.hidden = ZW.touch;
+      if (ZW.touch) return;
       if (box.parentNode !== document.body) document.body.appendChild(box);
       box.className = 'apart';
       var w = box.offsetWidth, h = box.offsetHeight, gap = 4;
@@ -228,6 +233,97 @@ var LibraryZefra = {
       }
       box.className = '';
       if (box.parentNode !== panel) panel.appendChild(box);
+    },
+
+    // The control bar's room, CSS px: a column of buttons beside the picture, or two
+    // rows of them below it.
+    barWidth: 136,
+    barHeight: 120,
+
+    // The buttons of the screen in front, from the program ("code second\tsign\twords"
+    // lines), then the page's own: the languages and the panel.
+    setBar: function(lines) {
+      ZW.barKeys = [];
+      lines.split('\n').forEach(function(line) {
+        var parts = line.split('\t');
+        if (parts.length < 3) return;
+        var codes = parts[0].split(' ').map(Number).filter(function(c) { return c >= 0; });
+        ZW.barKeys.push({codes: codes, sign: parts[1], word: parts[2]});
+      });
+      ZW.makeBar();
+    },
+
+    makeBar: function() {
+      var bar = document.getElementById('bar');
+      if (!bar) return;
+      bar.textContent = '';
+      bar.hidden = !ZW.touch || ZW.ended;
+      if (bar.hidden) return;
+      function add(text, press, page) {
+        var b = document.createElement('button');
+        b.type = 'button';
+        b.tabIndex = -1;
+        b.textContent = text;
+        if (page) b.className = 'page';
+        // A press takes no focus from the number field (the device's keyboard stays).
+        b.addEventListener('pointerdown', function(e) { e.preventDefault(); });
+        b.addEventListener('mousedown', function(e) { e.preventDefault(); });
+        b.addEventListener('click', function(e) { e.preventDefault(); press(e); });
+        bar.appendChild(b);
+        return b;
+      }
+      ZW.barKeys.forEach(function(k) {
+        var text = k.sign && k.word ? k.sign + ' ' + k.word : k.sign || k.word;
+        var b = add(text, function() {
+          ZW.wakeAudio();
+          ZW.openPanel(false);
+          ZW.pushKeys(k.codes);
+        }, false);
+        b.setAttribute('data-codes', k.codes.join(' '));
+      });
+      var links = document.querySelectorAll('#lang a');
+      for (var i = 0; i < links.length; i++) {
+        (function(link) {
+          var b = add(link.textContent, function(e) {
+            if (link.hasAttribute('aria-current')) return;
+            ZW.switchTo({preventDefault: function() {}, currentTarget: link});
+          }, true);
+          b.setAttribute('data-lang', link.getAttribute('data-lang'));
+          b.setAttribute('lang', link.getAttribute('lang'));
+          if (link.hasAttribute('aria-current')) b.setAttribute('aria-current', 'true');
+        })(links[i]);
+      }
+      var panel = add('\u2261', function() {
+        ZW.openPanel(!document.getElementById('set').classList.contains('opened'));
+      }, true);
+      panel.id = 'bar-panel';
+      var opens = document.getElementById('set-button').getAttribute('aria-label');
+      panel.title = opens;
+      panel.setAttribute('aria-label', opens);
+    },
+
+    // The bar in the black the layout left it, right of the picture or below it.
+    placeBar: function() {
+      var bar = document.getElementById('bar'), picture = ZW.pictureBox;
+      if (!bar || !picture) return;
+      var style = bar.style;
+      if (ZW.barSide === 'right') {
+        style.left = (picture.left + picture.width) + 'px';
+        style.top = '0px';
+        style.width = (window.innerWidth - picture.left - picture.width) + 'px';
+        style.height = window.innerHeight + 'px';
+      } else {
+        style.left = '0px';
+        style.top = (picture.top + picture.height) + 'px';
+        style.width = window.innerWidth + 'px';
+        style.height = (window.innerHeight - picture.top - picture.height) + 'px';
+      }
+    },
+
+    // A screen a finger drives: the bar is its keyboard.
+    touchScreen: function() {
+      return (navigator.maxTouchPoints || 0) > 0 ||
+             (window.matchMedia !== undefined && window.matchMedia('(any-pointer: coarse)').matches);
     },
 
     setState: function(state) {
@@ -628,7 +724,8 @@ var LibraryZefra = {
       var below = height - (picture.top + picture.height);
       style.left = style.top = style.right = style.bottom = style.maxWidth = style.maxHeight = '';
       // Narrower than this, each link would take more lines than the panel is wide.
-      if (picture.left >= 150 + 2 * gap) {
+      // On a touch screen the bar's button opens it, over the picture.
+      if (!ZW.touch && picture.left >= 150 + 2 * gap) {
         ZW.panelPlace = 'left';
         style.left = style.top = gap + 'px';
         style.maxWidth = (picture.left - 2 * gap) + 'px';
@@ -637,7 +734,7 @@ var LibraryZefra = {
         style.left = gap + 'px';
         style.top = (picture.top + picture.height + gap) + 'px';
         style.maxWidth = (width - 2 * gap) + 'px';
-        if (below >= panel.offsetHeight + 2 * gap) {
+        if (!ZW.touch && below >= panel.offsetHeight + 2 * gap) {
           ZW.panelPlace = 'below';
         } else {
           ZW.panelPlace = 'button';
@@ -734,7 +831,15 @@ var LibraryZefra = {
       if (!ZW.canvas) return;
       var ratio = window.devicePixelRatio || 1;
       var w = Math.floor(window.innerWidth * ratio), h = Math.floor(window.innerHeight * ratio);
-      var pw = Math.min(w, Math.floor(h * 4 / 3));
+      // On a touch screen the bar takes its room first: beside the picture where the
+      // window is wider than 4:3, below it where it is taller.
+      var barW = 0, barH = 0;
+      if (ZW.touch) {
+        ZW.barSide = w * 3 >= h * 4 ? 'right' : 'below';
+        if (ZW.barSide === 'right') barW = Math.ceil(ZW.barWidth * ratio);
+        else barH = Math.ceil(ZW.barHeight * ratio);
+      }
+      var pw = Math.min(w - barW, Math.floor((h - barH) * 4 / 3));
       pw -= pw % 4;
       var ph = pw * 3 / 4;
       if (pw < 4) { pw = 640; ph = 480; }
@@ -757,15 +862,17 @@ var LibraryZefra = {
       var style = shown.style;
       style.width = pw / ratio + 'px';
       style.height = ph / ratio + 'px';
-      style.left = Math.floor((w - pw) / 2) / ratio + 'px';
-      style.top = Math.floor((h - ph) / 2) / ratio + 'px';
+      // Beside the bar the picture stands at the left edge, above it at the top.
+      var left = barW ? 0 : Math.floor((w - pw) / 2), top = barH || barW ? (barW ? Math.floor((h - ph) / 2) : 0) : Math.floor((h - ph) / 2);
+      style.left = left / ratio + 'px';
+      style.top = top / ratio + 'px';
       // Below 640x480 the picture can only be smoothed down.
       style.imageRendering = pw < ZW.width ? 'auto' : (factor ? 'auto' : 'pixelated');
       style.display = 'block';
       hidden.style.display = 'none';
       if (factor) ZW.drawScaled();
-      ZW.pictureBox = {left: Math.floor((w - pw) / 2) / ratio, top: Math.floor((h - ph) / 2) / ratio,
-                       width: pw / ratio, height: ph / ratio};
+      ZW.pictureBox = {left: left / ratio, top: top / ratio, width: pw / ratio, height: ph / ratio};
+      ZW.placeBar();
       // The switch first: where it has no room of its own it is a line of the panel.
       ZW.placeSwitch();
       ZW.placeControls();
@@ -806,6 +913,7 @@ var LibraryZefra = {
       messages.hidden = lines.length === 0;
       if (ZW.canvas) ZW.canvas.style.display = 'none';
       if (ZW.scaled) ZW.scaled.style.display = 'none';
+      ZW.makeBar();
       ZW.showButton();
       document.getElementById('ended').hidden = false;
       document.getElementById('restart').focus();
@@ -870,6 +978,11 @@ var LibraryZefra = {
         location.reload();
       });
       ZW.listenToTheSetControls();
+    }
+    if (!ZW.touch && ZW.touchScreen()) {
+      ZW.touch = true;
+      document.body.classList.add('touch');
+      ZW.makeBar();
     }
     ZW.layout();
     ZW.setState('running');
@@ -951,6 +1064,11 @@ var LibraryZefra = {
   zefra_js_number_entry__deps: ['$ZW'],
   zefra_js_number_entry: function(open) {
     ZW.numberEntry(open !== 0);
+  },
+
+  zefra_js_bar__deps: ['$ZW'],
+  zefra_js_bar: function(lines) {
+    ZW.setBar(UTF8ToString(lines));
   },
 
   zefra_js_ended__deps: ['$ZW'],

@@ -46,6 +46,9 @@ void zefra_js_tone(int hz);
 void zefra_js_waiting(int waiting);
 void zefra_js_ended(int status);
 void zefra_js_number_entry(int open);
+// The control bar's buttons, a line each: the key's two codes (the second -1 for
+// none), a tab, the sign, a tab, the words in the page's language.
+void zefra_js_bar(const char* lines);
 }
 
 namespace plat::web {
@@ -96,6 +99,8 @@ struct page_state {
     // the surface: code page 437, empty for none.
     std::string note;
     std::uint8_t noted[frame_width * frame_height] = {};
+
+    unsigned bar_shown = ~0u;         // plat::bar_changes() when the page's bar was made
 };
 
 page_state st;
@@ -141,7 +146,22 @@ void present(bool force) {
     st.presenting.shown(now);
 }
 
+// The page's bar, made again when the screen in front has changed its keys: before the
+// page gets the thread, so that bar and picture change together.
+void show_bar() {
+    if (plat::bar_changes() == st.bar_shown) return;
+    st.bar_shown = plat::bar_changes();
+    std::string lines;
+    for (const plat::bar_button& b : plat::bar()) {
+        lines += std::to_string(b.key.code) + ' ' + std::to_string(b.key.second) + '\t' + b.sign + '\t';
+        if (b.word != nullptr) lines += plat::translated_utf8(b.word);
+        lines += '\n';
+    }
+    zefra_js_bar(lines.c_str());
+}
+
 void sleep(double deadline, int flags) {
+    show_bar();
     zefra_js_sleep(deadline, flags);
     st.running_since = st.last_check = emscripten_get_now();
     st.calls_per_check = st.calls_left = 1;
