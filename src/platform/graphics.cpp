@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/fonts.h"
+#include "platform/pointer.h"
 #include "platform/surface_internal.h"
 
 namespace plat {

@@ -19,6 +19,7 @@
 #include "ui/out_of_memory.h"
 #include "ui/prepared_set.h"
 #include "ui/screen_class.h"
+#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -138,6 +139,15 @@ const char* list_prompt() {
     return tr("[UP/DOWN] o 1-6 per scegliere.  [RETURN] per caricare.  [ESC] per tornare.");
 }
 
+// The page's bar while the list is open: a tap on a line chooses it.
+const bar_key list_keys[] = {
+    {"UP", "\u2191", nullptr},
+    {"DOWN", "\u2193", nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar: the Return key)
+    {"RETURN", "", N_("Invio")},
+    {"ESC", "Esc", nullptr},
+};
+
 }  // namespace
 
 int choose_lesson() {
@@ -145,10 +155,12 @@ int choose_lesson() {
     screen_class screen;
     screen.save();
 
-    // The dialog's taps give way to the list's while it is open.
-    plat::clear_tap_areas(0, 17, 639, 479);
+    // The list's own areas and bar while it is open; the dialog's come back with it.
+    const plat::tap_screen taps;
+    plat::tap_elsewhere(plat::no_key);
     clear_menu_bar();
     menu_prompt(list_prompt());
+    bar_keys(list_keys);
 
     int chosen = 0;
     int result = -1;
@@ -160,16 +172,17 @@ int choose_lesson() {
         for (int i = 0; i < count; ++i) {
             plat::gotoxy(text_column, first_row + i);
             plat::printf("%d  %s", i + 1, tr(ready_lessons[i].name));
-            plat::tap_area(list_x0, (first_row + i - 1) * 16, list_x1, (first_row + i) * 16 - 1,
-                           plat::key::tapped + i);
+            plat::choice_area(list_x0, (first_row + i - 1) * 16, list_x1, (first_row + i) * 16 - 1, i);
         }
         std::unique_ptr<arrow_class> ar(new (std::nothrow) arrow_class(arrow_x, row_y(0)));
         if (ar == nullptr) no_heap();
 
         for (;;) {
             const int a1 = plat::getch();
-            if (a1 >= plat::key::tapped && a1 < plat::key::tapped + count) {
-                result = a1 - plat::key::tapped;
+            if (a1 == plat::key::chosen) {
+                const int line = plat::take_choice();
+                if (line < 0 || line >= count) continue;
+                result = line;
                 break;
             }
             if (a1 >= '1' && a1 < '1' + count) {
@@ -195,7 +208,6 @@ int choose_lesson() {
         }
     }
     screen.restore();
-    plat::clear_tap_areas(0, 0, 639, 479);
     return result;
 }
 
