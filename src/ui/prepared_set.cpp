@@ -325,10 +325,19 @@ bool table_title(std::string_view row) {
 // Where the set's rows start in a table, the line of the names counted from 1 and
 // their separator; the table's text from that row on. False where the bytes are no
 // table of the graphs.
+// The bytes after a byte-order mark, as far as a table's head is looked for.
+std::string_view table_head(std::string_view text) {
+    if (text.substr(0, 3) == utf8_mark) text.remove_prefix(3);
+    return text.substr(0, longest_file);
+}
+
+bool titled_as_table(std::string_view bytes) {
+    const std::string_view head = table_head(bytes);
+    return table_title(head.substr(0, head.find_first_of("\r\n")));
+}
+
 bool find_set_rows(std::string_view* text, int* line, char* separator) {
-    if (text->substr(0, 3) == utf8_mark) text->remove_prefix(3);
-    // However long the file, only its head is looked at.
-    if (text->size() > longest_file) *text = text->substr(0, longest_file);
+    *text = table_head(*text);
     if (!table_title(next_line(text))) return false;
     for (int row = 2; row <= head_rows + 1 && !text->empty(); ++row) {
         std::string_view rest = *text;
@@ -391,7 +400,8 @@ bool read_table(std::string_view text, parameter_set& P, problem* p) {
     int line = 0;
     char separator = '\0';
     if (!find_set_rows(&text, &line, &separator))
-        return fail(p, "", "a table of the graphs without the row of the set's names (k1 [N/m]...)");
+        return fail(p, "", "a table of the graphs without the row of the set's names (k1 [N/m]...) in its first " +
+                               std::to_string(head_rows + 1) + " rows");
     if (p) p->line = line;
     std::vector<std::string> names, values;
     if (!set_row(next_line(&text), separator, &names, p)) return false;
@@ -470,14 +480,15 @@ bool is_table(std::string_view bytes) {
     return find_set_rows(&bytes, &line, &separator);
 }
 
-bool decided_by_start(std::string_view bytes) { return is_table(bytes) || wide_mark(bytes) != nullptr; }
+bool decided_by_start(std::string_view bytes) { return titled_as_table(bytes) || wide_mark(bytes) != nullptr; }
 
 bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p) {
     if (p) p->line = 0;
     if (const char* wide = wide_mark(bytes))
         return fail(p, "", std::string("the byte-order mark of ") + wide +
                                ": the file is not UTF-8 (save it as UTF-8 text or CSV UTF-8)");
-    if (is_table(bytes)) return read_table(bytes, P, p);
+    // A table's title is enough to say what is wrong with the rest of its head.
+    if (titled_as_table(bytes)) return read_table(bytes, P, p);
     if (bytes.size() > longest_file) return fail(p, "", "larger than 64 KB");
     if (is_png(bytes)) return read_png(bytes, P, p);
     return read_lines(bytes, P, p);

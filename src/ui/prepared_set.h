@@ -54,7 +54,8 @@ bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p);
 bool is_table(std::string_view bytes);
 
 // Whether the first longest_file bytes of a file decide what read_file_bytes makes of
-// it, however long it is: a table, or a file refused by its UTF-16 or UTF-32 mark.
+// it, however long it is: a table (or what its title calls one), or a file refused by
+// its UTF-16 or UTF-32 mark.
 bool decided_by_start(std::string_view bytes);
 
 // The page's address after '?' or '#': NAME=VALUE items joined by '&' (or ';'),
