@@ -525,6 +525,10 @@ TEST(PreparedStart, EveryProgramReadsItsCommandLineAlike) {
             EXPECT_EQ(lines[0], named(!runner && !c.window_line.empty() ? c.window_line : c.first_line, name)) << trace;
             if (c.status != 0) {
                 EXPECT_EQ(lines.size(), 1u) << trace << "\n" << said;
+            } else {
+                // Where the manual is not installed, the usage's path to it holds.
+                EXPECT_NE(said.find("man -l data/zefra.1"), std::string::npos) << trace;
+                EXPECT_TRUE(exists(std::string(ZEFRA_SOURCE_DIR) + "/data/zefra.1"));
             }
             EXPECT_FALSE(exists(folder() + "/never.png")) << trace;
         }
