@@ -50,7 +50,8 @@ std::string usage_head() {
 const char usage_tail[] =
     "tokens: F1..F12 Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
-    "        csv:FILE.csv\n"
+    "        csv:FILE.csv, click:X,Y and drag:X1,Y1,X2,Y2 (a tap or a drag at the\n"
+    "        picture's pixels, x 0 to 639, y 0 to 479)\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
     "They apply in order (a later --param over an earlier --params file); a name given\n"
     "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"
@@ -61,7 +62,8 @@ const char usage_tail[] =
     "its start time k*Tu/50 s: with the default 20 ms and Tu 1 the clocks agree.\n"
     "Status: the program's own, 0 when the tokens are used up, 2 for a bad argument,\n"
     "a script, snapshot or log that cannot be read or written, or memory exhausted.\n"
-    "The keys of each screen: zefra --help; the manual: man zefra.\n";
+    "The keys of each screen: zefra --help; the manual: man zefra (before installing,\n"
+    "from the source folder: man -l data/zefra.1).\n";
 
 // A script is read whole before the run starts: a device or a file that never ends
 // would otherwise grow without bound.

@@ -49,7 +49,8 @@ const char usage_after_name[] =
     "        also its samples as a table (.csv); Alt+Enter full screen\n"
     "zefra87 is the same program built for the x87 floating-point unit.\n"
     "zefra-headless runs it from a list of keys without a display: zefra-headless --help.\n"
-    "The manual: man zefra.\n";
+    "The manual: man zefra (before installing, from the source folder:\n"
+    "man -l data/zefra.1).\n";
 
 // Memory too short for an allocation (an address-space limit at the edge of what loads
 // at all, or a driver's threads under a limit) ends the program with status 1 and one

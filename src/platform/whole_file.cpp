@@ -86,7 +86,13 @@ bool whole_file::open(const std::string& file, std::string* why) {
     std::string temporary = folder + "." + base + ".XXXXXX";
     int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0) {
-        *why = std::strerror(errno);
+        // Where the folder is there, its answer concerns the new file beside the
+        // name, not the name: a folder of /proc says "No such file or directory" of
+        // a file it will not make, whatever is under the name itself.
+        const int error = errno;
+        struct stat there {};
+        const bool folder_there = ::stat(folder.empty() ? "." : folder.c_str(), &there) == 0 && S_ISDIR(there.st_mode);
+        *why = std::string(folder_there ? "cannot create a file beside it: " : "") + std::strerror(error);
         return false;
     }
     ::fchmod(fd, mode);

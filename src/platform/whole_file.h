@@ -20,7 +20,8 @@ public:
     ~whole_file() { discard(); }
 
     // Opens the stream for `file`. False with the system's reason ("Is a directory",
-    // "Permission denied", "it is a symbolic link", ...).
+    // "it is a symbolic link", "cannot create a file beside it: Permission denied",
+    // ...), always last in the text.
     bool open(const std::string& file, std::string* why);
     std::FILE* stream() const { return out_; }
     bool is_open() const { return out_ != nullptr; }

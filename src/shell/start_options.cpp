@@ -8,10 +8,11 @@ namespace zefra {
 
 bool read_set_file(const std::string& file, std::string* bytes, std::string* why) {
     // A table of the graphs holds its set in its first lines, however long its
-    // samples run; any other file past the limit is refused.
+    // samples run, and a file in UTF-16 is refused by its first bytes; any other file
+    // past the limit is refused.
     bool whole = false;
     if (!plat::read_regular_file_start(file, prepared::longest_file, bytes, &whole, why)) return false;
-    if (whole || prepared::is_table(*bytes)) return true;
+    if (whole || prepared::decided_by_start(*bytes)) return true;
     bytes->clear();
     *why = "larger than 64 KB";
     return false;

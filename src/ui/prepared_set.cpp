@@ -90,16 +90,22 @@ private:
     std::string spelling_[parameter_count], place_[parameter_count];
 };
 
-bool store(const parameter_row& f, std::string_view name, std::string_view value, parameter_set& P,
-           problem* p) {
-    std::string typed;
-    if (!field_text(value, &typed))
-        return fail(p, shown(name), "\"" + shown(value) + "\" is not a number");
+// `typed` what the number field would hold for `value`.
+bool store_typed(const parameter_row& f, std::string_view name, std::string_view value, const std::string& typed,
+                 parameter_set& P, problem* p) {
     float v = 0;
     if (field_number(typed.c_str(), &v) != field_conversion::stored)
         return fail(p, shown(name), "\"" + shown(value) + "\" is not a finite number");
     P.*f.value = v;
     return true;
+}
+
+bool store(const parameter_row& f, std::string_view name, std::string_view value, parameter_set& P,
+           problem* p) {
+    std::string typed;
+    if (!field_text(value, &typed))
+        return fail(p, shown(name), "\"" + shown(value) + "\" is not a number");
+    return store_typed(f, name, value, typed, P, p);
 }
 
 bool assign_pair(std::string_view name, std::string_view value, parameter_set& P, problem* p,
@@ -179,73 +185,250 @@ bool read_png(std::string_view bytes, parameter_set& P, problem* p) {
     return true;
 }
 
+// The next line of text, without its end: LF, CRLF, or a CR alone (as old
+// spreadsheets of some systems end their rows).
+std::string_view next_line(std::string_view* text) {
+    const std::size_t end = text->find_first_of("\r\n");
+    const std::string_view l = text->substr(0, end);
+    std::size_t skip = end == std::string_view::npos ? text->size() : end + 1;
+    if (end != std::string_view::npos && (*text)[end] == '\r' && end + 1 < text->size() && (*text)[end + 1] == '\n')
+        ++skip;
+    text->remove_prefix(skip);
+    return l;
+}
+
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+
+// A file in UTF-16 or UTF-32 (a text editor's or a spreadsheet's "Unicode text")
+// starts with its mark; its bytes are not the names and values they show.
+const char* wide_mark(std::string_view bytes) {
+    if (bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) ||
+        bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+        return "UTF-32";
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return "UTF-16";
+    return nullptr;
+}
+
+// A byte-order mark anywhere but at the start (two files joined into one) is
+// invisible in a message: it is named instead of the name it spoils.
+bool no_inner_mark(std::string_view name, const std::string& place, problem* p) {
+    if (name.find(utf8_mark) == std::string_view::npos) return true;
+    return fail(p, "", "a byte-order mark (U+FEFF) " + place +
+                           ", where only the first bytes of the file may hold one");
+}
+
 bool read_lines(std::string_view text, parameter_set& P, problem* p) {
     // A byte-order mark some editors put first.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+    if (text.substr(0, 3) == utf8_mark) text.remove_prefix(3);
     names_given given("");
     int line = 0;
     while (!text.empty()) {
         ++line;
-        std::size_t end = text.find('\n');
-        std::string_view l = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view l = next_line(&text);
         std::size_t hash = l.find('#');
         if (hash != std::string_view::npos) l = l.substr(0, hash);
         l = trimmed(l);
         if (l.empty()) continue;
         if (p) p->line = line;
+        const std::string place = "on line " + std::to_string(line);
+        if (!no_inner_mark(l, place, p)) return false;
         std::size_t eq = l.find('=');
         if (eq == std::string_view::npos)
             return fail(p, "", "\"" + shown(l) + "\" is not NAME = VALUE");
-        if (!assign_pair(l.substr(0, eq), l.substr(eq + 1), P, p, &given, "on line " + std::to_string(line)))
-            return false;
+        if (!assign_pair(l.substr(0, eq), l.substr(eq + 1), P, p, &given, place)) return false;
     }
     if (p) p->line = 0;
     return true;
 }
 
-// The next line of text, without its end (LF or CRLF).
-std::string_view next_line(std::string_view* text) {
-    const std::size_t end = text->find('\n');
-    std::string_view l = text->substr(0, end);
-    text->remove_prefix(end == std::string_view::npos ? text->size() : end + 1);
-    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    return l;
-}
+// ---- tables of the graphs ---------------------------------------------------------
+//
+// As the program writes one: its title, the row of the set's names ("k1 [N/m]";...),
+// the row of their values, then the samples. As a spreadsheet saves it again: a
+// byte-order mark first, cells in double quotes, every row padded with empty cells to
+// the widest, CRLF line ends, numbers written anew ("0.6" for "0,6", "1E-05").
 
-// The cells of a row of the table.
-std::vector<std::string_view> cells(std::string_view row, char separator) {
-    std::vector<std::string_view> out;
+// The rows a spreadsheet or a teacher may have put between the title and the set's
+// names; the samples below are never read, however long the table runs.
+constexpr int head_rows = 16;
+
+// The cells of a row, a cell in double quotes taken whole (the separator and "" for a
+// quote inside it). False where a quote is never closed: `column` says which cell.
+bool split_row(std::string_view row, char separator, std::vector<std::string>* out, std::size_t* column) {
+    out->clear();
+    std::size_t i = 0;
     for (;;) {
-        const std::size_t end = row.find(separator);
-        out.push_back(row.substr(0, end));
-        if (end == std::string_view::npos) return out;
-        row.remove_prefix(end + 1);
+        std::string cell;
+        while (i < row.size() && row[i] == ' ') ++i;
+        if (i < row.size() && row[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= row.size()) {
+                    *column = out->size() + 1;
+                    return false;
+                }
+                if (row[i] == '"') {
+                    if (i + 1 < row.size() && row[i + 1] == '"') ++i;
+                    else break;
+                }
+                cell += row[i];
+            }
+            ++i;
+        }
+        // Up to the separator (after a closing quote too: it is still the cell's).
+        const std::size_t end = separator == '\0' ? std::string_view::npos : row.find(separator, i);
+        cell += row.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+        out->push_back(std::string(trimmed(cell)));
+        if (end == std::string_view::npos) return true;
+        i = end + 1;
     }
 }
 
-// The set of a table the graphs wrote: its second line names the set's columns
-// ("k1 [N/m]", separated by ';' or ','), its third holds the values; what follows,
-// the samples, is not read.
+// The name of a column of the set without its unit: "k1" of "k1 [N/m]".
+std::string_view set_name_of(std::string_view cell) { return trimmed(cell.substr(0, cell.find('['))); }
+
+// The first cell of a row as the set's names start it (a name of the set, then its
+// unit in brackets), and the separator after it (';', ',' or a tab; '\0' where the
+// row holds that cell alone). False for any other row.
+bool starts_set_names(std::string_view row, char* separator) {
+    std::size_t i = 0;
+    while (i < row.size() && (row[i] == ' ' || row[i] == '\t')) ++i;
+    std::string_view cell;
+    std::size_t after;
+    if (i < row.size() && row[i] == '"') {
+        const std::size_t close = row.find('"', i + 1);
+        if (close == std::string_view::npos) return false;
+        cell = row.substr(i + 1, close - i - 1);
+        after = close + 1;
+    } else {
+        after = row.find_first_of(";,\t", i);
+        cell = row.substr(i, after == std::string_view::npos ? std::string_view::npos : after - i);
+    }
+    cell = trimmed(cell);
+    if (cell.find('[') == std::string_view::npos || cell.back() != ']' ||
+        row_named(set_name_of(cell)) == nullptr)
+        return false;
+    while (after < row.size() && row[after] == ' ') ++after;
+    if (after >= row.size()) {
+        *separator = '\0';
+        return true;
+    }
+    *separator = row[after];
+    return *separator == ';' || *separator == ',' || *separator == '\t';
+}
+
+// The title of a table: its first cell starts "ZEFRA ", in quotes or not.
+bool table_title(std::string_view row) {
+    if (!row.empty() && row.front() == '"') row.remove_prefix(1);
+    return row.substr(0, 6) == "ZEFRA ";
+}
+
+// Where the set's rows start in a table, the line of the names counted from 1 and
+// their separator; the table's text from that row on. False where the bytes are no
+// table of the graphs.
+// The bytes after a byte-order mark, as far as a table's head is looked for.
+std::string_view table_head(std::string_view text) {
+    if (text.substr(0, 3) == utf8_mark) text.remove_prefix(3);
+    return text.substr(0, longest_file);
+}
+
+bool titled_as_table(std::string_view bytes) {
+    const std::string_view head = table_head(bytes);
+    return table_title(head.substr(0, head.find_first_of("\r\n")));
+}
+
+bool find_set_rows(std::string_view* text, int* line, char* separator) {
+    *text = table_head(*text);
+    if (!table_title(next_line(text))) return false;
+    for (int row = 2; row <= head_rows + 1 && !text->empty(); ++row) {
+        std::string_view rest = *text;
+        if (starts_set_names(next_line(&rest), separator)) {
+            *line = row;
+            return true;
+        }
+        *text = rest;
+    }
+    return false;
+}
+
+// The cells of a row of the set, the empty ones a spreadsheet pads it with dropped.
+bool set_row(std::string_view row, char separator, std::vector<std::string>* cells, problem* p) {
+    std::size_t column = 0;
+    if (!split_row(row, separator, cells, &column))
+        return fail(p, "", "a quote that is not closed in column " + std::to_string(column));
+    while (!cells->empty() && cells->back().empty()) cells->pop_back();
+    return true;
+}
+
+// A number as a spreadsheet may write it anew: also in powers of ten ("1E-05",
+// "1,5e+3"), written out as the plain decimal it stands for, so that the value is the
+// one that decimal typed in F2 gives.
+bool spreadsheet_number(std::string_view value, std::string* typed) {
+    const std::size_t e = value.find_first_of("eE");
+    if (e == std::string_view::npos) return field_text(value, typed);
+    if (!field_text(value.substr(0, e), typed)) return false;
+    std::string_view power = value.substr(e + 1);
+    const bool down = !power.empty() && power.front() == '-';
+    if (!power.empty() && (power.front() == '-' || power.front() == '+')) power.remove_prefix(1);
+    // Three digits reach past either end of the float range.
+    if (power.empty() || power.size() > 3) return false;
+    int shift = 0;
+    for (char c : power) {
+        if (c < '0' || c > '9') return false;
+        shift = shift * 10 + (c - '0');
+    }
+    std::string sign, digits = *typed;
+    if (digits.front() == '-' || digits.front() == '+') {
+        sign = digits.substr(0, 1);
+        digits.erase(0, 1);
+    }
+    std::size_t point = digits.find('.');
+    if (point == std::string::npos) point = digits.size();
+    else digits.erase(point, 1);
+    const long at = static_cast<long>(point) + (down ? -shift : shift);
+    if (at <= 0) {
+        *typed = sign + "0." + std::string(static_cast<std::size_t>(-at), '0') + digits;
+    } else {
+        if (static_cast<std::size_t>(at) > digits.size()) digits.append(static_cast<std::size_t>(at) - digits.size(), '0');
+        *typed = sign + digits.substr(0, static_cast<std::size_t>(at)) + "." + digits.substr(static_cast<std::size_t>(at));
+    }
+    return true;
+}
+
+// The set of a table of the graphs: the row of its names, wherever it stands among
+// the first rows, and the row of values right below it; the samples are not read.
 bool read_table(std::string_view text, parameter_set& P, problem* p) {
-    next_line(&text);   // the title
-    const std::string_view names = next_line(&text);
-    const std::string_view values = next_line(&text);
-    const char separator = names[names.find(']') + 1];
-    const std::vector<std::string_view> name = cells(names, separator), value = cells(values, separator);
-    if (p) p->line = 2;
-    for (std::string_view n : name) {
-        n = trimmed(n.substr(0, n.find('[')));
+    int line = 0;
+    char separator = '\0';
+    if (!find_set_rows(&text, &line, &separator))
+        return fail(p, "", "a table of the graphs without the row of the set's names (k1 [N/m]...) in its first " +
+                               std::to_string(head_rows + 1) + " rows");
+    if (p) p->line = line;
+    std::vector<std::string> names, values;
+    if (!set_row(next_line(&text), separator, &names, p)) return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string column = "in column " + std::to_string(i + 1);
+        if (!no_inner_mark(names[i], column, p)) return false;
+        const std::string_view n = set_name_of(names[i]);
+        if (n.empty()) return fail(p, "", "an empty name " + column);
         if (row_named(n) == nullptr) return assign_pair(n, "", P, p);   // names what is wrong
     }
-    if (p) p->line = 3;
-    if (name.size() != value.size())
-        return fail(p, "", "the table's set has " + std::to_string(name.size()) + " names and " +
-                               std::to_string(value.size()) + " values");
+    if (p) p->line = line + 1;
+    if (text.empty()) return fail(p, "", "no row of values below the set's names");
+    if (!set_row(next_line(&text), separator, &values, p)) return false;
+    if (values.size() != names.size())
+        return fail(p, "", "the table's set has " + std::to_string(names.size()) + " names and " +
+                               std::to_string(values.size()) + " values");
     names_given given("");
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const std::string_view n = name[i].substr(0, name[i].find('['));
-        if (!assign_pair(n, value[i], P, p, &given, "in column " + std::to_string(i + 1))) return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string column = "in column " + std::to_string(i + 1);
+        const std::string_view n = set_name_of(names[i]);
+        const parameter_row& f = *row_named(n);
+        if (!given.first(f, n, column, p)) return false;
+        if (values[i].empty()) return fail(p, shown(n), "no value " + column);
+        std::string typed;
+        if (!spreadsheet_number(values[i], &typed))
+            return fail(p, shown(n), "\"" + shown(values[i]) + "\" is not a number");
+        if (!store_typed(f, n, values[i], typed, P, p)) return false;
     }
     if (p) p->line = 0;
     return true;
@@ -292,17 +475,20 @@ bool assign(std::string_view text, parameter_set& P, problem* p) {
 }
 
 bool is_table(std::string_view bytes) {
-    if (bytes.substr(0, 6) != "ZEFRA ") return false;
-    next_line(&bytes);
-    const std::string_view names = next_line(&bytes);
-    const std::string_view first = names.substr(0, names.find(']') + 1);
-    return first == "k1 [N/m]" && names.size() > first.size() &&
-           (names[first.size()] == ';' || names[first.size()] == ',');
+    int line = 0;
+    char separator = '\0';
+    return find_set_rows(&bytes, &line, &separator);
 }
+
+bool decided_by_start(std::string_view bytes) { return titled_as_table(bytes) || wide_mark(bytes) != nullptr; }
 
 bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p) {
     if (p) p->line = 0;
-    if (is_table(bytes)) return read_table(bytes, P, p);
+    if (const char* wide = wide_mark(bytes))
+        return fail(p, "", std::string("the byte-order mark of ") + wide +
+                               ": the file is not UTF-8 (save it as UTF-8 text or CSV UTF-8)");
+    // A table's title is enough to say what is wrong with the rest of its head.
+    if (titled_as_table(bytes)) return read_table(bytes, P, p);
     if (bytes.size() > longest_file) return fail(p, "", "larger than 64 KB");
     if (is_png(bytes)) return read_png(bytes, P, p);
     return read_lines(bytes, P, p);

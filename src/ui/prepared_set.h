@@ -41,14 +41,22 @@ std::string message(const std::string& where, const problem& p);
 bool assign(std::string_view text, parameter_set& P, problem* p);
 
 // The bytes of a set file: a picture the program wrote (PNG with its notes), a table
-// of the graphs (its set's lines; of any length, as it holds its set at the start),
-// else lines of NAME = VALUE, '#' to the end of a line a comment, blank lines skipped.
-// On failure P may hold the values before the bad line: callers drop it.
+// of the graphs (its set's rows; of any length, as it holds its set at the start;
+// also as a spreadsheet saves it again: a byte-order mark, cells in quotes, rows
+// padded with empty cells, CRLF), else lines of NAME = VALUE, '#' to the end of a
+// line a comment, blank lines skipped. A file in UTF-16 or UTF-32 is refused by its
+// mark. On failure P may hold the values before the bad line: callers drop it.
 bool read_file_bytes(std::string_view bytes, parameter_set& P, problem* p);
 
-// Whether the bytes start as a table of the graphs does (its title, then the set's
-// names from "k1 [N/m]" on): the first kilobyte of the file tells.
+// Whether the bytes start as a table of the graphs does: its title first, then,
+// within the next few rows, the row of the set's names ("k1 [N/m]"...). Only the
+// first longest_file bytes are looked at.
 bool is_table(std::string_view bytes);
+
+// Whether the first longest_file bytes of a file decide what read_file_bytes makes of
+// it, however long it is: a table (or what its title calls one), or a file refused by
+// its UTF-16 or UTF-32 mark.
+bool decided_by_start(std::string_view bytes);
 
 // The page's address after '?' or '#': NAME=VALUE items joined by '&' (or ';'),
 // percent-encoded or not. "lang" belongs to the page and is passed over.

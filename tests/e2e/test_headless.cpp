@@ -80,6 +80,37 @@ TEST(HeadlessTokens, EveryKeyNameAndCharacter) {
     }
 }
 
+// The usage and the manual name every kind of token the runner takes: each form as
+// the usage writes it, a token of that form, and its start as the manual has it.
+TEST(HeadlessTokens, TheHelpAndTheManualNameEveryToken) {
+    const std::string dir = temp_folder("runner-help");
+    run_result r = run_headless(ZEFRA_HEADLESS, dir, {"--help"});
+    ASSERT_EQ(r.status, 0);
+    const std::string help = read_text(dir + "/stdout.txt");
+    const std::string manual = read_text(std::string(ZEFRA_SOURCE_DIR) + "/data/zefra.1");
+    const struct {
+        const char* form;
+        const char* token;
+    } forms[] = {
+        {"F1..F12", "F7"},          {"Esc", "Esc"},         {"Enter", "Enter"},   {"Backspace", "Backspace"},
+        {"Tab", "Tab"},             {"Space", "Space"},     {"Up", "Up"},         {"Down", "Down"},
+        {"Left", "Left"},           {"Right", "Right"},     {"Home", "Home"},     {"End", "End"},
+        {"PgUp", "PgUp"},           {"PgDn", "PgDn"},       {"Ins", "Ins"},       {"Del", "Del"},
+        {"a single character", "~"}, {"text:STRING", "text:ab"}, {"wait:SECONDS", "wait:1.5"},
+        {"snap:FILE.png", "snap:a.png"}, {"csv:FILE.csv", "csv:a.csv"}, {"click:X,Y", "click:639,479"},
+        {"drag:X1,Y1,X2,Y2", "drag:0,0,639,479"},
+    };
+    for (const auto& f : forms) {
+        std::vector<script_step> steps;
+        EXPECT_TRUE(plat::headless::parse_token(f.token, &steps)) << f.token;
+        EXPECT_NE(help.find(f.form), std::string::npos) << f.form << " in\n" << help;
+        const std::string start = std::string(f.form).substr(0, std::string(f.form).find(':') + 1);
+        if (start.size() > 1) {
+            EXPECT_NE(manual.find(".BI " + start), std::string::npos) << start << " in the manual";
+        }
+    }
+}
+
 TEST(HeadlessTokens, TextWaitAndSnap) {
     std::vector<script_step> steps;
     ASSERT_TRUE(plat::headless::parse_token("text:-1.5e", &steps));
@@ -804,6 +835,12 @@ TEST(HeadlessRunner, FilesTokensAndMemory) {
          "--log takes no file name with a control character"},
         {"snap: into a missing folder", {"Space", "snap:no/such/x.png"}, 2,
          "cannot write no/such/x.png: No such file or directory"},
+        // Where the folder is there, its refusal concerns the file made beside the name.
+        {"snap: over the runner's own memory", {"Space", "snap:/proc/self/mem"}, 2,
+         "cannot write /proc/self/mem: cannot create a file beside it: No such file or directory"},
+        {"csv: onto a folder", {"Space", "F4", "1", "csv:."}, 2, "cannot write .: Is a directory"},
+        {"--log in a folder that takes no file", {"--log", "/proc/version", "Space"}, 2,
+         "cannot write the log /proc/version: cannot create a file beside it: No such file or directory"},
         {"wait: in hexadecimal", {"Space", "wait:0x10"}, 2, "wait: takes 0 to 86400 seconds, not \"wait:0x10\""},
         {"wait: with a sign", {"Space", "wait:+1"}, 2, "not \"wait:+1\""},
         {"wait: in decimal", {"Space", "wait:1.5", "wait:2e1", "wait:.25", "Esc", "s"}, 0, ""},

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -524,6 +525,10 @@ TEST(PreparedStart, EveryProgramReadsItsCommandLineAlike) {
             EXPECT_EQ(lines[0], named(!runner && !c.window_line.empty() ? c.window_line : c.first_line, name)) << trace;
             if (c.status != 0) {
                 EXPECT_EQ(lines.size(), 1u) << trace << "\n" << said;
+            } else {
+                // Where the manual is not installed, the usage's path to it holds.
+                EXPECT_NE(said.find("man -l data/zefra.1"), std::string::npos) << trace;
+                EXPECT_TRUE(exists(std::string(ZEFRA_SOURCE_DIR) + "/data/zefra.1"));
             }
             EXPECT_FALSE(exists(folder() + "/never.png")) << trace;
         }
@@ -881,6 +886,166 @@ TEST(GraphTable, InTheLanguagesConventionAndItsSetReadBack) {
         if (b.message) {
             EXPECT_EQ(prepared::message("t.csv", p), b.message);
         }
+    }
+}
+
+namespace {
+
+// The set of the tables of tests/e2e/tables/, as typed into F2.
+parameter_set spreadsheet_set() {
+    parameter_set P;
+    P.k1 = typed_value("3.3");
+    P.k2 = typed_value("25");
+    P.m = typed_value("0.12");
+    P.Dl0s = typed_value("0.00001");
+    P.Dl0p = typed_value("-0.25");
+    P.Tunit = typed_value("1.5");
+    P.mu = typed_value("0.4");
+    return P;
+}
+
+}  // namespace
+
+// The table of that set opened and saved by LibreOffice 7.4 (the head and a row of
+// samples of each): the Italian table in a spreadsheet of the English convention
+// (the decimal commas kept as text in quotes), in one of the Italian (the numbers
+// written anew with the point, no quotes), the English table; and, made by hand, the
+// form of a spreadsheet's "CSV UTF-8" (a byte-order mark, CRLF), which LibreOffice
+// 7.4 cannot write.
+TEST(GraphTable, TablesSavedBySpreadsheetsGiveTheirSetBack) {
+    const parameter_set expected = spreadsheet_set();
+    for (const char* file : {"libreoffice-it.csv", "libreoffice-it-locale.csv", "libreoffice-en.csv",
+                             "bom-crlf-it.csv", "bom-crlf-en.csv"}) {
+        SCOPED_TRACE(file);
+        std::string bytes, why;
+        ASSERT_TRUE(read_set_file(std::string(ZEFRA_SOURCE_DIR) + "/tests/e2e/tables/" + file, &bytes, &why)) << why;
+        parameter_set P;
+        prepared::problem p;
+        ASSERT_TRUE(prepared::read_file_bytes(bytes, P, &p)) << prepared::message(file, p);
+        EXPECT_TRUE(same_set(P, expected));
+    }
+    // A whole table as a spreadsheet saves it, past the 64 KB of a set file: the
+    // runner reads its set and writes the same table again.
+    const std::string csv = csv_of(ZEFRA_HEADLESS, set_args(expected));
+    std::string saved = "\xEF\xBB\xBF";
+    for (const std::string& line : lines_of(csv)) {
+        std::string row;
+        std::istringstream in(line);
+        int cells = 0;
+        for (std::string cell; std::getline(in, cell, ';'); ++cells) row += (cells ? ";\"" : "\"") + cell + "\"";
+        saved += row + std::string(static_cast<std::size_t>(11 - cells), ';') + "\r\n";
+    }
+    ASSERT_GT(saved.size(), prepared::longest_file);
+    write_file(folder() + "/saved.csv", saved);
+    EXPECT_EQ(csv_of(ZEFRA_HEADLESS, {"--params", "saved.csv"}), csv);
+}
+
+// The forms a spreadsheet or a hand gives the set's rows, and what still cannot be read.
+TEST(GraphTable, SetRowsFoundByTheirNames) {
+    const std::string title = "ZEFRA 1.3: campioni dei grafici (F4)\n";
+    const std::string names = "k1 [N/m];k2 [N/m];m [kg]\n";
+    const struct {
+        std::string text;
+        const char* message;   // nullptr: k1 2.5, k2 20, m 0.001 read
+    } cases[] = {
+        {title + names + "2,5;20;0,001\n", nullptr},
+        {title + "\n;;;\nnotes of the lesson;;\n" + names + "2,5;20;0,001\n", nullptr},   // rows put in between
+        {title + "k1 [N/m]\tk2 [N/m]\tm [kg]\n2.5\t20\t0.001\n", nullptr},                  // tab-separated
+        {"\"ZEFRA 1.3: a; b\";;\r\"k1 [N/m]\";\"k2 [N/m]\";\"m [kg]\";;\r\"2,5\";\"20\";1E-03;;\r", nullptr},
+        {title + names + "25E-1;2,0e+1;0,1e-2\n", nullptr},                                 // powers of ten
+        {"\"ZEFRA 1.3: \"\"x\"\"\"\n \"k1 [N/m]\" ; k2 [N/m] ;\"m [kg]\"\n 2,5 ; 20 ; \" 0,001 \"\n", nullptr},
+        {title + names + "2,5;20;0,001\n" + std::string(1 << 20, ';'), nullptr},            // a long row not read
+        {title + names, "t.csv:3: no row of values below the set's names"},
+        {title + names + "\n", "t.csv:3: the table's set has 3 names and 0 values"},
+        {title + names + "2,5;;0,001\n", "t.csv:3: k2: no value in column 2"},
+        {title + names + "2,5;20;0,001;;4\n", "t.csv:3: the table's set has 3 names and 5 values"},
+        {title + names + "2,5;20;1E1000\n", "t.csv:3: m: \"1E1000\" is not a number"},
+        {title + names + "2,5;20;1E99\n", "t.csv:3: m: \"1E99\" is not a finite number"},
+        {title + names + "2,5;\"20;1\n", "t.csv:3: a quote that is not closed in column 2"},
+        {title + "k1 [N/m];k2 [N/m];m [kg];Xs0 [m];Xp0 [m];Xu [m];Vu [m/s];Tu [s];mu [N*s/m];;xx [m]\n",
+         "t.csv:2: an empty name in column 10"},
+        {title + "k1 [N/m];\xEF\xBB\xBFk2 [N/m]\n1;2\n",
+         "t.csv:2: a byte-order mark (U+FEFF) in column 2, where only the first bytes of the file may hold one"},
+        {title + std::string(17, '\n') + names + "1;2;3\n",
+         "t.csv: a table of the graphs without the row of the set's names (k1 [N/m]...) in its first 17 rows"},
+        {std::string("\xFF\xFE", 2) + "Z\0E\0", "t.csv: the byte-order mark of UTF-16: the file is not UTF-8 (save it as UTF-8 text or CSV UTF-8)"},
+        // Set files: the mark first is taken, as are CR line ends; a mark further on is named.
+        {"\xEF\xBB\xBFk1 = 2.5\r\nk2 = 20\rm=0,001\n", nullptr},
+        {"k1 = 2.5\n\xEF\xBB\xBFk2 = 20\n",
+         "t.csv:2: a byte-order mark (U+FEFF) on line 2, where only the first bytes of the file may hold one"},
+        {std::string("\xFE\xFF\0k\0=\0" "1", 7), "t.csv: the byte-order mark of UTF-16: the file is not UTF-8 (save it as UTF-8 text or CSV UTF-8)"},
+    };
+    parameter_set expected;
+    expected.k1 = 2.5f;
+    expected.k2 = 20;
+    expected.m = typed_value("0.001");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(plat::escaped(c.text.substr(0, 120), 200));
+        parameter_set P;
+        prepared::problem p;
+        EXPECT_EQ(prepared::read_file_bytes(c.text, P, &p), c.message == nullptr) << prepared::message("t.csv", p);
+        if (c.message) {
+            EXPECT_EQ(prepared::message("t.csv", p), c.message);
+        } else {
+            EXPECT_TRUE(same_set(P, expected));
+        }
+    }
+    // A table in UTF-16 is refused by its mark, not by its size.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string(title + names + "2,5;20;0,001\n") + std::string(100000, '0')) wide += {c, '\0'};
+    write_file(folder() + "/wide.csv", wide);
+    std::string bytes, why;
+    ASSERT_TRUE(read_set_file(folder() + "/wide.csv", &bytes, &why)) << why;
+    EXPECT_LE(bytes.size(), prepared::longest_file);
+}
+
+// Any set, its table saved with any mix of a spreadsheet's habits (a mark, quotes,
+// padding, CRLF or CR, powers of ten, rows between), reads back bit for bit.
+TEST(GraphTable, SpreadsheetHabitsInAnyMixKeepTheSet) {
+    std::mt19937 random(20270339u);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 400; ++round) {
+        parameter_set P;
+        for (const parameter_row& f : parameter_rows) {
+            const float v = std::ldexp(static_cast<float>(pick(2000000) - 1000000), pick(40) - 30);
+            P.*f.value = std::isfinite(v) ? v : 1;
+        }
+        const bool italian = pick(2) == 0;
+        const char cell = italian ? ';' : ',', decimal = italian ? ',' : '.';
+        const bool mark = pick(2), quotes = pick(2), powers = pick(2);
+        const int padding = pick(3), between = pick(3);
+        const char* end = pick(3) == 0 ? "\n" : (pick(2) ? "\r\n" : "\r");
+        const auto row = [&](const std::vector<std::string>& cells) {
+            std::string r;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (i) r += cell;
+                r += quotes ? "\"" + cells[i] + "\"" : cells[i];
+            }
+            return r + std::string(static_cast<std::size_t>(padding), cell) + end;
+        };
+        std::vector<std::string> names, values;
+        for (const parameter_row& f : parameter_rows) {
+            names.push_back(std::string(f.name) + " [" + f.unit + "]");
+            std::string v = prepared::exact_decimal(P.*f.value);
+            if (powers) {
+                // The same decimal as digits times a power of ten: 0.00125 as 125E-5.
+                const std::size_t point = v.find('.');
+                const int shift = point == std::string::npos ? 0 : static_cast<int>(v.size() - point - 1);
+                if (point != std::string::npos) v.erase(point, 1);
+                v += (pick(2) ? "E" : "e") + std::to_string(-shift);
+            }
+            for (char& c : v)
+                if (c == '.') c = decimal;
+            values.push_back(v);
+        }
+        std::string table = mark ? "\xEF\xBB\xBF" : "";
+        table += row({"ZEFRA 1.3: table"});
+        for (int i = 0; i < between; ++i) table += row({""});
+        table += row(names) + row(values) + row({"t [s]", "xs [m]"}) + row({"0", "0"});
+        parameter_set back;
+        prepared::problem p;
+        ASSERT_TRUE(prepared::read_file_bytes(table, back, &p)) << prepared::message("t.csv", p) << "\n" << table;
+        ASSERT_TRUE(same_set(back, P)) << table;
     }
 }
 
