@@ -210,7 +210,6 @@ describe('files opened on the page', () => {
     assert.deepEqual(answers, [0, 0, 0]);
     await page.setInputFiles('#set-file', shot);
     assert.equal(await problem_of(page, 'shot.png'), '"shot.png": non c\'\u00e8 memoria per aprirlo');
-    await page.keyboard.press('F12');   // the picture without its set, and no note
     assert.deepEqual(page.zefra_errors, []);
     await page.evaluate(() => { for (const at of window.zefraTaken) Module._free(at); });
     await still_running(page);

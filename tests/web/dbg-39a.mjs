@@ -1,0 +1,14 @@
+import fs from 'node:fs';
+import { launch, open_page, type } from '/work/wt/39a/tests/web/lib.mjs';
+const b = await launch();
+const page = await open_page(b.context, (await import('./lib.mjs')).page_url + '?lang=en');
+await page.setViewportSize({ width: 1366, height: 768 });
+await type(page, ['Space']);
+fs.writeFileSync('/tmp/39a/big.png', Buffer.alloc(200000));
+await page.setInputFiles('#set-file', '/tmp/39a/s-ztxt.png');
+await page.waitForSelector('#set-problem:not([hidden])');
+await page.screenshot({ path: '/tmp/39a/page-ztxt.png' });
+await page.setInputFiles('#set-file', '/tmp/39a/big.png');
+await page.waitForFunction(() => document.getElementById('set-problem').textContent.includes('big.png'));
+await page.screenshot({ path: '/tmp/39a/page-big.png' });
+await b.close();
