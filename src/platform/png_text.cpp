@@ -41,9 +41,12 @@ bool is_png(std::string_view bytes) {
     return bytes.size() >= 8 && std::memcmp(bytes.data(), signature, 8) == 0;
 }
 
-std::vector<text_chunk> text_chunks(std::string_view bytes,
-                                    const std::function<bool(std::string_view data)>& damaged_note) {
-    std::vector<text_chunk> out;
+namespace {
+
+// Each chunk of a PNG up to IEND or the end of the bytes, with whether its checksum
+// holds and where it starts, while f says go on.
+template <class F>
+void for_each_chunk(std::string_view bytes, F f) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t at = 8;
     while (bytes.size() - at >= 12) {
@@ -52,12 +55,31 @@ std::vector<text_chunk> text_chunks(std::string_view bytes,
         const unsigned char* type = b + at + 4;
         const unsigned char* data = type + 4;
         const bool whole = big_endian(data + length) == crc32_of(type, length + 4u);
-        const std::string_view text(reinterpret_cast<const char*>(data), length);
-        if (std::memcmp(type, "tEXt", 4) == 0 || (!whole && damaged_note(text)))
-            out.push_back({text, whole, at});
+        f(std::string_view(reinterpret_cast<const char*>(type), 4),
+          std::string_view(reinterpret_cast<const char*>(data), length), whole, at);
         if (whole && std::memcmp(type, "IEND", 4) == 0) break;
         at += 12u + length;
     }
+}
+
+}  // namespace
+
+std::vector<text_chunk> text_chunks(std::string_view bytes,
+                                    const std::function<bool(std::string_view data)>& damaged_note) {
+    std::vector<text_chunk> out;
+    if (!is_png(bytes)) return out;
+    for_each_chunk(bytes, [&](std::string_view type, std::string_view data, bool whole, std::size_t at) {
+        if (type == "tEXt" || (!whole && damaged_note(data))) out.push_back({data, whole, at});
+    });
+    return out;
+}
+
+std::vector<keyword_chunk> other_text_chunks(std::string_view bytes) {
+    std::vector<keyword_chunk> out;
+    if (!is_png(bytes)) return out;
+    for_each_chunk(bytes, [&](std::string_view type, std::string_view data, bool whole, std::size_t) {
+        if (whole && (type == "zTXt" || type == "iTXt")) out.push_back({type, data.substr(0, data.find('\0'))});
+    });
     return out;
 }
 

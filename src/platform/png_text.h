@@ -27,6 +27,15 @@ struct text_chunk {
 std::vector<text_chunk> text_chunks(std::string_view bytes,
                                     const std::function<bool(std::string_view data)>& damaged_note);
 
+// A compressed or international text chunk (zTXt, iTXt) whose checksum holds: its
+// type and keyword. Their text is not read; a reader of tEXt notes names them where
+// it misses a note.
+struct keyword_chunk {
+    std::string_view type;
+    std::string_view keyword;
+};
+std::vector<keyword_chunk> other_text_chunks(std::string_view bytes);
+
 // One tEXt chunk: length, type, keyword, NUL, text, checksum.
 std::string text_chunk_bytes(const std::string& keyword, const std::string& text);
 

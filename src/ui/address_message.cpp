@@ -98,14 +98,83 @@ std::string shown_on_page(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// Why a picture's or a file's set was refused, after the parameter's name.
+std::string reason_text(const prepared::problem& p) {
+    using prepared::problem;
+    // TRANSLATORS: room 30 (the page's panel: before the byte of a damaged chunk in a picture)
+    const std::string chunk = page_text(tr("il blocco di testo al byte")) + " " + std::to_string(p.at) + " ";
+    // TRANSLATORS: room 30 (the page's panel: after what is wrong with a chunk of a picture)
+    const std::string damaged = " " + page_text(tr("(immagine danneggiata)"));
+    switch (p.kind) {
+    case problem::not_a_number:
+        return quoted(p.value) + " " + page_text(tr("non \x8A un numero"));
+    case problem::not_finite:
+        return quoted(p.value) + " " + page_text(tr("non \x8A un numero finito"));
+    case problem::named_twice:
+        return page_text(tr("dato pi\x97 volte")) +
+               // TRANSLATORS: room 20 (the page's panel: before the other spelling of a name given twice)
+               (p.value.empty() ? std::string() : " (" + page_text(tr("anche come")) + " " + shown_on_page(p.value) + ")");
+    case problem::damaged_checksum:
+        // TRANSLATORS: room 40 (the page's panel: after "the text chunk at byte N")
+        return chunk + page_text(tr("non supera il controllo CRC")) + damaged;
+    case problem::damaged_no_nul:
+        // TRANSLATORS: room 40 (the page's panel: after "the text chunk at byte N")
+        return chunk + page_text(tr("non ha il NUL dopo il nome")) + damaged;
+    case problem::damaged_name_length:
+        // TRANSLATORS: room 30 (the page's panel: after "the text chunk at byte N"; a number follows)
+        return chunk + page_text(tr("ha un nome lungo")) + " " + p.value + " " +
+               // TRANSLATORS: room 30 (the page's panel: after the length of a chunk's name)
+               page_text(tr("byte (da 1 a 79)")) + damaged;
+    case problem::damaged_second_nul:
+        // TRANSLATORS: room 40 (the page's panel: after "the text chunk at byte N")
+        return chunk + page_text(tr("ha un secondo NUL")) + damaged;
+    case problem::missing:
+        // TRANSLATORS: room 40 (the page's panel: after the names of the parameters missing from a picture)
+        return page_text(tr("assente dall'immagine"));
+    case problem::missing_as_kind:
+        return page_text(tr("assente dall'immagine")) + " (" +
+               // TRANSLATORS: room 30 (the page's panel: a chunk's kind follows, zTXt or iTXt)
+               page_text(tr("c'\x8A come blocco")) + " " + shown_on_page(p.value) + ")";
+    case problem::missing_as_spelling:
+        return page_text(tr("assente dall'immagine")) + " (" +
+               // TRANSLATORS: room 30 (the page's panel: the spelling found in the picture follows)
+               page_text(tr("c'\x8A come")) + " " + quoted(p.value) + ")";
+    case problem::no_set:
+    case problem::other:
+        break;
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string picture_message(const std::string& file_name, const prepared::problem& p) {
-    // TRANSLATORS: room 60 (the page's panel: after the name of a file dropped on the page)
-    std::string line = quoted(file_name) + ": " + page_text(tr("nessun insieme di ZEFRA da aprire"));
     std::string where;
     // TRANSLATORS: room 10 (the page's panel: before the number of a line of a file)
     if (p.line > 0) where = page_text(tr("riga")) + " " + std::to_string(p.line);
     if (!p.name.empty()) where += (where.empty() ? "" : ", ") + shown_on_page(p.name);
-    return where.empty() ? line : line + " (" + where + ")";
+    const std::string file = quoted(file_name) + ": ", why = reason_text(p);
+    if (!why.empty()) return file + where + (where.empty() ? "" : ": ") + why;
+    // TRANSLATORS: room 60 (the page's panel: after the name of a file dropped on the page)
+    const std::string no_set = file + page_text(tr("nessun insieme di ZEFRA da aprire"));
+    return where.empty() ? no_set : no_set + " (" + where + ")";
+}
+
+std::string file_too_large_message(const std::string& file_name, double size, std::size_t bound) {
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%.0f", size);
+    // TRANSLATORS: room 30 (the page's panel: after a file's size in bytes; the bound in KB follows)
+    return quoted(file_name) + ": " + bytes + " " + page_text(tr("byte, pi\x97 dei")) + " " +
+           std::to_string(bound / 1024) + " " +
+           // TRANSLATORS: room 30 (the page's panel: after the largest size of a file, in KB)
+           page_text(tr("KB che ZEFRA apre"));
+}
+
+std::string empty_file_message(const std::string& file_name) {
+    // TRANSLATORS: room 40 (the page's panel: after the name of a file opened on the page)
+    return quoted(file_name) + ": " + page_text(tr("il file \x8A vuoto"));
 }
 
 std::string address_message(const std::vector<prepared::address_problem>& problems) {

@@ -32,6 +32,21 @@ bool fail(problem* p, std::string name, std::string why) {
     if (p) {
         p->name = std::move(name);
         p->why = std::move(why);
+        p->kind = problem::other;
+        p->value.clear();
+        p->at = 0;
+    }
+    return false;
+}
+
+// The same with what the page needs to say it in its language.
+bool fail_as(problem* p, problem::reason kind, std::string name, std::string why,
+             std::string value = std::string(), std::size_t at = 0) {
+    fail(p, std::move(name), std::move(why));
+    if (p) {
+        p->kind = kind;
+        p->value = std::move(value);
+        p->at = at;
     }
     return false;
 }
@@ -81,7 +96,8 @@ public:
         if (spelling_[i] != spelling)
             before += (before.empty() ? "also as " : ", as ") + shown(spelling_[i]);
         if (!before.empty()) why += " (" + before + ")";
-        return fail(p, shown(spelling), why);
+        return fail_as(p, problem::named_twice, shown(spelling), why,
+                       spelling_[i] != spelling ? spelling_[i] : std::string());
     }
 
 private:
@@ -95,7 +111,8 @@ bool store_typed(const parameter_row& f, std::string_view name, std::string_view
                  parameter_set& P, problem* p) {
     float v = 0;
     if (field_number(typed.c_str(), &v) != field_conversion::stored)
-        return fail(p, shown(name), "\"" + shown(value) + "\" is not a finite number");
+        return fail_as(p, problem::not_finite, shown(name), "\"" + shown(value) + "\" is not a finite number",
+                       std::string(value));
     P.*f.value = v;
     return true;
 }
@@ -104,7 +121,8 @@ bool store(const parameter_row& f, std::string_view name, std::string_view value
            problem* p) {
     std::string typed;
     if (!field_text(value, &typed))
-        return fail(p, shown(name), "\"" + shown(value) + "\" is not a number");
+        return fail_as(p, problem::not_a_number, shown(name), "\"" + shown(value) + "\" is not a number",
+                       std::string(value));
     return store_typed(f, name, value, typed, P, p);
 }
 
@@ -141,6 +159,17 @@ bool ours(const text_chunk& c) {
            c.data.substr(nul + 1).substr(0, 6) == "ZEFRA ";
 }
 
+// A picture is the program's by its Software note, or by a note of a parameter under
+// the name the program writes, whose checksum holds: a damaged chunk alone does not
+// make a picture the program's.
+bool marks_ours(const text_chunk& c) {
+    if (ours(c)) return true;
+    const std::size_t nul = c.data.find('\0');
+    if (!c.whole || nul == std::string_view::npos) return false;
+    const parameter_row* f = row_named(c.data.substr(0, nul));
+    return f != nullptr && c.data.substr(0, nul) == f->name;
+}
+
 // A damaged picture of the program is refused whole: a note lost or misread would
 // start another system than the one the picture shows.
 bool chunk_laid_out(const text_chunk& c, problem* p) {
@@ -149,40 +178,91 @@ bool chunk_laid_out(const text_chunk& c, problem* p) {
     const std::string damaged = " (the picture is damaged)";
     const std::string named = nul == std::string_view::npos ? std::string() : shown(c.data.substr(0, nul));
     if (!c.whole)
-        return fail(p, named, "the text chunk" + at + " fails its checksum" + damaged);
+        return fail_as(p, problem::damaged_checksum, named, "the text chunk" + at + " fails its checksum" + damaged,
+                       "", c.at);
     if (nul == std::string_view::npos)
-        return fail(p, "", "the text chunk" + at + ", " + plat::quoted(c.data, plat::longest_shown_value) +
-                               ", has no NUL after its name" + damaged);
+        return fail_as(p, problem::damaged_no_nul, "",
+                       "the text chunk" + at + ", " + plat::quoted(c.data, plat::longest_shown_value) +
+                           ", has no NUL after its name" + damaged,
+                       std::string(c.data), c.at);
     if (nul == 0 || nul > 79)
-        return fail(p, named, "the text chunk" + at + " has a name of " + std::to_string(nul) +
-                                  " bytes (1 to 79)" + damaged);
+        return fail_as(p, problem::damaged_name_length, named,
+                       "the text chunk" + at + " has a name of " + std::to_string(nul) + " bytes (1 to 79)" + damaged,
+                       std::to_string(nul), c.at);
     if (c.data.find('\0', nul + 1) != std::string_view::npos)
-        return fail(p, named, "the text chunk" + at + " holds a second NUL" + damaged);
+        return fail_as(p, problem::damaged_second_nul, named,
+                       "the text chunk" + at + " holds a second NUL" + damaged, "", c.at);
     return true;
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A picture of the program carries a tEXt note of every parameter: one lost, or kept
+// by some tool in another kind of chunk or another spelling, would start the default
+// in its place. The first one missing is looked for among the other text chunks and
+// the other spellings, to say where it went.
+bool every_note_there(std::string_view bytes, const std::vector<text_chunk>& all, const bool (&stored)[parameter_count],
+                      problem* p) {
+    std::string names;
+    const parameter_row* first = nullptr;
+    for (const parameter_row& r : parameter_rows) {
+        if (stored[static_cast<std::size_t>(r.which)]) continue;
+        if (first == nullptr) first = &r;
+        names += (names.empty() ? "" : ", ") + std::string(r.name);
+    }
+    if (first == nullptr) return true;
+    const auto is_first = [&](std::string_view key) {
+        if (same_letters(key, first->name)) return true;
+        for (const char* alias : first->aliases)
+            if (alias != nullptr && same_letters(key, alias)) return true;
+        return false;
+    };
+    for (const plat::png::keyword_chunk& c : plat::png::other_text_chunks(bytes)) {
+        if (is_first(c.keyword))
+            return fail_as(p, problem::missing_as_kind, names,
+                           "not in the picture as a tEXt note (" + std::string(first->name) + " is stored as " +
+                               std::string(c.type) + ")",
+                           std::string(c.type));
+    }
+    for (const text_chunk& c : all) {
+        const std::string_view key = c.data.substr(0, c.data.find('\0'));
+        if (is_first(key))
+            return fail_as(p, problem::missing_as_spelling, names,
+                           "not in the picture (" + std::string(first->name) + " is spelt " +
+                               plat::quoted(key, plat::longest_shown_value) + " there)",
+                           std::string(key));
+    }
+    return fail_as(p, problem::missing, names,
+                   "not in the picture (a picture of ZEFRA holds a tEXt note of every parameter)");
 }
 
 bool read_png(std::string_view bytes, parameter_set& P, problem* p) {
     // A damaged chunk is ours where its data starts as a note does ("k1\0"...).
     const std::vector<text_chunk> all = plat::png::text_chunks(bytes, starts_as_note);
-    bool any = false, zefra = false;
-    for (const text_chunk& c : all) zefra = zefra || ours(c);
-    if (zefra) {
-        for (const text_chunk& c : all)
-            if (!chunk_laid_out(c, p)) return false;
-        names_given given("in the picture");
-        for (const text_chunk& c : all) {
-            const std::size_t nul = c.data.find('\0');
-            const std::string_view key = c.data.substr(0, nul), value = c.data.substr(nul + 1);
-            const parameter_row* f = row_named(key);
-            if (f == nullptr) continue;
-            if (!given.first(*f, key, "", p)) return false;
-            if (key != f->name) continue;   // only the names it writes
-            if (!store(*f, key, value, P, p)) return false;
-            any = true;
-        }
+    if (std::none_of(all.begin(), all.end(), marks_ours))
+        return fail_as(p, problem::no_set, "", "a picture without a parameter set of ZEFRA");
+    for (const text_chunk& c : all)
+        if (!chunk_laid_out(c, p)) return false;
+    names_given given("in the picture");
+    bool stored[parameter_count] = {};
+    for (const text_chunk& c : all) {
+        const std::size_t nul = c.data.find('\0');
+        const std::string_view key = c.data.substr(0, nul), value = c.data.substr(nul + 1);
+        const parameter_row* f = row_named(key);
+        if (f == nullptr) continue;
+        if (!given.first(*f, key, "", p)) return false;
+        if (key != f->name) continue;   // only the names it writes
+        if (!store(*f, key, value, P, p)) return false;
+        stored[static_cast<std::size_t>(f->which)] = true;
     }
-    if (!any) return fail(p, "", "a picture without a parameter set of ZEFRA");
-    return true;
+    return every_note_there(bytes, all, stored, p);
 }
 
 // The next line of text, without its end: LF, CRLF, or a CR alone (as old

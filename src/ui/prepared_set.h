@@ -30,6 +30,19 @@ struct problem {
     int line = 0;
     std::string name;
     std::string why;
+    // The same for the page, which says it in its own language (ui/address_message.h):
+    // the kind of fault, with the value as given (not_a_number, not_finite), the
+    // earlier spelling (named_twice), the chunk's first byte (damaged_*), or the other
+    // kind or spelling a missing note was found in (missing_as_*). `other` is said as
+    // "no set", with the line and the name.
+    enum reason {
+        other, no_set, not_a_number, not_finite, named_twice,
+        damaged_checksum, damaged_no_nul, damaged_name_length, damaged_second_nul,
+        missing, missing_as_kind, missing_as_spelling,
+    };
+    reason kind = other;
+    std::string value;
+    std::size_t at = 0;
 };
 
 // "WHERE:LINE: NAME: why", the parts that are known.

@@ -237,12 +237,15 @@ TEST(PreparedSet, PictureChunksGiveTheSetBackAndOthersAreRefused) {
     ASSERT_TRUE(prepared::read_file_bytes(picture(prepared::notes(odd)), P, &p)) << p.why;
     EXPECT_TRUE(same_set(P, odd));
 
-    std::vector<prepared::note> not_ours = prepared::notes(odd);
-    not_ours.pop_back();   // no "Software"
-    std::vector<prepared::note> no_set = {{"Software", "ZEFRA 1.3"}};
+    // Its notes are the program's mark as much as its Software note is.
+    std::vector<prepared::note> no_software = prepared::notes(odd);
+    no_software.pop_back();
+    ASSERT_TRUE(prepared::read_file_bytes(picture(no_software), P, &p)) << p.why;
+    EXPECT_TRUE(same_set(P, odd));
+
     std::vector<prepared::note> bad_value = prepared::notes(odd);
     bad_value[0].second = "twelve";
-    for (const std::string& bytes : {picture(not_ours), picture(no_set), signature,
+    for (const std::string& bytes : {picture({{"Software", "Another 1.0"}, {"K1", "12"}}), signature,
                                      signature + std::string("\0\0\xFF\xFFtEXt", 8)}) {
         parameter_set Q;
         EXPECT_FALSE(prepared::read_file_bytes(bytes, Q, &p));
@@ -317,6 +320,59 @@ TEST(PreparedSet, ADamagedOrAmbiguousPictureIsRefused) {
     // The same damage in a picture that is not the program's is no concern of the set.
     EXPECT_FALSE(prepared::read_file_bytes(signature + bad_crc + end, P, &p));
     EXPECT_EQ(p.why, "a picture without a parameter set of ZEFRA");
+}
+
+// A picture of the program carries every parameter as a tEXt note: one lost, or
+// kept in another kind of chunk or another spelling, is named, and nothing of the
+// set is taken; the default would otherwise stand in for it unseen.
+TEST(PreparedSet, APictureOfTheProgramWithoutANoteIsRefused) {
+    const std::string signature("\x89PNG\r\n\x1A\n", 8);
+    const std::string end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    parameter_set set;
+    set.k1 = 12;
+    // The set's notes after IHDR, the note `name` as `instead` (empty: left out).
+    const auto picture = [&](const std::string& name, const std::string& instead, bool software = true) {
+        std::string out = signature + chunk("IHDR", std::string(13, '\1'));
+        for (const prepared::note& n : prepared::notes(set)) {
+            if (n.first == "Software" && !software) continue;
+            out += n.first == name ? instead : prepared::text_chunks({n});
+        }
+        return out + end;
+    };
+    const std::string not_there = "not in the picture (a picture of ZEFRA holds a tEXt note of every parameter)";
+    std::string bad_ztxt = chunk("zTXt", std::string("k1\0\0x", 5));
+    bad_ztxt.back() ^= 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"left out", picture("k1", ""), "k1: " + not_there},
+        {"left out, no Software note", picture("k1", "", false), "k1: " + not_there},
+        {"spelt K1", picture("k1", prepared::text_chunks({{"K1", "12"}})),
+         "k1: not in the picture (k1 is spelt \"K1\" there)"},
+        {"Xs0 spelt X0s, as files may", picture("Xs0", prepared::text_chunks({{"X0s", "0"}})),
+         "Xs0: not in the picture (Xs0 is spelt \"X0s\" there)"},
+        {"as zTXt", picture("k1", chunk("zTXt", std::string("k1\0\0x\x9C", 6))),
+         "k1: not in the picture as a tEXt note (k1 is stored as zTXt)"},
+        {"as iTXt", picture("k1", chunk("iTXt", std::string("k1\0\0\0\0\0" "12", 9))),
+         "k1: not in the picture as a tEXt note (k1 is stored as iTXt)"},
+        // A chunk that fails its checksum may be a note whose type was damaged.
+        {"as a zTXt that fails its checksum", picture("k1", bad_ztxt),
+         "k1: the text chunk at byte 33 fails its checksum (the picture is damaged)"},
+        {"only the Software note", signature + prepared::text_chunks({{"Software", "ZEFRA 1.3"}}) + end,
+         "k1, k2, m, Xs0, Xp0, Xu, Vu, Tu, mu: " + not_there},
+    };
+    for (const auto& c : cases) {
+        parameter_set P;
+        prepared::problem p;
+        EXPECT_FALSE(prepared::read_file_bytes(c.bytes, P, &p)) << c.what;
+        EXPECT_EQ(prepared::message("s.png", p), "s.png: " + c.message) << c.what;
+    }
+    parameter_set P;
+    prepared::problem p;
+    ASSERT_TRUE(prepared::read_file_bytes(picture("", ""), P, &p)) << p.why;
+    EXPECT_EQ(P.k1, 12);
 }
 
 // A name given twice in one file or address, in any spelling, leaves it unclear
@@ -637,6 +693,17 @@ TEST(PreparedStart, APictureGivesItsSetBack) {
         image first_shot;
         ASSERT_TRUE(read_png(folder() + "/shot.png", &first_shot));
         EXPECT_EQ(shot.px, first_shot.px) << runner;
+        // Without its k1 note the picture is refused, not opened with the default k1.
+        std::string bytes = read_text(folder() + "/shot.png");
+        const std::size_t k1 = bytes.find(std::string("tEXtk1\0", 7));
+        ASSERT_NE(k1, std::string::npos);
+        const auto length = static_cast<std::size_t>(static_cast<unsigned char>(bytes[k1 - 1]));
+        write_file(folder() + "/stripped.png", bytes.erase(k1 - 4, 12 + length));
+        const run_result r = run_headless(runner, folder(), {"--params", "stripped.png", "Space", "snap:never.png"});
+        EXPECT_EQ(r.status, 2) << runner;
+        EXPECT_NE(read_text(folder() + "/stderr.txt").find("stripped.png: k1: not in the picture"), std::string::npos)
+            << read_text(folder() + "/stderr.txt");
+        EXPECT_FALSE(exists(folder() + "/never.png"));
     }
 }
 

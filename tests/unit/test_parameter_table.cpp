@@ -2,6 +2,7 @@
 // reached once, every spelling taken by every reader of a set and by nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -42,11 +43,17 @@ std::string percent_encoded(const std::string& s) {
     return out;
 }
 
-// A picture of the program with these notes besides its Software note.
-std::string picture_with(std::vector<prepared::note> notes) {
+// A picture of the program with the default set, these notes in place of its own
+// of the same name or beside them.
+std::string picture_with(const std::vector<prepared::note>& notes) {
     const std::string end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
-    notes.emplace_back("Software", "ZEFRA 1.3");
-    return std::string("\x89PNG\r\n\x1A\n", 8) + prepared::text_chunks(notes) + end;
+    std::vector<prepared::note> all = prepared::notes(parameter_set{});
+    for (const prepared::note& n : notes) {
+        auto same = std::find_if(all.begin(), all.end(), [&](const prepared::note& a) { return a.first == n.first; });
+        if (same != all.end()) same->second = n.second;
+        else all.insert(all.end() - 1, n);   // before "Software"
+    }
+    return std::string("\x89PNG\r\n\x1A\n", 8) + prepared::text_chunks(all) + end;
 }
 
 // A table of the graphs whose set names the row `r` as `spelling`, every parameter

@@ -202,7 +202,7 @@ describe('a parameter set on the page', () => {
     await page.setInputFiles('#set-file', damaged);
     await page.waitForFunction(() => /damaged\.png/.test(document.getElementById('set-problem').textContent));
     assert.equal(await page.locator('#set-problem').textContent(),
-                 '"damaged.png": nessun insieme di ZEFRA da aprire (k1)');
+                 `"damaged.png": k1: il blocco di testo al byte ${k1 - 4} non supera il controllo CRC (immagine danneggiata)`);
     assert.equal(page.url(), page_url);
     await page.close();
     fs.rmSync(dir, { recursive: true, force: true });

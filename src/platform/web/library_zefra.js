@@ -56,19 +56,20 @@ var LibraryZefra = {
     tr: function(italian) {
       if (ZW.language === 'it') return italian;
       if (ZW.translations.hasOwnProperty(italian)) return ZW.translations[italian];
-      var text = italian;
+      // A program that has broken, or has no memory for the text: the Italian, not kept.
+      var translated = 0;
       try {
         var size = lengthBytesUTF8(italian) + 1;
         var at = _malloc(size);
-        if (at) {
-          stringToUTF8(italian, at, size);
-          text = UTF8ToString(_zefra_web_tr(at));
-          _free(at);
-        }
+        if (!at) return italian;
+        stringToUTF8(italian, at, size);
+        translated = _zefra_web_tr(at);
+        var text = translated ? UTF8ToString(translated) : italian;
+        _free(at);
       } catch (e) {
-        return italian;   // a program that has broken: the Italian, not kept
+        return italian;
       }
-      ZW.translations[italian] = text;
+      if (translated) ZW.translations[italian] = text;
       return text;
     },
 
@@ -102,6 +103,7 @@ var LibraryZefra = {
       ZW.endText(null, '');
       ZW.endText(0, null);
       ZW.endText(1, null);
+      ZW.fileProblem('', 'memory');   // said when there is no memory to ask for it
     },
 
     // The page's address with only its language changed: every "lang" item of the
@@ -565,10 +567,12 @@ var LibraryZefra = {
       ZW.noteTimer = setTimeout(function() { ZW.showNote(null); }, 2000);
     },
 
+    // None where memory runs out: the picture is saved without its set.
     pictureChunks: function() {
       var length = _malloc(4);
+      if (!length) return new Uint8Array(0);
       var at = _zefra_web_picture_chunks(length);
-      var chunks = HEAPU8.slice(at, at + HEAP32[length >> 2]);
+      var chunks = at ? HEAPU8.slice(at, at + HEAP32[length >> 2]) : new Uint8Array(0);
       _free(length);
       return chunks;
     },
@@ -637,24 +641,69 @@ var LibraryZefra = {
       ZW.placeControls();
     },
 
-    // A picture of the program, dropped on the page or chosen: the page starts again
-    // with the set it carries.
+    // A picture of the program, dropped on the page or chosen (or a table of its graphs,
+    // or a set file): the page starts again with the set it carries. The program is
+    // given at most the readers' bound of it: a larger file is refused by its size
+    // before any of it is read, unless it starts as a table does (its title, "ZEFRA ",
+    // perhaps after a byte-order mark or a quote), whose set is read from its start.
     openPicture: function(file) {
       if (!file) return;
-      file.arrayBuffer().then(function(buffer) {
-        var bytes = new Uint8Array(buffer);
-        var size = lengthBytesUTF8(file.name) + 1;
-        var at = _malloc(bytes.length + 1), name = _malloc(size), ok = _malloc(4);
-        HEAPU8.set(bytes, at);
-        stringToUTF8(file.name, name, size);
-        var answer = UTF8ToString(_zefra_web_address_of_picture(at, bytes.length, name, ok));
-        var good = HEAP32[ok >> 2] !== 0;
-        _free(at);
-        _free(name);
-        _free(ok);
-        if (good) location.assign(ZW.pageBase() + '?' + answer + ZW.languageItem());
-        else ZW.setProblem(answer);
+      var bound = _zefra_web_longest_file();
+      function read(part, then) {
+        part.arrayBuffer().then(function(buffer) { then(new Uint8Array(buffer)); },
+                                function(e) { ZW.setProblem(ZW.fileProblem(file.name, 'unread', e)); });
+      }
+      if (file.size <= bound) {
+        read(file, function(bytes) { ZW.openFile(file, bytes); });
+        return;
+      }
+      read(file.slice(0, 16), function(head) {
+        var text = String.fromCharCode.apply(null, head);
+        var table = /^(\xEF\xBB\xBF)?"?ZEFRA /.test(text);
+        if (table) read(file.slice(0, bound), function(bytes) { ZW.openFile(file, bytes); });
+        else ZW.openFile(file, null);
       });
+    },
+
+    // The program's answer on the bytes of `file` it is given (null: none), each
+    // allocation checked: short of memory the page says so, and the program goes on.
+    openFile: function(file, bytes) {
+      var length = bytes ? bytes.length : 0;
+      var size = lengthBytesUTF8(file.name) + 1;
+      var at = _malloc(length + 1), name = _malloc(size), ok = _malloc(4);
+      var answer = 0;
+      if (at && name && ok) {
+        if (bytes) HEAPU8.set(bytes, at);
+        stringToUTF8(file.name, name, size);
+        answer = _zefra_web_address_of_file(at, length, file.size, name, ok);
+      }
+      var text = answer ? UTF8ToString(answer) : ZW.fileProblem(file.name, 'memory');
+      var good = answer && HEAP32[ok >> 2] !== 0;
+      _free(at);
+      _free(name);
+      _free(ok);
+      if (good) location.assign(ZW.pageBase() + '?' + text + ZW.languageItem());
+      else ZW.setProblem(text);
+    },
+
+    // What the page says itself of a file, when the program cannot: it had no memory
+    // to read it, or the browser could not read it (why: the browser's error). The
+    // name is shown as the program shows it: control characters escaped, cut short.
+    fileProblem: function(name, what, why) {
+      var characters = Array.from(name);
+      var cut = characters.length > 40;
+      var shown = characters.slice(0, 40).join('').replace(/[\u0000-\u001f\u007f-\u009f\u200b-\u200f\u2028-\u202e\u2060-\u2069\ufeff]/g,
+                               function(c) {
+                                 var code = c.charCodeAt(0), hex = code.toString(16).toUpperCase();
+                                 return code < 0x80 ? '\\x' + ('0' + hex).slice(-2) : '\\u' + ('000' + hex).slice(-4);
+                               });
+      if (cut) shown += '...';
+      var text;
+      // TRANSLATORS: room 60 (the page's panel: after the name of a file opened on the page)
+      if (what === 'memory') text = ZW.tr('non c\'\u00e8 memoria per aprirlo');
+      // TRANSLATORS: room 40 (the page's panel: after the name of a file; the browser's reason follows)
+      else text = ZW.tr('il file non si legge') + ' (' + (why && why.name ? why.name : String(why)) + ')';
+      return '"' + shown + '": ' + text;
     },
 
     setProblem: function(text) {

@@ -32,6 +32,7 @@
 #include "platform/strip_note.h"
 #include "platform/surface_internal.h"
 #include "platform/texts.h"
+#include "platform/web/exception_room.h"
 
 extern "C" {
 // The page's side (library_zefra.js).
@@ -276,15 +277,19 @@ extern "C" {
 // F12 on the page: the note on the strip says that the picture `file` was saved (the
 // browser's download), with its table when `with_table`, or, for an empty name, that
 // it was not; null takes it away.
+// Short of memory for the note, there is none: the download has started anyway.
 EMSCRIPTEN_KEEPALIVE void zefra_web_snapshot_note(const char* file, int with_table) {
-    if (file == nullptr) return plat::web::set_note("");
-    // TRANSLATORS: room 60 (the window's title, after "ZEFRA 1.3 - ")
-    if (*file == '\0') return plat::web::set_note(plat::translated("schermata non salvata"));
-    plat::web::set_note(plat::with_path(
-        // TRANSLATORS: room 20 (the window's title, before the picture's name)
-        plat::translated("salvato "), plat::cp437_of(file),
-        // TRANSLATORS: room 30 (the menu strip's note after F12, after the picture's folder and name)
-        with_table != 0 ? plat::translated(" e la sua tabella .csv") : ""));
+    const bool noted = plat::web::with_room_for_failure([&] {
+        if (file == nullptr) return plat::web::set_note("");
+        // TRANSLATORS: room 60 (the window's title, after "ZEFRA 1.3 - ")
+        if (*file == '\0') return plat::web::set_note(plat::translated("schermata non salvata"));
+        plat::web::set_note(plat::with_path(
+            // TRANSLATORS: room 20 (the window's title, before the picture's name)
+            plat::translated("salvato "), plat::cp437_of(file),
+            // TRANSLATORS: room 30 (the menu strip's note after F12, after the picture's folder and name)
+            with_table != 0 ? plat::translated(" e la sua tabella .csv") : ""));
+    });
+    if (!noted) plat::web::set_note("");
 }
 
 // A tap (drag 0) at (x1, y1), or a drag from there to (x2, y2), in the picture's
