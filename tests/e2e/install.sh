@@ -7,6 +7,10 @@
 # the dependencies, and the unpacked package shows the same help.
 #   install.sh BUILD_FOLDER window|headless CMAKE CPACK
 set -uo pipefail
+# Its programs in a group of their own, ended with it; a TMPDIR of its own.
+# shellcheck source=../support/test_group.sh
+source "$(dirname "$0")/../support/test_group.sh"
+test_group "$0" "$@"
 
 build=$(cd "$1" && pwd)
 kind=$2

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,21 +30,74 @@ inline std::string quote(const std::string& s) {
     return q + "'";
 }
 
-// A fresh empty folder under the test's temporary folder.
+// Removes a folder and all it holds, also what a test made unreadable or unwritable
+// (a folder of mode 0500 keeps its files from remove_all for anyone but root).
+inline void remove_tree(const std::filesystem::path& dir, std::error_code& ec) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::is_directory(fs::symlink_status(dir, ignored))) {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (fs::directory_iterator it(dir, ignored), end; it != end; it.increment(ignored))
+            if (fs::is_directory(it->symlink_status(ignored))) remove_tree(it->path(), ignored);
+    }
+    fs::remove_all(dir, ec);
+}
+
+// The folders temp_folder made, removed when the test's process ends, whether its
+// tests passed or failed (ctest runs each test in a process of its own). With
+// ZEFRA_TEST_KEEP=1 they stay, and their places are printed. A child made by fork()
+// that ends through exit() leaves its parent's folders alone.
+class temp_folders {
+public:
+    static temp_folders& made() {
+        static temp_folders folders;
+        return folders;
+    }
+    void add(const std::string& dir) {
+        for (const std::string& d : dirs_) if (d == dir) return;
+        dirs_.push_back(dir);
+    }
+    temp_folders(const temp_folders&) = delete;
+    temp_folders& operator=(const temp_folders&) = delete;
+    ~temp_folders() {
+        if (::getpid() != owner_) return;
+        const char* keep = std::getenv("ZEFRA_TEST_KEEP");
+        for (const std::string& d : dirs_) {
+            if (keep != nullptr && std::string(keep) == "1") {
+                std::fprintf(stderr, "kept: %s\n", d.c_str());
+                continue;
+            }
+            std::error_code ec;
+            remove_tree(d, ec);
+            if (ec) std::fprintf(stderr, "%s: not removed: %s\n", d.c_str(), ec.message().c_str());
+        }
+    }
+
+private:
+    temp_folders() : owner_(::getpid()) {}
+    pid_t owner_;
+    std::vector<std::string> dirs_;
+};
+
+// A fresh empty folder under the test's temporary folder, gone when the test ends.
 inline std::string temp_folder(const std::string& name) {
     const char* base = std::getenv("TMPDIR");
-    std::string dir = std::string(base ? base : "/tmp") + "/zefra-test-" + name + "-" +
-                      std::to_string(::getpid());
-    std::system(("rm -rf " + quote(dir) + " && mkdir -p " + quote(dir)).c_str());
+    std::string dir = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/zefra-test-" +
+                      name + "-" + std::to_string(::getpid());
+    temp_folders::made().add(dir);
+    std::error_code ec;
+    remove_tree(dir, ec);
+    std::filesystem::create_directories(dir, ec);
     return dir;
 }
 
-// Runs `runner args...` in folder `cwd` with a log file there.
+// Runs `runner args...` in folder `cwd` with a log file there; a runner that gives no
+// answer within five minutes is ended (TERM, then KILL) and the status is timeout's 124.
 inline run_result run_headless(const std::string& runner, const std::string& cwd,
                                const std::vector<std::string>& args) {
     run_result r;
     std::string log = cwd + "/run.log";
-    std::string cmd = "cd " + quote(cwd) + " && " + quote(runner) + " --log " + quote(log);
+    std::string cmd = "cd " + quote(cwd) + " && timeout -k 5 300 " + quote(runner) + " --log " + quote(log);
     for (const auto& a : args) cmd += " " + quote(a);
     cmd += " </dev/null >" + quote(cwd + "/stdout.txt") + " 2>" + quote(cwd + "/stderr.txt");
     int st = std::system(cmd.c_str());

@@ -3,6 +3,10 @@
 # and a node that never ends each fail the run within their bound, named.
 # Exit status: 0 passed, 1 failed, 77 (skipped) when the page or the driver is missing.
 set -uo pipefail
+# Its programs in a group of their own, ended with it; a TMPDIR of its own.
+# shellcheck source=../support/test_group.sh
+source "$(dirname "$0")/../support/test_group.sh"
+test_group "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zefra-web-bounds-XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -5,6 +5,10 @@
 # ZEFRA_HTML and ZEFRA_HEADLESS name the page and the runner to hold it against.
 # Exit status: 0 passed, 1 failed, 77 (skipped) when the page or the driver is missing.
 set -uo pipefail
+# Its programs in a group of their own, ended with it; a TMPDIR of its own.
+# shellcheck source=../support/test_group.sh
+source "$(dirname "$0")/../support/test_group.sh"
+test_group "$0" "$@"
 cd "$(dirname "$0")"
 page=${ZEFRA_HTML:-../../build-web/zefra.html}
 if [ ! -f "$page" ]; then

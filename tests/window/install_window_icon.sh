@@ -5,6 +5,10 @@
 # Exit status: 0 equal, 1 a difference or a failure, 77 (skipped) when the X tools of
 # the window tests are missing.
 set -uo pipefail
+# Its programs in a group of their own, ended with it; a TMPDIR of its own.
+# shellcheck source=../support/test_group.sh
+source "$(dirname "$0")/../support/test_group.sh"
+test_group "$0" "$@"
 
 if [ $# -ne 2 ]; then
     echo "usage: $0 ZEFRA ICON64.png" >&2

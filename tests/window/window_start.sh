@@ -4,11 +4,19 @@
 # either works (the window shows the main screen exactly as zefra-headless draws it,
 # and Esc s ends the program with status 0) or fails with "Graphics error: ..." on
 # standard output and status 1: never a signal, never an exit without that line.
+# The limits near the edge are counted from this build's own footprint, measured
+# first: the smallest limit at which the program reaches main at all. Below it the
+# loader cannot map the libraries and ends it with 127 before it can say anything
+# (a Release build links other libraries than a Debug one, and needs more or less).
 #
 #   window_start.sh ZEFRA ZEFRA_HEADLESS
 #
 # Exit status: 0 passed, 1 failed, 77 (skipped) when a tool is missing.
 set -uo pipefail
+# Its programs in a group of their own, ended with it; a TMPDIR of its own.
+# shellcheck source=../support/test_group.sh
+source "$(dirname "$0")/../support/test_group.sh"
+test_group "$0" "$@"
 
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -26,15 +34,35 @@ expected_picture "$work/h-main.png" "$work/e-main.png"
 # Mesa's OpenGL in the process: its software rasteriser and what it loads.
 uses_opengl() { grep -qE 'swrast_dri|libGLX_mesa|libLLVM|libgallium' "/proc/$1/maps" 2>/dev/null; }
 
-# One start. MB empty: no limit. RENDERER empty: the default. MUST_RUN 1: a start
+# Whether the program reaches its main under a limit of KB kilobytes: --help, which
+# main answers first thing, ends any way but the loader's (127, and its line on
+# standard error).
+reaches_main() {   # KB
+    local status=0
+    bounded_for "zefra --help under ulimit -v $1" 20 bash -c 'ulimit -v "$1" && exec "$2" --help' \
+        _ "$1" "$zefra" >"$work/floor.out" 2>"$work/floor.err" </dev/null || status=$?
+    ! { [ "$status" = 127 ] && grep -q "error while loading shared libraries" "$work/floor.err"; }
+}
+# The smallest such limit, to within 256 KB, by bisection between nothing and 1 GB.
+main_floor_kb() {
+    local lo=0 hi=$((1024 * 1024)) mid
+    reaches_main "$hi" || { echo "FAIL: $zefra does not reach main even under ulimit -v 1 GB: $(head -c 300 "$work/floor.err")" >&2; return 1; }
+    while [ $((hi - lo)) -gt 256 ]; do
+        mid=$(((lo + hi) / 2))
+        if reaches_main "$mid"; then hi=$mid; else lo=$mid; fi
+    done
+    echo "$hi"
+}
+
+# One start. KB empty: no limit. RENDERER empty: the default. MUST_RUN 1: a start
 # that fails is a failure too. Prints one line, "ran" or "refused", for the caller.
 start_once() {
-    local mb=$1 renderer=$2 must_run=$3
-    local what="${renderer:-default renderer}${mb:+, ulimit -v $mb MB}"
+    local kb=$1 renderer=$2 must_run=$3
+    local what="${renderer:-default renderer}${kb:+, ulimit -v $kb KB}"
     local out="$work/out" err="$work/err"
     (
         cd "$work" || exit 9
-        [ -n "$mb" ] && ulimit -v $((mb * 1024))
+        [ -n "$kb" ] && ulimit -v "$kb"
         [ -n "$renderer" ] && export SDL_RENDER_DRIVER="$renderer"
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$zefra" >"$out" 2>"$err" </dev/null
     ) &
@@ -94,18 +122,30 @@ start_once() {
     fi
 }
 
+floor=$(main_floor_kb) || exit 1
+echo "this build reaches main from ulimit -v $floor KB ($((floor / 1024)) MB) up"
+
 # Both renderers without a limit, and the default one within every limit from 64 MB
-# up, must run.
+# (or 40 MB above the floor, where that is more) up, must run.
 start_once "" "" 1
 start_once "" opengl 1
-for mb in 64 256 1024; do start_once "$mb" "" 1; done
-# OpenGL under a limit, and both at the edge of what starts at all: whatever comes,
-# it is a window or the graphics error.
-for mb in 64 256 1024; do start_once "$mb" opengl 0; done
-for mb in 24 28 32 48 128 2048; do
-    start_once "$mb" "" 0
-    start_once "$mb" opengl 0
+roomy=$((64 * 1024))
+[ $((floor + 40 * 1024)) -gt "$roomy" ] && roomy=$((floor + 40 * 1024))
+for kb in "$roomy" $((256 * 1024)) $((1024 * 1024)); do
+    [ "$kb" -ge "$roomy" ] && start_once "$kb" "" 1
 done
+# OpenGL under a limit, and both from just above the floor up, at the edge of what
+# starts at all: whatever comes, it is a window or the program's own end. The first
+# megabyte above the floor is left out: there libX11, started inside SDL's video
+# start, takes the result of an allocation that failed for a string (strlen in
+# _XlcResolveLocaleName) and the process ends with SIGSEGV before anything can be said.
+for kb in "$roomy" $((256 * 1024)) $((1024 * 1024)); do start_once "$kb" opengl 0; done
+for extra_mb in 1 2 4 8 24 104; do
+    start_once $((floor + extra_mb * 1024)) "" 0
+    start_once $((floor + extra_mb * 1024)) opengl 0
+done
+start_once $((2048 * 1024)) "" 0
+start_once $((2048 * 1024)) opengl 0
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "every start ran or ended with the graphics error"

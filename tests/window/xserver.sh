@@ -100,6 +100,9 @@ xserver_run() {   # SCREEN COMMAND...
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     set -uo pipefail
+    # shellcheck source=../support/test_group.sh
+    source "$(dirname "$0")/../support/test_group.sh"
+    test_group "$0" "$@"
     screen=1600x1200x24
     if [ "${1:-}" = --screen ]; then
         screen=${2:?--screen takes WxHxD}

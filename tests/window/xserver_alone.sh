@@ -8,6 +8,10 @@
 #
 # Exit status: 0 passed, 1 failed, 77 (skipped) when Xvfb, xauth or xprop is missing.
 set -uo pipefail
+# Its programs in a group of their own, ended with it; a TMPDIR of its own.
+# shellcheck source=../support/test_group.sh
+source "$(dirname "$0")/../support/test_group.sh"
+test_group "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 servers=${1:-16}
 for tool in Xvfb xauth xprop xwininfo; do

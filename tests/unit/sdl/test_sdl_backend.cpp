@@ -436,19 +436,18 @@ TEST_F(SdlBackend, KeysPressedDuringADelayAreKeptAndKbhitDoesNotConsume) {
 }
 
 // Runs `body` in a fresh folder (with these permissions, 0 for the usual ones) as
-// the current one; the folder goes afterwards.
+// the current one; the folder goes when the test ends.
+int snap_folders_made = 0;
 template <class F>
 void in_folder(mode_t mode, F body) {
-    char folder[] = "/tmp/zefra-sdl-snapXXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    if (mode != 0) { ASSERT_EQ(::chmod(folder, mode), 0); }
+    const std::string folder =
+        test_support::temp_folder("sdl-snap-" + std::to_string(++snap_folders_made));
+    if (mode != 0) { ASSERT_EQ(::chmod(folder.c_str(), mode), 0); }
     char here[4096];
     ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(::chdir(folder), 0);
-    body(std::string(folder));
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    body(folder);
     ASSERT_EQ(::chdir(here), 0);
-    ::chmod(folder, 0700);
-    std::system(("rm -rf " + std::string(folder)).c_str());
 }
 
 // Files in the folder named as F12 names them: zefra-DATE-TIME.png, -2 for a second
