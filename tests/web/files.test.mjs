@@ -156,7 +156,7 @@ describe('files opened on the page', () => {
        'k1: assente dall\'immagine (c\'\u00e8 come blocco zTXt)', 'k1: not in the picture (it is there as zTXt)'],
       ['spelt.png', rechunked(data, 'tEXt', 'k1\0', (d) => ['tEXt', Buffer.concat([Buffer.from('K'), d.subarray(1)])]),
        'k1: assente dall\'immagine (c\'\u00e8 come "K1")', 'k1: not in the picture (it is spelt "K1")'],
-      ['plain.png', data.subarray(0, 33), 'nessun insieme di ZEFRA da aprire', 'no set of ZEFRA to open'],
+      ['plain.png', data.subarray(0, 33), 'nessun insieme di ZEFRA da aprire', 'no ZEFRA set to open'],
     ];
     for (const [lang, which] of [['it', 2], ['en', 3]]) {
       await t.test(lang, async () => {
