@@ -654,7 +654,8 @@ TEST_F(SdlBackend, F12sNoteLiesOnTheStripForTwoSecondsAndInNoFile) {
         ::testing::internal::GetCapturedStderr();
         const std::vector<std::string> names = snapshots_in(folder);
         ASSERT_EQ(names.size(), 1u);
-        const std::string note = "salvato " + folder + "/" + names[0];
+        // A folder too long for the strip loses its beginning, as in a deep checkout.
+        const std::string note = plat::with_path("salvato ", folder + "/" + names[0], "");
         ASSERT_NE(strip_with_note(screen, note), before);
         EXPECT_EQ(shown_strip(), strip_with_note(screen, note)) << note;
         EXPECT_EQ(surface(), screen);
