@@ -100,7 +100,7 @@ int run(int argc, char** argv) {
             return 2;
         }
     }
-    plat::install_backend(&plat::sdl::window_backend());
+    plat::install_backend(&plat::sdl::backend_table());
     plat::exit(zefra_main_from(start));
 }
 

@@ -42,6 +42,10 @@ struct backend_ops {
     void (*number_entry)(bool open);
 };
 
+// Each backend gives its table as backend_table() in its own namespace
+// (plat::sdl, plat::headless, plat::web), filled field by field: what it leaves
+// out is null.
+
 // Installs the backend every service uses from now on; null puts the null one back.
 void install_backend(const backend_ops* ops);
 const backend_ops& backend();

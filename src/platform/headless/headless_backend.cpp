@@ -341,10 +341,22 @@ void command_paused() {
 
 void on_exit(int status) { end_run(status); }
 
-const backend_ops scripted = {
-    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    text_written, command_paused, on_exit, nullptr,
-};
+constexpr backend_ops scripted = [] {
+    backend_ops t{};
+    t.open = open;
+    t.close = close;
+    t.key_waiting = key_waiting;
+    t.read_key = read_key;
+    t.wait = wait;
+    t.wait_for_key = wait_for_key;
+    t.now_ms = now_ms;
+    t.tone = tone;
+    t.random_seed = random_seed;
+    t.text_written = text_written;
+    t.command_paused = command_paused;
+    t.on_exit = on_exit;
+    return t;
+}();
 
 }  // namespace
 

@@ -224,10 +224,21 @@ void on_exit(int status) {
 
 void number_entry(bool open) { zefra_js_number_entry(open ? 1 : 0); }
 
-const backend_ops browser = {
-    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
-    nullptr, nullptr, on_exit, number_entry,
-};
+constexpr backend_ops browser = [] {
+    backend_ops t{};
+    t.open = open;
+    t.close = close;
+    t.key_waiting = key_waiting;
+    t.read_key = read_key;
+    t.wait = wait;
+    t.wait_for_key = wait_for_key;
+    t.now_ms = now_ms;
+    t.tone = tone;
+    t.random_seed = time_of_day_seed;
+    t.on_exit = on_exit;
+    t.number_entry = number_entry;
+    return t;
+}();
 
 }  // namespace
 
@@ -247,7 +258,7 @@ int read_key() {
     return code;
 }
 
-const backend_ops& browser_backend() { return browser; }
+const backend_ops& backend_table() { return browser; }
 
 }  // namespace plat::web
 
