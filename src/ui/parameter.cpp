@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/lack_of_memory.h"
 #include "platform/pointer.h"
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
@@ -16,7 +17,6 @@
 #include "ui/fitted_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
-#include "ui/out_of_memory.h"
 #include "ui/parameter_lines.h"
 #include "ui/readfloat.h"
 #include "ui/ready_lessons.h"
@@ -52,8 +52,6 @@ const char* const line_blanks = "                                       ";
 // The prompt row from column 35: x 272..519.
 const char* const prompt_blanks = "                               ";
 
-[[noreturn]] void no_heap() { out_of_memory("the parameter dialog"); }
-
 // A tap on a line's console row, across the dialog, chooses that line: the code
 // key::tapped + its index. A tap elsewhere types nothing.
 void line_taps(const open_win& qwin) {
@@ -81,7 +79,7 @@ void parameter(parameter_set& P) {
 
     // TRANSLATORS: room 39 (the title bar of the 350-pixel F2 dialog)
     qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, tr("PARAMETRI MODIFICABILI")));
-    if (qwin == nullptr) no_heap();
+    if (qwin == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
 
     for (const parameter_line& l : parameter_lines) print_line(*qwin, P, l);
 
@@ -90,7 +88,7 @@ void parameter(parameter_set& P) {
     menu_prompt(help_line);
 
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
-    if (ar == nullptr) no_heap();
+    if (ar == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
     line_taps(*qwin);
 
     do {

@@ -9,6 +9,7 @@
 #include "physics/parameter_table.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/lack_of_memory.h"
 #include "platform/pointer.h"
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
@@ -16,7 +17,6 @@
 #include "ui/field_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
-#include "ui/out_of_memory.h"
 #include "ui/prepared_set.h"
 #include "ui/screen_class.h"
 
@@ -131,8 +131,6 @@ constexpr int arrow_x = list_x1 - 20;
 
 int row_y(int i) { return (first_row + i - 1) * 16 + 8; }   // the middle of its cell
 
-[[noreturn]] void no_heap() { out_of_memory("the list of ready lessons"); }
-
 const char* list_prompt() {
     // TRANSLATORS: room 78 (the menu bar from x 10, while F2's list of lessons is open)
     return tr("[UP/DOWN] o 1-6 per scegliere.  [RETURN] per caricare.  [ESC] per tornare.");
@@ -156,7 +154,7 @@ int choose_lesson() {
         // TRANSLATORS: room 39 (the title bar of the 350-pixel list of lessons in F2)
         const char* const title = tr("LEZIONI PRONTE");
         std::unique_ptr<open_win> list(new (std::nothrow) open_win(list_x0, list_y0, list_x1, list_y1, title));
-        if (list == nullptr) no_heap();
+        if (list == nullptr) plat::end_for_lack_of_memory("for the list of ready lessons");
         for (int i = 0; i < count; ++i) {
             plat::gotoxy(text_column, first_row + i);
             plat::printf("%d  %s", i + 1, tr(ready_lessons[i].name));
@@ -164,7 +162,7 @@ int choose_lesson() {
                            plat::key::tapped + i);
         }
         std::unique_ptr<arrow_class> ar(new (std::nothrow) arrow_class(arrow_x, row_y(0)));
-        if (ar == nullptr) no_heap();
+        if (ar == nullptr) plat::end_for_lack_of_memory("for the list of ready lessons");
 
         for (;;) {
             const int a1 = plat::getch();
