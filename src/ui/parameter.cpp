@@ -70,10 +70,10 @@ void parameter(parameter_set& P) {
     std::unique_ptr<open_win> qwin;
     std::unique_ptr<arrow_class> ar;
     std::int16_t p = static_cast<std::int16_t>(y0 + 30);   // arrow's y, line 1 at 230
-    std::int16_t inc = 16;
-    const auto num_opz = static_cast<std::int16_t>(parameter_count);
-    std::int16_t a1;
-    std::int16_t choise;
+    std::int16_t line_step = 16;
+    const auto line_count = static_cast<std::int16_t>(parameter_count);
+    std::int16_t key;
+    std::int16_t choice;
 
     screen.save();
 
@@ -92,37 +92,37 @@ void parameter(parameter_set& P) {
     line_taps(*qwin);
 
     do {
-        a1 = static_cast<std::int16_t>(plat::getch());
-        if (a1 >= plat::key::tapped && a1 < plat::key::tapped + num_opz) {
+        key = static_cast<std::int16_t>(plat::getch());
+        if (key >= plat::key::tapped && key < plat::key::tapped + line_count) {
             // The arrow goes to the tapped line, which is then chosen as by Return.
-            const auto to = static_cast<std::int16_t>(y0 + 30 + (a1 - plat::key::tapped) * inc);
+            const auto to = static_cast<std::int16_t>(y0 + 30 + (key - plat::key::tapped) * line_step);
             if (to != p) {
                 p = to;
                 ar->move(x1 - 80, p);
             }
-            a1 = plat::key::enter;
+            key = plat::key::enter;
         }
-        if (a1 == plat::key::extended) {
-            a1 = static_cast<std::int16_t>(plat::getch());
-            if (a1 == plat::ext::up) {
+        if (key == plat::key::extended) {
+            key = static_cast<std::int16_t>(plat::getch());
+            if (key == plat::ext::up) {
                 if (p == y0 + 30) {
                     beep();
                 } else {
-                    p = static_cast<std::int16_t>(p - inc);
+                    p = static_cast<std::int16_t>(p - line_step);
                     ar->move(x1 - 80, p);
                 }
-            } else if (a1 == plat::ext::down) {
-                if (y0 + 30 + (num_opz - 1) * inc > p) {
-                    p = static_cast<std::int16_t>(p + inc);
+            } else if (key == plat::ext::down) {
+                if (y0 + 30 + (line_count - 1) * line_step > p) {
+                    p = static_cast<std::int16_t>(p + line_step);
                     ar->move(x1 - 80, p);
                 } else {
                     beep();
                 }
             }
-        } else if (a1 == plat::key::enter) {
+        } else if (key == plat::key::enter) {
             ar->deactive();
-            choise = static_cast<std::int16_t>((p - 30 - y0) / inc + 1);
-            const parameter_line& l = parameter_lines[choise - 1];
+            choice = static_cast<std::int16_t>((p - 30 - y0) / line_step + 1);
+            const parameter_line& l = parameter_lines[choice - 1];
 
             qwin->pos(50, 130);
             plat::printf("%s%s", tr(l.prompt), prompt_dots);
@@ -141,7 +141,7 @@ void parameter(parameter_set& P) {
             print_line(*qwin, P, l);
 
             ar->active();
-        } else if (a1 == 'P' || a1 == 'p') {
+        } else if (key == 'P' || key == 'p') {
             // A ready lesson replaces the whole set at once, each value as if typed;
             // the dialog goes on with its lines showing it.
             const int lesson = choose_lesson();
@@ -158,7 +158,7 @@ void parameter(parameter_set& P) {
             menu_prompt(help_line);
             line_taps(*qwin);
         }
-    } while (a1 != plat::key::esc);   // also an extended key whose second code is 27
+    } while (key != plat::key::esc);   // also an extended key whose second code is 27
 
     qwin.reset();
     ar.reset();

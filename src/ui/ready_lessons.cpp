@@ -165,23 +165,23 @@ int choose_lesson() {
         if (ar == nullptr) plat::end_for_lack_of_memory("for the list of ready lessons");
 
         for (;;) {
-            const int a1 = plat::getch();
-            if (a1 >= plat::key::tapped && a1 < plat::key::tapped + count) {
-                result = a1 - plat::key::tapped;
+            const int key = plat::getch();
+            if (key >= plat::key::tapped && key < plat::key::tapped + count) {
+                result = key - plat::key::tapped;
                 break;
             }
-            if (a1 >= '1' && a1 < '1' + count) {
-                result = a1 - '1';
+            if (key >= '1' && key < '1' + count) {
+                result = key - '1';
                 break;
             }
-            if (a1 == plat::key::enter) {
+            if (key == plat::key::enter) {
                 result = chosen;
                 break;
             }
-            if (a1 == plat::key::esc) break;
-            if (a1 == plat::key::extended) {
-                const int a2 = plat::getch();
-                const int to = a2 == plat::ext::up ? chosen - 1 : a2 == plat::ext::down ? chosen + 1 : chosen;
+            if (key == plat::key::esc) break;
+            if (key == plat::key::extended) {
+                const int code = plat::getch();
+                const int to = code == plat::ext::up ? chosen - 1 : code == plat::ext::down ? chosen + 1 : chosen;
                 if (to < 0 || to >= count) {
                     beep();
                 } else if (to != chosen) {
