@@ -343,14 +343,7 @@ void on_exit(int status) { end_run(status); }
 
 constexpr backend_ops scripted = [] {
     backend_ops t{};
-    t.open = open;
-    t.close = close;
-    t.key_waiting = key_waiting;
-    t.read_key = read_key;
-    t.wait = wait;
-    t.wait_for_key = wait_for_key;
-    t.now_ms = now_ms;
-    t.tone = tone;
+    PLAT_BACKEND_COMMON_OPS(t);
     t.random_seed = random_seed;
     t.text_written = text_written;
     t.command_paused = command_paused;

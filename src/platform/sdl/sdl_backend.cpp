@@ -595,14 +595,7 @@ void tone(unsigned hz) { tone_play(hz); }
 
 constexpr backend_ops window = [] {
     backend_ops t{};
-    t.open = open;
-    t.close = close;
-    t.key_waiting = key_waiting;
-    t.read_key = read_key;
-    t.wait = wait;
-    t.wait_for_key = wait_for_key;
-    t.now_ms = now_ms;
-    t.tone = tone;
+    PLAT_BACKEND_COMMON_OPS(t);
     t.random_seed = time_of_day_seed;
     return t;
 }();

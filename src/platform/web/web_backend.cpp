@@ -226,14 +226,7 @@ void number_entry(bool open) { zefra_js_number_entry(open ? 1 : 0); }
 
 constexpr backend_ops browser = [] {
     backend_ops t{};
-    t.open = open;
-    t.close = close;
-    t.key_waiting = key_waiting;
-    t.read_key = read_key;
-    t.wait = wait;
-    t.wait_for_key = wait_for_key;
-    t.now_ms = now_ms;
-    t.tone = tone;
+    PLAT_BACKEND_COMMON_OPS(t);
     t.random_seed = time_of_day_seed;
     t.on_exit = on_exit;
     t.number_entry = number_entry;
