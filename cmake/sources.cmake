@@ -28,7 +28,6 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/main_windows.cpp
   ${ZEFRA_ROOT}/src/ui/menu_bar.cpp
   ${ZEFRA_ROOT}/src/ui/open_win.cpp
-  ${ZEFRA_ROOT}/src/ui/out_of_memory.cpp
   ${ZEFRA_ROOT}/src/ui/parameter.cpp
   ${ZEFRA_ROOT}/src/ui/ready_lessons.cpp
   ${ZEFRA_ROOT}/src/ui/parameter_lines.cpp

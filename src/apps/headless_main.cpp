@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <new>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -208,11 +207,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::end_lack_of_memory_with(out_of_memory);
     for (int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, on_signal);
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        out_of_memory();
-    }
+    return plat::run_ending_for_lack_of_memory(run, argc, argv, out_of_memory);
 }

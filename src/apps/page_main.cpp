@@ -61,7 +61,7 @@ int main() {
     if (!whole) problems.push_back({prepared::address_problem::too_long, "", ""});
     else if (prepared::read_whole_address(address, from_address, &problems)) start = from_address;
     if (!problems.empty()) zefra_js_set_problem(address_message(problems).c_str());
-    plat::install_backend(&plat::web::browser_backend());
+    plat::install_backend(&plat::web::backend_table());
     plat::exit(zefra_main_from(start));
 }
 

@@ -1,7 +1,6 @@
 // zefra: the program in a window.
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,15 +8,12 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
 #include "platform/lack_of_memory.h"
 #include "platform/sdl/window_backend.h"
 #include "shell/command_line.h"
 #include "shell/start_options.h"
 #include "shell/zefra_main.h"
 #include "ui/catalog.h"
-
-#include <unistd.h>
 
 using namespace zefra;
 
@@ -52,25 +48,6 @@ const char usage_after_name[] =
     "The manual: man zefra (before installing, from the source folder:\n"
     "man -l data/zefra.1).\n";
 
-// Memory too short for an allocation (an address-space limit at the edge of what loads
-// at all, or a driver's threads under a limit) ends the program with status 1 and one
-// line, never with an abort: before the window is had (the driver's own start
-// included) as a failed start does, after it as the program's other ends for want of
-// heap. When the heap is that short there is no room for the exception either, and the
-// runtime calls std::terminate with none active; so the line is written as it stands,
-// with no buffer to take.
-[[noreturn]] void end_for_lack_of_memory() {
-    static const char before[] = "Graphics error: not enough memory\n";
-    static const char after[] = "Error: not enough heap space.\n";
-    if (plat::display_opened()) {
-        std::fflush(stdout);
-        [[maybe_unused]] const ssize_t n = ::write(1, after, sizeof after - 1);
-    } else {
-        [[maybe_unused]] const ssize_t n = ::write(1, before, sizeof before - 1);
-    }
-    ::_exit(1);
-}
-
 int run(int argc, char** argv) {
     // The options apply once the whole line is read: the language first, so that a
     // bad set is said after it, and then the set in the order given.
@@ -101,17 +78,13 @@ int run(int argc, char** argv) {
             return 2;
         }
     }
-    plat::install_backend(&plat::sdl::window_backend());
+    plat::install_backend(&plat::sdl::backend_table());
     plat::exit(zefra_main_from(start));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    plat::end_lack_of_memory_with(end_for_lack_of_memory);
-    try {
-        return run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        end_for_lack_of_memory();
-    }
-}
+// Memory too short for an allocation (an address-space limit at the edge of what loads
+// at all, or a driver's threads under a limit) ends the program with status 1 and one
+// line, never with an abort.
+int main(int argc, char** argv) { return plat::run_ending_for_lack_of_memory(run, argc, argv); }

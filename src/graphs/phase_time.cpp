@@ -6,8 +6,8 @@
 #include "drawings/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/lack_of_memory.h"
 #include "ui/catalog.h"
-#include "ui/out_of_memory.h"
 
 namespace zefra {
 
@@ -61,8 +61,6 @@ orbit_point phase_time_point(const graph_frame& f, std::int16_t ti, std::int16_t
 }
 
 namespace {
-
-[[noreturn]] void no_memory_for_orbits() { out_of_memory("the orbits of the graph"); }
 
 orbit_array new_orbit(std::int16_t num_iter) {
     // At least one point, so that an empty graph still gets a block of its own.
@@ -135,11 +133,11 @@ phase_time_box draw_phase_time_frame(const graph_frame& f) {
 
     phase_time_box box;
     box.orbitas = new_orbit(f.num_iter);
-    if (box.orbitas == nullptr) no_memory_for_orbits();
+    if (box.orbitas == nullptr) plat::end_for_lack_of_memory("for the orbits of the graph");
     box.orbitap = new_orbit(f.num_iter);
     if (box.orbitap == nullptr) {
         box.orbitas.reset();
-        no_memory_for_orbits();
+        plat::end_for_lack_of_memory("for the orbits of the graph");
     }
     return box;
 }

@@ -20,27 +20,25 @@ std::uint64_t null_now_ms() {
 
 void null_wait(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-const backend_ops null_backend = {
-    [](std::string* error) {
+constexpr backend_ops null_backend = [] {
+    backend_ops t{};
+    t.open = [](std::string* error) {
         if (error) *error = "no backend installed";
         return false;
-    },
-    [] {},
-    [] { return false; },
-    [] { return key::esc; },
-    null_wait,
-    [](unsigned ms) {
+    };
+    t.close = [] {};
+    t.key_waiting = [] { return false; };
+    t.read_key = [] { return key::esc; };
+    t.wait = null_wait;
+    t.wait_for_key = [](unsigned ms) {
         null_wait(ms);
         return false;
-    },
-    null_now_ms,
-    [](unsigned) {},
-    [] { return std::uint32_t{1}; },
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
+    };
+    t.now_ms = null_now_ms;
+    t.tone = [](unsigned) {};
+    t.random_seed = [] { return std::uint32_t{1}; };
+    return t;
+}();
 
 const backend_ops* current = &null_backend;
 

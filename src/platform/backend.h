@@ -42,6 +42,15 @@ struct backend_ops {
     void (*number_entry)(bool open);
 };
 
+// Each backend gives its table as backend_table() in its own namespace
+// (plat::sdl, plat::headless, plat::web), filled field by field: what it leaves
+// out is null. The eight operations every backend has are the functions of its
+// namespace that bear the fields' names; this sets them in table t.
+#define PLAT_BACKEND_COMMON_OPS(t)                                                       \
+    ((t).open = open, (t).close = close, (t).key_waiting = key_waiting,                  \
+     (t).read_key = read_key, (t).wait = wait, (t).wait_for_key = wait_for_key,          \
+     (t).now_ms = now_ms, (t).tone = tone)
+
 // Installs the backend every service uses from now on; null puts the null one back.
 void install_backend(const backend_ops* ops);
 const backend_ops& backend();

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/lack_of_memory.h"
 #include "platform/pointer.h"
 #include "simulation/animation.h"
 #include "simulation/energy_bars.h"
@@ -27,7 +28,6 @@
 #include "ui/field_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
-#include "ui/out_of_memory.h"
 #include "ui/refusal.h"
 #include "ui/strip_taps.h"
 
@@ -46,7 +46,7 @@ constexpr int warn_x0 = 100, warn_y0 = 100, warn_x1 = 600, warn_y1 = 240;
 [[noreturn]] void give_up(moving_drawings& d, void* image, const char* what) {
     d.delete_all();
     plat::free(image);
-    zefra::out_of_memory(what);
+    plat::end_for_lack_of_memory(what);
 }
 
 // After the message and its key the window is cleared and parked.
@@ -168,7 +168,7 @@ void draw_fixed_scene(const scene_layout& L, const scene_scale& s, float Xunit) 
 template <class Drawing, class... Args>
 void create(std::unique_ptr<Drawing>& slot, moving_drawings& d, Args... args) {
     slot.reset(new (std::nothrow) Drawing(args...));
-    if (slot == nullptr) give_up(d, nullptr, "the simulation");
+    if (slot == nullptr) give_up(d, nullptr, "for the simulation");
 }
 
 // The six drawings at their initial elongations, each drawn as it is created.
@@ -219,7 +219,7 @@ void adapt_time_unit(float Tunit, const time_unit_keeper& keep_Tu, moving_drawin
     const auto size = static_cast<std::uint16_t>(tmp);
 
     // The saved block and the warning window go back on every way out.
-    const char* what = "the time scale warning";
+    const char* what = "for the time scale warning";
     std::unique_ptr<void, plat::free_block> prev_image(plat::malloc(size));
     if (prev_image == nullptr) give_up(d, nullptr, what);
     plat::getimage(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1, prev_image.get());

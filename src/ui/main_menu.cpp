@@ -102,23 +102,23 @@ const bar_key menu_keys[] = {
 
 int command() {
     const plat::tap_screen screen;
-    std::int16_t a1;
-    std::int16_t a2;
+    std::int16_t key;
+    std::int16_t code;
 
     bool names_f5 = draw_strip();
     bar_keys(menu_keys);
 
     for (;;) {
-        a1 = static_cast<std::int16_t>(plat::getch());
-        if (a1 == plat::key::extended) {
-            a2 = static_cast<std::int16_t>(plat::getch());
+        key = static_cast<std::int16_t>(plat::getch());
+        if (key == plat::key::extended) {
+            code = static_cast<std::int16_t>(plat::getch());
             // F1..F4, and F5 (the regime card): the command writes its own prompt into
             // the bare strip.
-            if (a2 >= plat::ext::f1 && a2 <= plat::ext::f5) {
+            if (code >= plat::ext::f1 && code <= plat::ext::f5) {
                 clear_menu_bar();
-                return a2;
+                return code;
             }
-        } else if (a1 == plat::key::esc) {
+        } else if (key == plat::key::esc) {
             // The exit question covers the bar itself.
             return plat::key::esc;
         }

@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
+#include "platform/lack_of_memory.h"
 #include "ui/catalog.h"
-#include "ui/out_of_memory.h"
 #include "version.h"
 
 namespace zefra {
@@ -33,16 +33,16 @@ const char* data_title() {
 std::unique_ptr<open_win> new_window(int x0, int y0, int x1, int y1, const char* title,
                                      const char* what) {
     std::unique_ptr<open_win> w(new (std::nothrow) open_win(x0, y0, x1, y1, title));
-    if (w == nullptr) out_of_memory(what);
+    if (w == nullptr) plat::end_for_lack_of_memory(what);
     return w;
 }
 
 std::unique_ptr<open_win> new_simulation_window() {
-    return new_window(1, 17, 450, 480, simul_title(), "the windows");
+    return new_window(1, 17, 450, 480, simul_title(), "for the windows");
 }
 
 std::unique_ptr<open_win> new_data_window() {
-    return new_window(457, 17, 637, 480, data_title(), "the windows");
+    return new_window(457, 17, 637, 480, data_title(), "for the windows");
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ main_windows new_main_windows() {
 
 void replace_by_graph_window(main_windows& w) {
     w.simul.reset();
-    w.simul = new_window(1, 17, 639, 480, simul_title(), "the graph window");
+    w.simul = new_window(1, 17, 639, 480, simul_title(), "for the graph window");
 }
 
 }  // namespace zefra

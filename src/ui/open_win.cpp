@@ -72,9 +72,9 @@ void open_win::parq_win() {
 // their points so that the cells come out where they want them. A cell off the
 // console leaves the cursor alone.
 void open_win::pos(int x, int y) {
-    std::int16_t riga = i16(i16(y0 + width + y) / 14);
-    std::int16_t colonna = i16(i16(x0 + x) / 7);
-    plat::gotoxy(colonna, riga);
+    std::int16_t row = i16(i16(y0 + width + y) / 14);
+    std::int16_t column = i16(i16(x0 + x) / 7);
+    plat::gotoxy(column, row);
 }
 
 void open_win::textxy(int x, int y, const char* txt) {

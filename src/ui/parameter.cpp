@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/lack_of_memory.h"
 #include "platform/pointer.h"
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
@@ -16,7 +17,6 @@
 #include "ui/fitted_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
-#include "ui/out_of_memory.h"
 #include "ui/parameter_lines.h"
 #include "ui/readfloat.h"
 #include "ui/ready_lessons.h"
@@ -53,8 +53,6 @@ const char* const line_blanks = "                                       ";
 // The prompt row from column 35: x 272..519.
 const char* const prompt_blanks = "                               ";
 
-[[noreturn]] void no_heap() { out_of_memory("the parameter dialog"); }
-
 // A tap on a line's console row, across the dialog, chooses that line (its index).
 // A tap elsewhere types nothing.
 void line_taps(const open_win& qwin) {
@@ -90,16 +88,16 @@ void parameter(parameter_set& P) {
     std::unique_ptr<open_win> qwin;
     std::unique_ptr<arrow_class> ar;
     std::int16_t p = static_cast<std::int16_t>(y0 + 30);   // arrow's y, line 1 at 230
-    std::int16_t inc = 16;
-    const auto num_opz = static_cast<std::int16_t>(parameter_count);
-    std::int16_t a1;
-    std::int16_t choise;
+    std::int16_t line_step = 16;
+    const auto line_count = static_cast<std::int16_t>(parameter_count);
+    std::int16_t key;
+    std::int16_t choice;
 
     screen.save();
 
     // TRANSLATORS: room 39 (the title bar of the 350-pixel F2 dialog)
     qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, tr("PARAMETRI MODIFICABILI")));
-    if (qwin == nullptr) no_heap();
+    if (qwin == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
 
     for (const parameter_line& l : parameter_lines) print_line(*qwin, P, l);
 
@@ -108,43 +106,43 @@ void parameter(parameter_set& P) {
     menu_prompt(help_line);
 
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
-    if (ar == nullptr) no_heap();
+    if (ar == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
     line_taps(*qwin);
     bar_keys(choosing_keys);
 
     do {
-        a1 = static_cast<std::int16_t>(plat::getch());
-        const int line = a1 == plat::key::chosen ? plat::take_choice() : -1;
+        key = static_cast<std::int16_t>(plat::getch());
+        const int line = key == plat::key::chosen ? plat::take_choice() : -1;
         if (line >= 0) {
             // The arrow goes to the tapped line, which is then chosen as by Return.
-            const auto to = static_cast<std::int16_t>(y0 + 30 + line * inc);
+            const auto to = static_cast<std::int16_t>(y0 + 30 + line * line_step);
             if (to != p) {
                 p = to;
                 ar->move(x1 - 80, p);
             }
-            a1 = plat::key::enter;
+            key = plat::key::enter;
         }
-        if (a1 == plat::key::extended) {
-            a1 = static_cast<std::int16_t>(plat::getch());
-            if (a1 == plat::ext::up) {
+        if (key == plat::key::extended) {
+            key = static_cast<std::int16_t>(plat::getch());
+            if (key == plat::ext::up) {
                 if (p == y0 + 30) {
                     beep();
                 } else {
-                    p = static_cast<std::int16_t>(p - inc);
+                    p = static_cast<std::int16_t>(p - line_step);
                     ar->move(x1 - 80, p);
                 }
-            } else if (a1 == plat::ext::down) {
-                if (y0 + 30 + (num_opz - 1) * inc > p) {
-                    p = static_cast<std::int16_t>(p + inc);
+            } else if (key == plat::ext::down) {
+                if (y0 + 30 + (line_count - 1) * line_step > p) {
+                    p = static_cast<std::int16_t>(p + line_step);
                     ar->move(x1 - 80, p);
                 } else {
                     beep();
                 }
             }
-        } else if (a1 == plat::key::enter) {
+        } else if (key == plat::key::enter) {
             ar->deactive();
-            choise = static_cast<std::int16_t>((p - 30 - y0) / inc + 1);
-            const parameter_line& l = parameter_lines[choise - 1];
+            choice = static_cast<std::int16_t>((p - 30 - y0) / line_step + 1);
+            const parameter_line& l = parameter_lines[choice - 1];
 
             qwin->pos(50, 130);
             plat::printf("%s%s", tr(l.prompt), prompt_dots);
@@ -167,7 +165,7 @@ void parameter(parameter_set& P) {
             print_line(*qwin, P, l);
 
             ar->active();
-        } else if (a1 == 'P' || a1 == 'p') {
+        } else if (key == 'P' || key == 'p') {
             // A ready lesson replaces the whole set at once, each value as if typed;
             // the dialog goes on with its lines showing it.
             const int lesson = choose_lesson();
@@ -184,7 +182,7 @@ void parameter(parameter_set& P) {
             menu_prompt(help_line);
             line_taps(*qwin);
         }
-    } while (a1 != plat::key::esc);   // also an extended key whose second code is 27
+    } while (key != plat::key::esc);   // also an extended key whose second code is 27
 
     qwin.reset();
     ar.reset();

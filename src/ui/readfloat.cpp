@@ -26,15 +26,14 @@ int readfloat(int x_start, int y_start, float* n) {
     std::int16_t x = static_cast<std::int16_t>(x_start);
     const std::int16_t y = static_cast<std::int16_t>(y_start);
     std::int16_t x1;
-    std::int16_t punto_ok;
+    std::int16_t point_typed;
     char num[text_room + 1];
     char c;
     char str[3];
-    char tmp[text_room + 1];
-    std::int16_t new_lung;
+    std::int16_t new_length;
 
     x1 = x;
-    punto_ok = 0;
+    point_typed = 0;
     plat::setcolor(plat::WHITE);
     plat::outtextxy(x, y, "_");
     num[0] = '\0';
@@ -57,7 +56,7 @@ int readfloat(int x_start, int y_start, float* n) {
         // as every number on the screen is written with one.
         if (c == ',') c = '.';
 
-        bool acceptable = (c >= '0' && c <= '9') || c == '-' || (c == '.' && punto_ok == 0);
+        bool acceptable = (c >= '0' && c <= '9') || c == '-' || (c == '.' && point_typed == 0);
         if (acceptable && std::strlen(num) < max_chars) {
             str[0] = c;
             str[1] = '\0';
@@ -68,19 +67,17 @@ int readfloat(int x_start, int y_start, float* n) {
             x = static_cast<std::int16_t>(x + 8);
             plat::outtextxy(x, y, "_");
             std::strcat(num, str);
-            if (c == '.') punto_ok = 1;
+            if (c == '.') point_typed = 1;
         } else if (c == plat::key::backspace && x > x1) {
-            new_lung = static_cast<std::int16_t>(std::strlen(num) - 1);
+            new_length = static_cast<std::int16_t>(std::strlen(num) - 1);
             plat::setcolor(plat::BLACK);
             plat::outtextxy(x, y, "_");
             x = static_cast<std::int16_t>(x - 8);
             // The character cell x..x+8, y..y+10; the blink redraws the cursor.
             plat::setfillstyle(plat::SOLID_FILL, plat::BLACK);
             plat::bar(x, y, x + 8, y + 10);
-            if (num[new_lung] == '.') punto_ok = 0;
-            std::memcpy(tmp, num, static_cast<std::size_t>(new_lung));
-            tmp[new_lung] = '\0';
-            std::strcpy(num, tmp);
+            if (num[new_length] == '.') point_typed = 0;
+            num[new_length] = '\0';
         } else if (c != plat::key::enter) {
             // Esc, Backspace with nothing to delete, a second point, a full field,
             // letters and both codes of an extended key.

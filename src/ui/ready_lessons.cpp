@@ -9,6 +9,7 @@
 #include "physics/parameter_table.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/lack_of_memory.h"
 #include "platform/pointer.h"
 #include "ui/arrow_class.h"
 #include "ui/beep.h"
@@ -16,7 +17,6 @@
 #include "ui/field_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
-#include "ui/out_of_memory.h"
 #include "ui/prepared_set.h"
 #include "ui/screen_class.h"
 #include "ui/strip_taps.h"
@@ -132,8 +132,6 @@ constexpr int arrow_x = list_x1 - 20;
 
 int row_y(int i) { return (first_row + i - 1) * 16 + 8; }   // the middle of its cell
 
-[[noreturn]] void no_heap() { out_of_memory("the list of ready lessons"); }
-
 const char* list_prompt() {
     // TRANSLATORS: room 78 (the menu bar from x 10, while F2's list of lessons is open)
     return tr("[UP/DOWN] o 1-6 per scegliere.  [RETURN] per caricare.  [ESC] per tornare.");
@@ -168,35 +166,35 @@ int choose_lesson() {
         // TRANSLATORS: room 39 (the title bar of the 350-pixel list of lessons in F2)
         const char* const title = tr("LEZIONI PRONTE");
         std::unique_ptr<open_win> list(new (std::nothrow) open_win(list_x0, list_y0, list_x1, list_y1, title));
-        if (list == nullptr) no_heap();
+        if (list == nullptr) plat::end_for_lack_of_memory("for the list of ready lessons");
         for (int i = 0; i < count; ++i) {
             plat::gotoxy(text_column, first_row + i);
             plat::printf("%d  %s", i + 1, tr(ready_lessons[i].name));
             plat::choice_area(list_x0, (first_row + i - 1) * 16, list_x1, (first_row + i) * 16 - 1, i);
         }
         std::unique_ptr<arrow_class> ar(new (std::nothrow) arrow_class(arrow_x, row_y(0)));
-        if (ar == nullptr) no_heap();
+        if (ar == nullptr) plat::end_for_lack_of_memory("for the list of ready lessons");
 
         for (;;) {
-            const int a1 = plat::getch();
-            if (a1 == plat::key::chosen) {
+            const int key = plat::getch();
+            if (key == plat::key::chosen) {
                 const int line = plat::take_choice();
                 if (line < 0 || line >= count) continue;
                 result = line;
                 break;
             }
-            if (a1 >= '1' && a1 < '1' + count) {
-                result = a1 - '1';
+            if (key >= '1' && key < '1' + count) {
+                result = key - '1';
                 break;
             }
-            if (a1 == plat::key::enter) {
+            if (key == plat::key::enter) {
                 result = chosen;
                 break;
             }
-            if (a1 == plat::key::esc) break;
-            if (a1 == plat::key::extended) {
-                const int a2 = plat::getch();
-                const int to = a2 == plat::ext::up ? chosen - 1 : a2 == plat::ext::down ? chosen + 1 : chosen;
+            if (key == plat::key::esc) break;
+            if (key == plat::key::extended) {
+                const int code = plat::getch();
+                const int to = code == plat::ext::up ? chosen - 1 : code == plat::ext::down ? chosen + 1 : chosen;
                 if (to < 0 || to >= count) {
                     beep();
                 } else if (to != chosen) {

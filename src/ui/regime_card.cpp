@@ -11,11 +11,11 @@
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/lack_of_memory.h"
 #include "ui/catalog.h"
 #include "ui/fitted_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
-#include "ui/out_of_memory.h"
 #include "ui/refusal.h"
 #include "ui/screen_class.h"
 #include "ui/strip_taps.h"
@@ -166,7 +166,7 @@ void regime_card(const parameter_set& P) {
         regime_card_x0, regime_card_y0, regime_card_x1, r ? regime_refusal_y1 : regime_card_y1,
         // TRANSLATORS: room 66 (the title bar of the 560-pixel F5 card)
         tr("REGIME DEI DUE SISTEMI")));
-    if (w == nullptr) out_of_memory("the regime card");
+    if (w == nullptr) plat::end_for_lack_of_memory("for the regime card");
 
     if (r) {
         // As F3 and F4 say it: the parameter, the values allowed, the way to F2, a key.

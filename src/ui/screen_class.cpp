@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "ui/out_of_memory.h"
+#include "platform/lack_of_memory.h"
 
 namespace zefra {
 
@@ -30,12 +30,12 @@ void screen_class::save() {
     std::int16_t block;
     int bytes = plat::imagesize(0, ystart, maxx, yend);
     // A band too large for one image block cannot be held either.
-    if (bytes < 0) out_of_memory_in("save_screen()");
+    if (bytes < 0) plat::end_for_lack_of_memory("in save_screen()");
     std::uint16_t size = static_cast<std::uint16_t>(bytes);
 
     for (block = 0; block < 4; block++) {
         buf[block] = plat::malloc(size);
-        if (buf[block] == nullptr) out_of_memory_in("save_screen()");   // the blocks already had go with the program
+        if (buf[block] == nullptr) plat::end_for_lack_of_memory("in save_screen()");   // the blocks already had go with the program
         plat::getimage(0, ystart, maxx, yend < maxy ? yend : maxy, buf[block]);
         ystart = static_cast<std::int16_t>(yend + 1);
         yend = static_cast<std::int16_t>(yend + yincr + 1);

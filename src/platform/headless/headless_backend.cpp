@@ -341,10 +341,15 @@ void command_paused() {
 
 void on_exit(int status) { end_run(status); }
 
-const backend_ops scripted = {
-    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, random_seed,
-    text_written, command_paused, on_exit, nullptr,
-};
+constexpr backend_ops scripted = [] {
+    backend_ops t{};
+    PLAT_BACKEND_COMMON_OPS(t);
+    t.random_seed = random_seed;
+    t.text_written = text_written;
+    t.command_paused = command_paused;
+    t.on_exit = on_exit;
+    return t;
+}();
 
 }  // namespace
 

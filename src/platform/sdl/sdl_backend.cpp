@@ -593,13 +593,15 @@ std::uint64_t now_ms() {
 
 void tone(unsigned hz) { tone_play(hz); }
 
-const backend_ops window = {
-    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
-    nullptr, nullptr, nullptr, nullptr,
-};
+constexpr backend_ops window = [] {
+    backend_ops t{};
+    PLAT_BACKEND_COMMON_OPS(t);
+    t.random_seed = time_of_day_seed;
+    return t;
+}();
 
 }  // namespace
 
-const backend_ops& window_backend() { return window; }
+const backend_ops& backend_table() { return window; }
 
 }  // namespace plat::sdl

@@ -9,6 +9,7 @@
 
 namespace plat::sdl {
 
-const backend_ops& window_backend();
+// The window's table; the window's main installs it.
+const backend_ops& backend_table();
 
 }  // namespace plat::sdl

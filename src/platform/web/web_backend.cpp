@@ -245,10 +245,14 @@ void on_exit(int status) {
 
 void number_entry(bool open) { zefra_js_number_entry(open ? 1 : 0); }
 
-const backend_ops browser = {
-    open, close, key_waiting, read_key, wait, wait_for_key, now_ms, tone, time_of_day_seed,
-    nullptr, nullptr, on_exit, number_entry,
-};
+constexpr backend_ops browser = [] {
+    backend_ops t{};
+    PLAT_BACKEND_COMMON_OPS(t);
+    t.random_seed = time_of_day_seed;
+    t.on_exit = on_exit;
+    t.number_entry = number_entry;
+    return t;
+}();
 
 }  // namespace
 
@@ -268,7 +272,7 @@ int read_key() {
     return code;
 }
 
-const backend_ops& browser_backend() { return browser; }
+const backend_ops& backend_table() { return browser; }
 
 }  // namespace plat::web
 

@@ -8,7 +8,8 @@
 
 namespace plat::web {
 
-const backend_ops& browser_backend();
+// The page's table; the page's main installs it.
+const backend_ops& backend_table();
 
 // One key code, waiting for it if none is there (extended keys as 0, code).
 int read_key();

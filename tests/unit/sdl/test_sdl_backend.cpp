@@ -309,7 +309,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        plat::install_backend(&plat::sdl::window_backend());
+        plat::install_backend(&plat::sdl::backend_table());
         int driver = 0, mode = 0;
         plat::initgraph(&driver, &mode, "");
         ASSERT_EQ(plat::graphresult(), 0) << plat::grapherrormsg(plat::graphresult());
@@ -851,7 +851,7 @@ TEST_F(SdlBackend, TonesPlayAndStopOnASoundDevice) {
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    plat::install_backend(&plat::sdl::window_backend());
+    plat::install_backend(&plat::sdl::backend_table());
     int driver = 0;
     int mode = 0;
     plat::initgraph(&driver, &mode, "");
@@ -867,7 +867,7 @@ TEST(SdlBackendWithoutDisplay, InitgraphFailsInsteadOfRunningUnseen) {
 
 TEST(SdlBackendWithoutWindow, NothingWaitsForEver) {
     // Before initgraph (or after closegraph) there is no keyboard to wait for.
-    plat::install_backend(&plat::sdl::window_backend());
+    plat::install_backend(&plat::sdl::backend_table());
     EXPECT_FALSE(plat::kbhit());
     EXPECT_EQ(plat::wait_key(1), 0);
     EXPECT_EQ(plat::getch(), 27);
@@ -889,7 +889,7 @@ void beep_without_a_sound_device(bool diagnostics) {
     ::setenv("AUDIODEV", "nosuchcard", 1);
     if (diagnostics) ::setenv("ZEFRA_DEBUG_AUDIO", "1", 1);
     else ::unsetenv("ZEFRA_DEBUG_AUDIO");
-    plat::install_backend(&plat::sdl::window_backend());
+    plat::install_backend(&plat::sdl::backend_table());
     int driver = 0, mode = 0;
     plat::initgraph(&driver, &mode, "");
     if (plat::graphresult() != 0) std::_Exit(3);
