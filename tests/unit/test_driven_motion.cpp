@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -20,6 +21,8 @@ struct driven_case {
     float k1, k2, m, mu;   // the parallel system of this set is the one driven
     double y0, v0, F0, wf;
 };
+
+void PrintTo(const driven_case& c, std::ostream* os) { *os << c.name; }
 
 // The parallel system's regime, w0 and eps as the model decides them.
 struct system_of_set {
