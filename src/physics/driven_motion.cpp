@@ -1,5 +1,6 @@
 #include "physics/driven_motion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,6 +57,26 @@ steady_state steady_state_of(double m, double w0, double eps, double F0, double 
 double resonance_frequency(double w0, double eps) {
     const double square = w0 * w0 - 2 * eps * eps;
     return square > 0 ? std::sqrt(square) : std::numeric_limits<double>::quiet_NaN();
+}
+
+double equivalent_stiffness(double m, double T, double eps) {
+    const double w = 2 * std::acos(-1.0) / T;
+    return m * (w * w) + m * (eps * eps);
+}
+
+std::vector<resonance_sample> resonance_curves(const model_class& M, double m, double F0,
+                                               int samples) {
+    std::vector<resonance_sample> curve;
+    if (samples < 1) return curve;
+    const double top = 3 * std::max(double(M.ws), double(M.wp));
+    curve.reserve(std::size_t(samples) + 1);
+    for (int n = 0; n <= samples; ++n) {
+        const double wf = top * n / samples;
+        const steady_state s = steady_state_of(m, M.ws, M.eps, F0, wf);
+        const steady_state p = steady_state_of(m, M.wp, M.eps, F0, wf);
+        curve.push_back({wf, s.A, s.phi, p.A, p.phi});
+    }
+    return curve;
 }
 
 driven_motion::driven_motion(damping_regime regime, double m, double w0, double eps, double y0,

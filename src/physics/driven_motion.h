@@ -11,6 +11,7 @@
 
 #include <array>
 #include <complex>
+#include <vector>
 
 #include "physics/model_class.h"
 
@@ -31,6 +32,23 @@ steady_state steady_state_of(double m, double w0, double eps, double F0, double 
 // The driving frequency of the amplitude's peak, sqrt(w0^2 - 2 eps^2); NaN where the
 // amplitude has no peak above 0 (eps >= w0 / sqrt 2).
 double resonance_frequency(double w0, double eps);
+
+// The stiffness a measured period T of the damped swing implies: the swing's angular
+// frequency 2 pi / T is sqrt(k / m - eps^2), so k = m (2 pi / T)^2 + m eps^2 [N/m].
+double equivalent_stiffness(double m, double T, double eps);
+
+// The steady amplitude and lag of both systems at one driving frequency: a sample of
+// the resonance curves.
+struct resonance_sample {
+    double wf;          // [rad/s]
+    double As, phis;    // series: [m], [rad]
+    double Ap, phip;    // parallel
+};
+
+// samples + 1 samples of both curves, evenly over 0 ... 3 max(ws, wp), for the model's
+// w0 and eps and the force's amplitude F0 [N] on the mass m [kg].
+std::vector<resonance_sample> resonance_curves(const model_class& M, double m, double F0,
+                                               int samples);
 
 class driven_motion {
 public:

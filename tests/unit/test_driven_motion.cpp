@@ -204,6 +204,32 @@ TEST(driven_motion, steady_state_is_the_curve_and_its_peak) {
     EXPECT_TRUE(std::isinf(resonant.A));
 }
 
+TEST(driven_motion, resonance_curves_and_the_equivalent_spring) {
+    parameter_set p;   // ws = sqrt(20 / 3), wp = sqrt(30)
+    p.mu = 0.4f;
+    const model_class M = compute_model(p);
+    const auto curve = resonance_curves(M, p.m, 2, 300);
+    ASSERT_EQ(curve.size(), 301u);
+    EXPECT_EQ(curve.front().wf, 0);
+    EXPECT_DOUBLE_EQ(curve.back().wf, 3 * double(M.wp));
+    // Each system peaks at its own frequency, the series one below the parallel's.
+    auto peak_of = [&](double resonance_sample::*A) {
+        return std::max_element(curve.begin(), curve.end(),
+                                [&](const auto& a, const auto& b) { return a.*A < b.*A; })
+            ->wf;
+    };
+    const double step = curve[1].wf;
+    EXPECT_NEAR(peak_of(&resonance_sample::As), resonance_frequency(M.ws, M.eps), step);
+    EXPECT_NEAR(peak_of(&resonance_sample::Ap), resonance_frequency(M.wp, M.eps), step);
+    for (const auto& s : curve) {
+        EXPECT_GE(s.phis, 0);
+        EXPECT_LE(s.phip, std::acos(-1.0));
+    }
+    // The damped period of the model gives its spring back.
+    const double Td = 2 * std::acos(-1.0) / M.alfap;
+    EXPECT_NEAR(equivalent_stiffness(p.m, Td, M.eps), 30, 30 * 1e-6);
+}
+
 TEST(driven_motion, random_sets_keep_the_balance) {
     // Seeded random sets: K + U + Q - W stays E0 with
     // Q integrated apart, mu v^2 by Simpson's rule on a fine grid.
