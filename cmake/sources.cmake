@@ -4,6 +4,7 @@
 # which the page leaves out for its own forms in ZEFRA_WEB_SOURCES.
 
 set(ZEFRA_PHYSICS_SOURCES
+  ${ZEFRA_ROOT}/src/physics/driven_motion.cpp
   ${ZEFRA_ROOT}/src/physics/energy.cpp
   ${ZEFRA_ROOT}/src/physics/model_class.cpp
   ${ZEFRA_ROOT}/src/physics/parameter_table.cpp
