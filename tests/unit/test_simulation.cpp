@@ -26,6 +26,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/picture_notes.h"
 #include "simulation/animation.h"
 #include "simulation/energy_bars.h"
 #include "simulation/simulation.h"
@@ -1358,7 +1359,12 @@ TEST_F(Simulation, NoMemoryForTheWarningUnwindsCleanly) {
     EXPECT_FALSE(run());
     plat::fail_allocation_after(0);
     EXPECT_EQ(end_status, 1);
-    EXPECT_NEAR(p.Tunit, 1.958, 0.001);   // adapted before the window was asked for
+    // The pictures named the adapted Tu before the window was asked for.
+    std::string Tu;
+    for (const plat::picture_note& n : plat::picture_notes())
+        if (n.first == "Tu") Tu = n.second;
+    plat::clear_picture_sources();
+    EXPECT_NEAR(std::stod(Tu), 1.958, 0.001) << Tu;
 }
 
 // ---- long runs -------------------------------------------------------------------------------
