@@ -27,7 +27,7 @@ void whole_graph(benchmark::State& state, char car) {
         plat::headless::start(plat::headless::options{}, keys);
         main_windows w = open_main_windows();
         parameter_set p;
-        bool drawn = graphs(p, w);
+        bool drawn = graphs(run_state_of(p), w);
         benchmark::DoNotOptimize(drawn);
     }
     state.SetItemsProcessed(state.iterations() * 1400);   // samples

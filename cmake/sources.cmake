@@ -9,7 +9,8 @@ set(ZEFRA_PHYSICS_SOURCES
   ${ZEFRA_ROOT}/src/physics/model_class.cpp
   ${ZEFRA_ROOT}/src/physics/parameter_table.cpp
   ${ZEFRA_ROOT}/src/physics/range_exp.cpp
-  ${ZEFRA_ROOT}/src/physics/refused_parameters.cpp)
+  ${ZEFRA_ROOT}/src/physics/refused_parameters.cpp
+  ${ZEFRA_ROOT}/src/physics/run_state.cpp)
 
 set(ZEFRA_SHELL_SOURCES
   ${ZEFRA_ROOT}/src/shell/command_line.cpp

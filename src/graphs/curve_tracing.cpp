@@ -42,14 +42,12 @@ void draw_legend() {
 
 }  // namespace
 
-void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
-                  phase_time_box& box) {
+void trace_curves(const run_state& R, graph_frame& f, graph_kind g, phase_time_box& box) {
     // Kept for the measuring cursor of the closing wait.
-    const std::vector<traced_sample> samples = trace_samples(M, f, p);
+    const std::vector<traced_sample> samples = trace_samples(R, f);
     // Graph 5 only: the starting energies and the scale they set.
     const bool energy = g == graph_kind::energy;
-    const starting_energy E0 = energy ? starting_energy_of(M, p) : starting_energy{0, 0};
-    const energy_scale scale = energy_scale_of(E0);
+    const energy_scale scale = energy_scale_of(energy ? R.E0 : starting_energy{0, 0});
     energy_pens pens;
     for (int i = 1; i <= static_cast<int>(samples.size()); ++i) {
         const traced_sample& s = samples[static_cast<std::size_t>(i - 1)];
@@ -79,21 +77,21 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
             phase_time_sample(box, f, i, ti, Dl1si, vsi, Dlpi, vpi);
             break;
         case graph_kind::energy:
-            energy_sample(f, scale, pens, ti, energies_at(M, p, E0, s.t));
+            energy_sample(f, scale, pens, ti, energies_at(R, s.t));
             break;
         }
     }
 
     if (g == graph_kind::phase_in_time) phase_time_final_pass(box, f);
 
-    if (energy && p.mu < 0) draw_energy_names_over_curves(f, scale);
-    if (energy) draw_energy_legend(p.mu < 0);
+    if (energy && R.energy_grows) draw_energy_names_over_curves(f, scale);
+    if (energy) draw_energy_legend(R.energy_grows);
     else draw_legend();
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi ..."));
     wait_with_cursor(graph_taps(g, f, samples), static_cast<int>(samples.size()),
-                     [&] { return graph_cursor(g, M, f, p, samples); });
+                     [&] { return graph_cursor(g, R, f, samples); });
 }
 
 }  // namespace zefra

@@ -6,14 +6,12 @@
 #include "graphs/graph_frame.h"
 #include "graphs/graph_kind.h"
 #include "graphs/phase_time.h"
-#include "physics/model_class.h"
-#include "physics/parameter_set.h"
+#include "physics/run_state.h"
 
 namespace zefra {
 
 // box holds the orbit arrays of graph 4 (unused otherwise).
-// Decides the regime in M and advances f.t past the last sample.
-void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
-                  phase_time_box& box);
+// Advances f.t past the last sample.
+void trace_curves(const run_state& R, graph_frame& f, graph_kind g, phase_time_box& box);
 
 }  // namespace zefra

@@ -160,8 +160,9 @@ cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_
     return v;
 }
 
-cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& f,
-                         const parameter_set& p, const std::vector<traced_sample>& samples) {
+cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples) {
+    const model_class& M = R.model;
     const cursor_taps taps = graph_taps(g, f, samples);
     switch (g) {
     case graph_kind::positions: {
@@ -169,7 +170,7 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
                                           {series_of("xs", "m", samples, &graph_sample::Dl1st),
                                            series_of("xp", "m", samples, &graph_sample::Dlpt)});
         v.covers.push_back(measured_box);
-        const regime_quantities q = regime_quantities_of(M, p);
+        const regime_quantities& q = R.regimes;
         auto s = std::make_shared<system_measure>(
             measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps, f.dt));
         auto par = std::make_shared<system_measure>(
@@ -188,19 +189,18 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
                                   series_of("vp", "m/s", samples, &graph_sample::vpt)});
     case graph_kind::energy: {
         // The energies of the dots drawn: each sample's K, U and Q of both systems.
-        const starting_energy E0 = starting_energy_of(M, p);
         std::vector<cursor_series> energies = {{"Ks", "J", {}}, {"Us", "J", {}}, {"Qs", "J", {}},
                                                {"Kp", "J", {}}, {"Up", "J", {}}, {"Qp", "J", {}}};
         for (cursor_series& c : energies) c.values.reserve(samples.size());
         for (const traced_sample& s : samples) {
-            const energy_pair e = energies_at(M, p, E0, s.t);
+            const energy_pair e = energies_at(R, s.t);
             const double parts[] = {e.series.K,   e.series.U,   e.series.Q,
                                     e.parallel.K, e.parallel.U, e.parallel.Q};
             for (std::size_t k = 0; k < energies.size(); ++k)
                 energies[k].values.push_back(static_cast<float>(parts[k]));
         }
         cursor_view v = time_graph_cursor(taps, samples, std::move(energies));
-        v.covers = {{key_left, key_top, key_right, energy_legend_bottom(p.mu < 0)}};
+        v.covers = {{key_left, key_top, key_right, energy_legend_bottom(R.energy_grows)}};
         return v;
     }
     case graph_kind::phase_diagram:

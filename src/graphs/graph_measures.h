@@ -13,7 +13,7 @@
 #include "graphs/graph_samples.h"
 #include "graphs/time_cursor.h"
 #include "physics/model_class.h"
-#include "physics/parameter_set.h"
+#include "physics/run_state.h"
 
 namespace zefra {
 
@@ -30,9 +30,9 @@ cursor_taps graph_taps(graph_kind g, const graph_frame& f, const std::vector<tra
 cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_sample>& samples,
                               std::vector<cursor_series> series);
 
-// The cursor of graph g (1 to 4). M with its regime decided.
-cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& f,
-                         const parameter_set& p, const std::vector<traced_sample>& samples);
+// The cursor of graph g (1 to 4).
+cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples);
 
 // The box of x(t)'s measured period and decrement, at (52,98)-(398,146).
 constexpr screen_box measured_box{52, 98, 398, 146};

@@ -100,14 +100,14 @@ void write_graph_menu(open_win& w) {
 
 }  // namespace
 
-bool graphs(const parameter_set& p, main_windows& w) {
+bool graphs(const run_state& R, main_windows& w) {
+    const parameter_set& p = R.set;
     // After a refusal main clears and parks both windows.
-    if (command_refused(p, command_kind::graphs, *w.simul, *w.data, write_data_window)) return false;
+    if (command_refused(R, command_kind::graphs, *w.simul, *w.data, write_data_window)) return false;
 
-    model_class M = compute_model(p);
     graph_frame f = make_graph_frame(p);
 
-    write_data_window(*w.data, p, derived_values_of(M, p));
+    write_data_window(*w.data, p, derived_values_of(R));
 
     w.simul->parq_win();
     w.data->recall_win();
@@ -131,12 +131,12 @@ bool graphs(const parameter_set& p, main_windows& w) {
     case graph_kind::phase_diagram: draw_phase_diagram_frame(f); break;
     case graph_kind::phase_in_time: box = draw_phase_time_frame(f); break;
     case graph_kind::energy:
-        draw_energy_frame(f, energy_scale_of(starting_energy_of(M, p)));
+        draw_energy_frame(f, energy_scale_of(R.E0));
         break;
     }
     // F12 saves the table of the samples beside the picture while the graph is shown.
     plat::set_table_on_screen(true);
-    trace_curves(M, f, p, *g, box);
+    trace_curves(R, f, *g, box);
     plat::set_table_on_screen(false);
     return true;
 }

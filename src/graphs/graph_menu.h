@@ -2,12 +2,12 @@
 // graph window then stands in the simulation window's place, and main replaces both.
 #pragma once
 
-#include "physics/parameter_set.h"
+#include "physics/run_state.h"
 
 namespace zefra {
 
 struct main_windows;
 
-bool graphs(const parameter_set& p, main_windows& w);
+bool graphs(const run_state& R, main_windows& w);
 
 }  // namespace zefra

@@ -25,8 +25,9 @@ graph_sample graph_sample_at(const model_class& M, float t) {
     return {series.elongation, series.velocity, parallel.elongation, parallel.velocity};
 }
 
-std::vector<traced_sample> trace_samples(const model_class& M, graph_frame& f,
-                                         const parameter_set& p) {
+std::vector<traced_sample> trace_samples(const run_state& R, graph_frame& f) {
+    const model_class& M = R.model;
+    const parameter_set& p = R.set;
     std::vector<traced_sample> out;
     out.reserve(f.num_iter > 0 ? static_cast<std::size_t>(f.num_iter) : 0);
     for (int i = 1; i <= f.num_iter; ++i) {
@@ -122,7 +123,8 @@ std::string shortest_float(float v) {
     return plain.size() <= scientific.size() ? plain : scientific;
 }
 
-std::string graph_samples_csv(const parameter_set& p) {
+std::string graph_samples_csv(const run_state& R) {
+    const parameter_set& p = R.set;
     const convention c = table_convention();
     // TRANSLATORS: room 60 (not on the screen: the first line of the table of F12 and
     // csv:, after "ZEFRA 1.3: ")
@@ -147,9 +149,8 @@ std::string graph_samples_csv(const parameter_set& p) {
     out += "Qp [J]\n";
     if (refused_parameters(p, command_kind::graphs)) return out;
 
-    const model_class M = compute_model(p);
+    const model_class& M = R.model;
     graph_frame f = make_graph_frame(p);
-    const starting_energy E0 = starting_energy_of(M, p);
     // The time steps as the plots take them: each t the float sum of the one before and dt.
     for (int i = 1; i <= f.num_iter; ++i) {
         const graph_sample s = graph_sample_at(M, f.t);
@@ -159,7 +160,7 @@ std::string graph_samples_csv(const parameter_set& p) {
         put(&out, shortest_float(s.Dlpt), c, c.cell);
         put(&out, shortest_float(s.vpt), c, c.cell);
         // The energies as graph 5 draws them, stored as floats like the other columns.
-        const energy_pair e = energies_at(M, p, E0, f.t);
+        const energy_pair e = energies_at(R, f.t);
         for (const energy_parts* system : {&e.series, &e.parallel}) {
             put(&out, shortest_float(float(system->K)), c, c.cell);
             put(&out, shortest_float(float(system->U)), c, c.cell);

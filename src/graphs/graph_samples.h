@@ -10,6 +10,7 @@
 #include "graphs/graph_frame.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
+#include "physics/run_state.h"
 
 namespace zefra {
 
@@ -32,8 +33,7 @@ struct traced_sample {
 
 // The frame's num_iter samples from f.t on, each t the float sum of the one before
 // and dt; f.t ends past the last.
-std::vector<traced_sample> trace_samples(const model_class& M, graph_frame& f,
-                                         const parameter_set& p);
+std::vector<traced_sample> trace_samples(const run_state& R, graph_frame& f);
 
 // The table in the spreadsheet's convention of the language (Italian: ';' between
 // cells and the decimal comma; English: ',' and the point), UTF-8, rows ended by LF:
@@ -42,7 +42,7 @@ std::vector<traced_sample> trace_samples(const model_class& M, graph_frame& f,
 // velocity of the series and of the parallel system, then the energies K, U, Q of
 // the series and of the parallel system (physics/energy.h), SI units, each float in
 // the shortest text that reads back to it. A set the graphs refuse gives the header alone.
-std::string graph_samples_csv(const parameter_set& p);
+std::string graph_samples_csv(const run_state& R);
 
 // The shortest text that strtof reads back as exactly v: the fewest significant
 // digits, plain or with an exponent, whichever is shorter ("0.12", "7.77747e-08"), as

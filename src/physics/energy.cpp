@@ -1,5 +1,7 @@
 #include "physics/energy.h"
 
+#include "physics/run_state.h"
+
 namespace zefra {
 
 namespace {
@@ -32,16 +34,16 @@ starting_energy starting_energy_of(const model_class& M, const parameter_set& p)
     return {s.K + s.U, q.K + q.U};
 }
 
-energy_pair energies_at(const model_class& M, const parameter_set& p,
-                        const starting_energy& E0, float E, float t) {
-    return {with_dissipation(stored_parts(M, p, spring_system::series, E, t), E0.series, p.mu),
-            with_dissipation(stored_parts(M, p, spring_system::parallel, E, t), E0.parallel,
+energy_pair energies_at(const run_state& R, float E, float t) {
+    const model_class& M = R.model;
+    const parameter_set& p = R.set;
+    return {with_dissipation(stored_parts(M, p, spring_system::series, E, t), R.E0.series, p.mu),
+            with_dissipation(stored_parts(M, p, spring_system::parallel, E, t), R.E0.parallel,
                              p.mu)};
 }
 
-energy_pair energies_at(const model_class& M, const parameter_set& p,
-                        const starting_energy& E0, float t) {
-    return energies_at(M, p, E0, graph_decay(M, t), t);
+energy_pair energies_at(const run_state& R, float t) {
+    return energies_at(R, graph_decay(R.model, t), t);
 }
 
 }  // namespace zefra

@@ -24,14 +24,7 @@ struct starting_energy {
 
 starting_energy starting_energy_of(const model_class& M, const parameter_set& p);
 
-// The energies at t, E the graphs' float decay (graph_decay). K + U + Q = E0: with
-// mu = 0 nothing is dissipated and Q is 0; with mu > 0 Q is kept from the rounding
-// below 0.
-energy_pair energies_at(const model_class& M, const parameter_set& p,
-                        const starting_energy& E0, float E, float t);
-
-// The same at the graphs' own decay for t.
-energy_pair energies_at(const model_class& M, const parameter_set& p,
-                        const starting_energy& E0, float t);
+// The energies at t of a set's motion: physics/run_state.h (the run state holds the
+// model, m, mu and E0 they are made of).
 
 }  // namespace zefra

@@ -10,6 +10,7 @@
 #include "graphs/graph_samples.h"
 #include "graphs/graph_menu.h"
 #include "physics/parameter_set.h"
+#include "physics/run_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -109,12 +110,38 @@ void help(main_windows& w) {
     w = open_main_windows();
 }
 
-// Installed for the run; gone on every way out of it (a scripted run's end unwinds).
-struct picture_sources {
-    explicit picture_sources(const parameter_set& P) {
-        plat::set_picture_notes([&P] { return prepared::notes(P); });
-        plat::set_table_source([&P] { return graph_samples_csv(P); });
+// Every picture written from now on names R's set; the runner's csv: and F12 on a
+// graph take the samples of R.
+void hand_over(const run_state& R) {
+    plat::set_picture_notes([set = R.set] { return prepared::notes(set); });
+    plat::set_table_source([R] { return graph_samples_csv(R); });
+}
+
+// While F2 edits the set in place, the pictures and the table follow every value
+// stored, as the editor shows it.
+void hand_over_while_edited(const parameter_set& P) {
+    plat::set_picture_notes([&P] { return prepared::notes(P); });
+    plat::set_table_source([&P] { return graph_samples_csv(run_state_of(P)); });
+}
+
+// F3 until it ends with no mass dragged: each drag's elongations are kept, and F3
+// opens again with the new set, as though the value had been typed.
+void simulation_until_started(parameter_set& P, run_state& R, const scene_layout& L,
+                              main_windows& w) {
+    for (;;) {
+        const simulation_result changed = simulation(R, L, w.simul.get(), w.data.get());
+        if (changed.Tunit) P.Tunit = *changed.Tunit;
+        if (changed.dragged) P.Dl0s = changed.dragged->Dl0s, P.Dl0p = changed.dragged->Dl0p;
+        if (!changed.Tunit && !changed.dragged) return;
+        R = run_state_of(P);
+        hand_over(R);
+        if (!changed.dragged) return;
     }
+}
+
+// The sources go on every way out of the run (a scripted run's end unwinds).
+struct picture_sources {
+    explicit picture_sources(const run_state& R) { hand_over(R); }
     ~picture_sources() { plat::clear_picture_sources(); }
     picture_sources(const picture_sources&) = delete;
     picture_sources& operator=(const picture_sources&) = delete;
@@ -126,6 +153,7 @@ int zefra_main() { return zefra_main_from(parameter_set{}); }
 
 int zefra_main_from(const parameter_set& start) {
     parameter_set P = start;   // the defaults, or a set prepared before the start
+    run_state R = run_state_of(P);   // made anew wherever P changes
     const scene_layout L;    // fixed scene
     int gdriver = 0;         // automatic detection
     int gmode = 0;
@@ -140,9 +168,7 @@ int zefra_main_from(const parameter_set& start) {
         plat::exit(1);
     }
 
-    // Every picture written from now on names the set it shows; the runner's csv:
-    // and F12 on a graph take the samples of the set of the moment.
-    const picture_sources sources(P);
+    const picture_sources sources(R);
 
     title_screen();
 
@@ -159,24 +185,25 @@ int zefra_main_from(const parameter_set& start) {
             help(w);
             break;
         case plat::ext::f2:
+            hand_over_while_edited(P);
             parameter(P);
+            R = run_state_of(P);
+            hand_over(R);
             break;
         case plat::ext::f3:
-            simulation(
-                P, L, w.simul.get(), w.data.get(), [&P](float Tu) { P.Tunit = Tu; },
-                [&P](float X0s, float X0p) { P.Dl0s = X0s, P.Dl0p = X0p; });
+            simulation_until_started(P, R, L, w);
             w.simul->parq_win();
             break;
         case plat::ext::f4:
             // The graph window covers both; the normal pair comes back empty.
-            if (graphs(P, w)) {
+            if (graphs(R, w)) {
                 w.close();
                 w = new_main_windows();
             }
             clear_and_park(w);
             break;
         case plat::ext::f5:
-            regime_card(P);
+            regime_card(R);
             break;
         }
     } while (no_exit != 0);

@@ -16,10 +16,12 @@
 #include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
+#include "physics/run_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/lack_of_memory.h"
+#include "platform/picture_notes.h"
 #include "platform/pointer.h"
 #include "simulation/animation.h"
 #include "simulation/energy_bars.h"
@@ -28,6 +30,7 @@
 #include "ui/field_number.h"
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
+#include "ui/prepared_set.h"
 #include "ui/refusal.h"
 #include "ui/strip_taps.h"
 
@@ -207,15 +210,17 @@ void draw_time_panel() {
 // The machine did not keep pace: Tunit becomes (real / span) Tunit, span the real time
 // the schedule gave (the model time at speed 1), so that at the same frame rate the
 // model clock keeps pace with the real one at speed 1, and the new value is shown over
-// the scene, which comes back afterwards. The new value is kept before the warning
-// shows it (also when no window can be shown), so that a picture of the warning
-// carries the set it tells of.
-void adapt_time_unit(float Tunit, const time_unit_keeper& keep_Tu, moving_drawings& d,
-                     open_win* simul_win, double real, double span) {
+// the scene, which comes back afterwards. The pictures name the new value before the
+// warning shows it (also when no window can be shown), so that a picture of the
+// warning carries the set it tells of. The new Tu.
+float adapt_time_unit(const parameter_set& p, moving_drawings& d, open_win* simul_win,
+                      double real, double span) {
     const int tmp = plat::imagesize(warn_x0 - 1, warn_y0 - 1, warn_x1 + 1, warn_y1 + 1);
-    const float adapted = float((real / span) * Tunit);
-    keep_Tu(adapted);
-    if (tmp == -1) return;
+    const float adapted = float((real / span) * p.Tunit);
+    parameter_set told = p;
+    told.Tunit = adapted;
+    plat::set_picture_notes([told] { return prepared::notes(told); });
+    if (tmp == -1) return adapted;
     const auto size = static_cast<std::uint16_t>(tmp);
 
     // The saved block and the warning window go back on every way out.
@@ -248,6 +253,7 @@ void adapt_time_unit(float Tunit, const time_unit_keeper& keep_Tu, moving_drawin
     awin.reset();   // blanks (99, 99)-(601, 241)
     plat::putimage(warn_x0 - 1, warn_y0 - 1, prev_image.get(), plat::COPY_PUT);
     prev_image.reset();
+    return adapted;
 }
 
 // Speeds of the animation: 2^speed_exp seconds of model time per real second, from a
@@ -385,10 +391,9 @@ bool adaptation_needed(const pace_reading& r, float Tunit) {
 class animation_run {
 public:
     // energy: the bars shown from the first frame (E as the key that started the run).
-    animation_run(const model_class& M, const parameter_set& p, const scene_layout& L,
-                  const moving_drawings& d, float dt, bool energy)
-        : M_(M), p_(p), E0_(starting_energy_of(M, p)), energy_shown_(energy),
-          frame_(M, L, d, p.Xunit, dt) {}
+    animation_run(const run_state& R, const scene_layout& L, const moving_drawings& d, float dt,
+                  bool energy)
+        : R_(R), energy_shown_(energy), frame_(R.model, L, d, R.set.Xunit, dt) {}
 
     // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
     pace_reading run() {
@@ -416,7 +421,7 @@ private:
     // The drawings at the next instant, and the bars with them when shown.
     void move() {
         frame_.move();
-        if (energy_shown_) draw_energy_bars(energies_at(M_, p_, E0_, frame_.t_drawn), E0_);
+        if (energy_shown_) draw_energy_bars(energies_at(R_, frame_.t_drawn), R_.E0);
     }
 
     // E: the bars of the instant last drawn, or the data window without them.
@@ -427,7 +432,7 @@ private:
             return;
         }
         draw_energy_bar_frame();
-        draw_energy_bars(energies_at(M_, p_, E0_, frame_.t_drawn), E0_);
+        draw_energy_bars(energies_at(R_, frame_.t_drawn), R_.E0);
     }
 
     // The panel's real time now, in seconds.
@@ -539,9 +544,7 @@ private:
         }
     }
 
-    const model_class& M_;
-    const parameter_set& p_;
-    const starting_energy E0_;
+    const run_state& R_;
     bool energy_shown_;          // E: the bars in the data window
     frame_sequence frame_;       // the model time, the drawings and the panel
 
@@ -588,72 +591,68 @@ void mass_drag_areas(const moving_drawings& d) {
 
 }  // namespace
 
-void simulation(const parameter_set& start, const scene_layout& L, open_win* simul_win,
-                open_win* data_win, const time_unit_keeper& keep_Tu, const elongation_keeper& keep_X0) {
+simulation_result simulation(const run_state& R, const scene_layout& L, open_win* simul_win,
+                             open_win* data_win) {
     const plat::tap_screen screen;
-    parameter_set p = start;
-    for (;;) {
-        if (command_refused(p, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
-            park_after_refusal(simul_win);
-            return;
-        }
-
-        model_class M = compute_model(p);
-        const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
-        const scene_scale s = scale_of(M, p, L);
-
-        write_data_window(*data_win, p, derived_values_of(M, p));
-        simul_win->recall_win();
-        simul_win->clear();
-        if (!fits_window(s)) {
-            // TRANSLATORS: room 48 (x 60 of the 450-pixel simulation window)
-            show_refusal(*simul_win, tr("SCALA INADATTA PER LA RAPPRESENTAZIONE"), nullptr);
-            park_after_refusal(simul_win);
-            return;
-        }
-
-        draw_fixed_scene(L, s, p.Xunit);
-        moving_drawings d;
-        create_drawings(d, L, s);
-
-        draw_time_panel();
-        plat::setcolor(plat::WHITE);
-        // TRANSLATORS: room 78 (the menu bar from x 10)
-        plat::outtextxy(10, 5, tr("Premere un tasto qualsiasi per inizio animazione..."));
-        mass_drag_areas(d);
-        plat::clear_bar();
-        bar_keys(start_key);
-        int code = plat::getch();
-        plat::drag_event e{};
-        bool again = false;
-        while (code == plat::key::dragged && plat::last_drag(&e)) {
-            float* X0 = e.id == 0 ? &p.Dl0s : &p.Dl0p;
-            if (dragged_elongation(e, p.Xunit, X0)) {
-                if (keep_X0) keep_X0(p.Dl0s, p.Dl0p);
-                again = true;
-                break;
-            }
-            code = plat::getch();
-        }
-        plat::clear_taps();
-        if (again) continue;   // the scene and the data window anew, with the new value
-        clear_menu_bar();
-        // TRANSLATORS: room 22 (the menu bar from x 10 to the animation's state at x 186)
-        const char* stop = tr("[ESC] per smettere...");
-        plat::outtextxy(10, 5, stop);
-        strip_keys(10, stop);
-        plat::clear_bar();
-        bar_keys(running_keys);
-
-        const bool energy = code == 'e' || code == 'E';
-        const pace_reading pace = animation_run(M, p, L, d, dt, energy).run();
-        if (adaptation_needed(pace, p.Tunit))
-            adapt_time_unit(p.Tunit, keep_Tu, d, simul_win, pace.real, scheduled_real(pace));
-
-        d.delete_all();
-        plat::clear_taps();
-        return;
+    const parameter_set& p = R.set;
+    if (command_refused(R, command_kind::simulation, *simul_win, *data_win, write_data_window)) {
+        park_after_refusal(simul_win);
+        return {};
     }
+
+    const model_class& M = R.model;
+    const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
+    const scene_scale s = scale_of(M, p, L);
+
+    write_data_window(*data_win, p, derived_values_of(R));
+    simul_win->recall_win();
+    simul_win->clear();
+    if (!fits_window(s)) {
+        // TRANSLATORS: room 48 (x 60 of the 450-pixel simulation window)
+        show_refusal(*simul_win, tr("SCALA INADATTA PER LA RAPPRESENTAZIONE"), nullptr);
+        park_after_refusal(simul_win);
+        return {};
+    }
+
+    draw_fixed_scene(L, s, p.Xunit);
+    moving_drawings d;
+    create_drawings(d, L, s);
+
+    draw_time_panel();
+    plat::setcolor(plat::WHITE);
+    // TRANSLATORS: room 78 (the menu bar from x 10)
+    plat::outtextxy(10, 5, tr("Premere un tasto qualsiasi per inizio animazione..."));
+    mass_drag_areas(d);
+    plat::clear_bar();
+    bar_keys(start_key);
+    int code = plat::getch();
+    plat::drag_event e{};
+    while (code == plat::key::dragged && plat::last_drag(&e)) {
+        simulation_result::elongations X0{p.Dl0s, p.Dl0p};
+        if (dragged_elongation(e, p.Xunit, e.id == 0 ? &X0.Dl0s : &X0.Dl0p)) {
+            plat::clear_taps();
+            return {std::nullopt, X0};
+        }
+        code = plat::getch();
+    }
+    plat::clear_taps();
+    clear_menu_bar();
+    // TRANSLATORS: room 22 (the menu bar from x 10 to the animation's state at x 186)
+    const char* stop = tr("[ESC] per smettere...");
+    plat::outtextxy(10, 5, stop);
+    strip_keys(10, stop);
+    plat::clear_bar();
+    bar_keys(running_keys);
+
+    const bool energy = code == 'e' || code == 'E';
+    const pace_reading pace = animation_run(R, L, d, dt, energy).run();
+    simulation_result changed;
+    if (adaptation_needed(pace, p.Tunit))
+        changed.Tunit = adapt_time_unit(p, d, simul_win, pace.real, scheduled_real(pace));
+
+    d.delete_all();
+    plat::clear_taps();
+    return changed;
 }
 
 }  // namespace zefra

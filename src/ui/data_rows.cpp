@@ -11,12 +11,12 @@
 
 namespace zefra {
 
-derived_values derived_values_of(const model_class& M, const parameter_set& p) {
-    return {M.Ts, M.Tp, display_quantities_of(M, p)};
+derived_values derived_values_of(const run_state& R) {
+    return {R.model.Ts, R.model.Tp, display_quantities_of(R.model, R.set)};
 }
 
-derived_values derived_values_of(const parameter_set& p, const refusal& r) {
-    if (model_defined(r)) return derived_values_of(compute_model(p), p);
+derived_values derived_values_of(const run_state& R, const refusal& r) {
+    if (model_defined(r)) return derived_values_of(R);
     const double none = std::numeric_limits<double>::quiet_NaN();
     return {none, none, {none, none, none, none, none, none, none, none, none, none}};
 }

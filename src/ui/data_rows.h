@@ -5,6 +5,7 @@
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
+#include "physics/run_state.h"
 
 namespace zefra {
 
@@ -13,10 +14,10 @@ struct derived_values {
     double Ts, Tp;            // undamped periods [s]
     display_quantities d;
 };
-derived_values derived_values_of(const model_class& M, const parameter_set& p);
+derived_values derived_values_of(const run_state& R);
 // For a set the command refuses: the model's values where it is defined; where a
 // mass or a spring is refused none is computed and every derived row shows dashes.
-derived_values derived_values_of(const parameter_set& p, const refusal& r);
+derived_values derived_values_of(const run_state& R, const refusal& r);
 
 void write_model_rows(const parameter_set& p, const derived_values& v);
 

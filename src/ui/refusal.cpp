@@ -82,11 +82,11 @@ void show_refusal(open_win& simul_win, const char* line1, const char* line2) {
     plat::getch();
 }
 
-bool command_refused(const parameter_set& p, command_kind kind, open_win& simul_win,
+bool command_refused(const run_state& R, command_kind kind, open_win& simul_win,
                      open_win& data_win, data_window_writer write_data) {
-    const std::optional<refusal> r = refused_parameters(p, kind);
+    const std::optional<refusal> r = refused_parameters(R.set, kind);
     if (!r) return false;
-    write_data(data_win, p, derived_values_of(p, *r));
+    write_data(data_win, R.set, derived_values_of(R, *r));
     simul_win.recall_win();
     simul_win.clear();
     show_refusal(simul_win, *r);

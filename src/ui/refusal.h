@@ -8,6 +8,7 @@
 
 #include "physics/parameter_set.h"
 #include "physics/refused_parameters.h"
+#include "physics/run_state.h"
 
 namespace zefra {
 
@@ -45,7 +46,7 @@ using data_window_writer = void (*)(open_win& data_win, const parameter_set& p,
 // no earlier run's rows stand beside the message; then the simulation window comes
 // forward, cleared, with the message, and its key is waited for. True then; false,
 // with nothing drawn, when the command may run.
-bool command_refused(const parameter_set& p, command_kind kind, open_win& simul_win,
+bool command_refused(const run_state& R, command_kind kind, open_win& simul_win,
                      open_win& data_win, data_window_writer write_data);
 
 }  // namespace zefra

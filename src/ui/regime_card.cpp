@@ -69,9 +69,10 @@ void print_row(open_win& card, int row, const char* label, const char* unit,
     card.textxy(parallel_x, y, parallel);
 }
 
-void draw_card(open_win& card, const parameter_set& P) {
-    const model_class M = compute_model(P);
-    const regime_quantities q = regime_quantities_of(M, P);
+void draw_card(open_win& card, const run_state& R) {
+    const parameter_set& P = R.set;
+    const model_class& M = R.model;
+    const regime_quantities& q = R.regimes;
     const regime_numbers &s = q.series, &p = q.parallel;
     const bool s_under = s.regime == damping_regime::under;
     const bool p_under = p.regime == damping_regime::under;
@@ -137,7 +138,7 @@ void draw_card(open_win& card, const parameter_set& P) {
     card.textxy(label_x, 284, tr("CRITICO solo se eps e w0 coincidono in singola precisione:"));
     // TRANSLATORS: room 67
     card.textxy(label_x, 300, tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
-    if (P.mu < 0) {
+    if (R.energy_grows) {
         plat::setcolor(plat::LIGHTRED);
         // TRANSLATORS: room 67
         card.textxy(label_x, 316, tr("\xE6 < 0: l'energia cresce a ogni periodo, non si dissipa."));
@@ -157,7 +158,8 @@ std::optional<refusal> refused_for_the_card(const parameter_set& P) {
 
 }  // namespace
 
-void regime_card(const parameter_set& P) {
+void regime_card(const run_state& R) {
+    const parameter_set& P = R.set;
     screen_class screen;
     screen.save();
 
@@ -172,7 +174,7 @@ void regime_card(const parameter_set& P) {
         // As F3 and F4 say it: the parameter, the values allowed, the way to F2, a key.
         show_refusal(*w, *r);
     } else {
-        draw_card(*w, P);
+        draw_card(*w, R);
         // TRANSLATORS: room 78 (the menu bar from x 10)
         menu_prompt(tr("Premere un tasto qualsiasi per continuare..."));
         static const bar_key close_key[] = {

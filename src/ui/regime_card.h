@@ -2,7 +2,7 @@
 // card over the main screen, which comes back as it was after one key.
 #pragma once
 
-#include "physics/parameter_set.h"
+#include "physics/run_state.h"
 
 namespace zefra {
 
@@ -11,6 +11,6 @@ namespace zefra {
 constexpr int regime_card_x0 = 40, regime_card_y0 = 100, regime_card_x1 = 600,
               regime_card_y1 = 446, regime_refusal_y1 = 380;
 
-void regime_card(const parameter_set& P);
+void regime_card(const run_state& R);
 
 }  // namespace zefra

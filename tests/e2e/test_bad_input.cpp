@@ -46,9 +46,10 @@ command_run run_command(parameter_set& p, bool graphs_command, const char* graph
     command_run r;
     try {
         if (graphs_command)
-            r.graph_drawn = graphs(p, w);
+            r.graph_drawn = graphs(run_state_of(p), w);
         else
-            simulation(p, L, w.simul.get(), w.data.get(), [&p](float Tu) { p.Tunit = Tu; });
+            if (const std::optional<float> Tu = simulation(run_state_of(p), L, w.simul.get(), w.data.get()).Tunit)
+                p.Tunit = *Tu;
     } catch (const plat::headless::run_ended&) {
         r.ended_by_script = true;
     }

@@ -760,7 +760,7 @@ TEST(GraphTable, RowsFollowTheModelInEveryRegime) {
     const parameter_set sets[] = {underdamped(), series_critical(), mildly_overdamped};
     for (const parameter_set& P : sets) {
         const std::string csv = csv_of(ZEFRA_HEADLESS, set_args(P));
-        EXPECT_EQ(csv, graph_samples_csv(P));
+        EXPECT_EQ(csv, graph_samples_csv(run_state_of(P)));
         EXPECT_EQ(csv, csv_of(ZEFRA_HEADLESS87, set_args(P))) << "the x87 build's floats differ";
         const std::vector<std::string> lines = lines_of(csv);
         ASSERT_EQ(lines.size(), 4u + 1400u);

@@ -133,7 +133,7 @@ protected:
         start_run(keys);
         open_windows();
         parameter_set q = p;
-        return graphs(q, w);
+        return graphs(run_state_of(q), w);
     }
 
     // Chooses graph car and closes it with Space.
@@ -293,7 +293,7 @@ TEST_F(GraphsTest, KeysOtherThanOneToFiveDrawNoGraph) {
         open_windows();
         const open_win* before = w.simul.get();
         parameter_set p;
-        EXPECT_FALSE(graphs(p, w)) << key;
+        EXPECT_FALSE(graphs(run_state_of(p), w)) << key;
         EXPECT_EQ(w.simul.get(), before) << key;
         EXPECT_EQ(plat::getch(), plat::key::esc) << key << ": the key after it is still waiting";
     }
@@ -854,16 +854,15 @@ TEST(EnergyStrokes, EveryCurveMarkedAlongItsPath) {
     const char* const names[] = {"Ks", "Us", "Qs", "Kp", "Up", "Qp"};
     start_run({});
     for (const auto& c : cases) {
-        const model_class M = compute_model(c.p);
+        const run_state R = run_state_of(c.p);
         graph_frame f = make_graph_frame(c.p);
-        const std::vector<traced_sample> samples = trace_samples(M, f, c.p);
-        const starting_energy E0 = starting_energy_of(M, c.p);
-        const energy_scale scale = energy_scale_of(E0);
+        const std::vector<traced_sample> samples = trace_samples(R, f);
+        const energy_scale scale = energy_scale_of(R.E0);
         std::vector<int> x;
         std::vector<double> joules[6];
         for (const traced_sample& s : samples) {
             x.push_back(add_pixels(f.x0_pix, s.ti));
-            const energy_pair e = energies_at(M, c.p, E0, s.t);
+            const energy_pair e = energies_at(R, s.t);
             const double parts[] = {e.series.K, e.series.U, e.series.Q,
                                     e.parallel.K, e.parallel.U, e.parallel.Q};
             for (int k = 0; k < 6; ++k) joules[k].push_back(parts[k]);
@@ -937,7 +936,7 @@ TEST_P(GraphsHeapTest, NoHeapForTheGraphEndsTheProgram) {
             open_windows();
             parameter_set p;
             plat::fail_allocation_after(n);
-            graphs(p, w);
+            graphs(run_state_of(p), w);
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(1), "not enough heap space");
@@ -950,7 +949,7 @@ TEST_F(GraphsTest, GraphFourTakesNoMoreThanThreeBlocks) {
     open_windows();
     parameter_set p;
     plat::fail_allocation_after(4);
-    EXPECT_TRUE(graphs(p, w));
+    EXPECT_TRUE(graphs(run_state_of(p), w));
     plat::fail_allocation_after(0);
 }
 

@@ -43,9 +43,8 @@ parameter_set damped(float mu, float k1 = 10, float k2 = 20, float m = 1, float 
 }
 
 std::vector<traced_sample> samples_of(const parameter_set& p) {
-    const model_class M = compute_model(p);
     graph_frame f = make_graph_frame(p);
-    return trace_samples(M, f, p);
+    return trace_samples(run_state_of(p), f);
 }
 
 // printf's text, but a zero without its minus, as every readout writes it.
@@ -84,7 +83,7 @@ protected:
         w.close();
         w = open_main_windows();
         parameter_set q = p;
-        return graphs(q, w);
+        return graphs(run_state_of(q), w);
     }
 
     void TearDown() override { w.close(); }

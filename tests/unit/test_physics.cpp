@@ -15,6 +15,7 @@
 #include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
+#include "physics/run_state.h"
 #include "support/parameter_sets.h"
 
 using namespace zefra;
@@ -988,6 +989,7 @@ TEST(Energy, EverySampleAgainstTheClosedFormInLongDouble) {
         ASSERT_EQ(regimes(M), set.regimes);
         const starting_energy E0 = starting_energy_of(M, p);
         const regime_quantities card = regime_quantities_of(M, p);
+        const run_state R = run_state_of(p);
         // The card's E0, from X0 itself, and the samples' agree to single precision.
         EXPECT_NEAR(E0.series, card.series.E0, 1e-6 * card.series.E0);
         EXPECT_NEAR(E0.parallel, card.parallel.E0, 1e-6 * card.parallel.E0);
@@ -1022,7 +1024,7 @@ TEST(Energy, EverySampleAgainstTheClosedFormInLongDouble) {
             double Q_before = 0;
             long double dissipated = 0, v2_before = 0;   // the integral of mu v^2, trapezoids
             for (int i = 1; i <= 1400; ++i, t = float(double(t) + dt)) {
-                const energy_parts e = energies_at(M, p, E0, t).*sys.part;
+                const energy_parts e = energies_at(R, t).*sys.part;
                 const long double K = K_at(t), U = U_at(t);
                 // A growing energy (mu < 0) is held to the same digits of itself.
                 const long double scale = std::fmax(double(E0_exact), double(K + U));
@@ -1046,7 +1048,7 @@ TEST(Energy, EverySampleAgainstTheClosedFormInLongDouble) {
                 Q_before = e.Q;
             }
             // What the damping took: the last sample's Q, within the trapezoids' error.
-            const double Q_end = (energies_at(M, p, E0, float(double(t) - dt)).*sys.part).Q;
+            const double Q_end = (energies_at(R, float(double(t) - dt)).*sys.part).Q;
             EXPECT_NEAR(Q_end, double(dissipated),
                         2e-3 * std::fmax(double(E0_exact), std::fabs(double(dissipated))));
         }

@@ -26,6 +26,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/picture_notes.h"
 #include "simulation/animation.h"
 #include "simulation/energy_bars.h"
 #include "simulation/simulation.h"
@@ -114,7 +115,8 @@ protected:
     // of that key read).
     bool run() {
         try {
-            simulation(p, L, w.simul.get(), w.data.get(), [this](float Tu) { p.Tunit = Tu; });
+            if (const std::optional<float> Tu = simulation(run_state_of(p), L, w.simul.get(), w.data.get()).Tunit)
+                p.Tunit = *Tu;
             return true;
         } catch (const plat::headless::run_ended& e) {
             end_status = e.status;
@@ -1334,7 +1336,7 @@ void run_short_of_memory(long n) {
         open_win sw(1, 17, 450, 480, "S");
         open_win dw(457, 17, 637, 480, "D");
         plat::fail_allocation_after(n);
-        simulation(p, L, &sw, &dw, [&p](float Tu) { p.Tunit = Tu; });
+        simulation(run_state_of(p), L, &sw, &dw);
         plat::fail_allocation_after(0);
     }
     std::exit(0);
@@ -1357,7 +1359,12 @@ TEST_F(Simulation, NoMemoryForTheWarningUnwindsCleanly) {
     EXPECT_FALSE(run());
     plat::fail_allocation_after(0);
     EXPECT_EQ(end_status, 1);
-    EXPECT_NEAR(p.Tunit, 1.958, 0.001);   // adapted before the window was asked for
+    // The pictures named the adapted Tu before the window was asked for.
+    std::string Tu;
+    for (const plat::picture_note& n : plat::picture_notes())
+        if (n.first == "Tu") Tu = n.second;
+    plat::clear_picture_sources();
+    EXPECT_NEAR(std::stod(Tu), 1.958, 0.001) << Tu;
 }
 
 // ---- long runs -------------------------------------------------------------------------------
@@ -1511,13 +1518,12 @@ TEST_F(Simulation, EnergyBarsComeAndGoWithE) {
     // the last frame drawn, as the graphs' energies give them.
     start({"Enter", "e", "wait:1", "Space", "Right", "Right", "Esc"});
     ASSERT_TRUE(run());
-    const model_class M = compute_model(p);
-    const starting_energy E0 = starting_energy_of(M, p);
+    const run_state R = run_state_of(p);
     const float dt = float(double(p.Tunit) / 50);
     float t = 0;   // the model clock shows the next frame's time
     const long frames = std::lround(model_clock(screen()) / dt);
     for (long i = 1; i < frames; ++i) t = float(double(dt) + t);
-    const energy_pair e = energies_at(M, p, E0, t);
+    const energy_pair e = energies_at(R, t);
     const double parts[2][3] = {{e.series.K, e.series.U, e.series.Q},
                                 {e.parallel.K, e.parallel.U, e.parallel.Q}};
     for (bool parallel : {false, true})
@@ -1525,7 +1531,7 @@ TEST_F(Simulation, EnergyBarsComeAndGoWithE) {
             EXPECT_EQ(bar_of(parallel, which),
                       bar_box(parallel, which,
                               energy_bar_height(parts[parallel][which],
-                                                parallel ? E0.parallel : E0.series)))
+                                                parallel ? R.E0.parallel : R.E0.series)))
                 << parallel << which;
     EXPECT_TRUE(shows_text(466, 376, "ENERGIA (E0 = K+U+Q)", plat::LIGHTGRAY));
 

@@ -1,0 +1,30 @@
+// One parameter set with all that follows from it for a command: the model, the
+// starting energies, the regime's numbers. Made once where the set changes and handed
+// down by const&, so that no command computes the motion again; what a later
+// parameter adds to the motion goes into the set and into this value together.
+#pragma once
+
+#include "physics/energy.h"
+#include "physics/model_class.h"
+#include "physics/parameter_set.h"
+
+namespace zefra {
+
+struct run_state {
+    parameter_set set;            // m and mu among them: the energies need both
+    model_class model;
+    starting_energy E0;           // J, each system at t = 0
+    regime_quantities regimes;    // as the F5 card shows them
+    bool energy_grows;            // mu < 0: Q falls below 0, K + U rises above E0
+};
+
+// Defined for every set, a refused one too (its numbers then mean nothing): the
+// commands check the set before they show any of them.
+run_state run_state_of(const parameter_set& p);
+
+// The energies at t, E the graphs' float decay (graph_decay).
+energy_pair energies_at(const run_state& R, float E, float t);
+// The same at the graphs' own decay for t.
+energy_pair energies_at(const run_state& R, float t);
+
+}  // namespace zefra
