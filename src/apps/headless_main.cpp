@@ -50,7 +50,7 @@ std::string usage_head() {
 const char usage_tail[] =
     "tokens: F1..F12 Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
-    "        csv:FILE.csv\n"
+    "        csv:FILE.csv, describe:FILE.txt (the text of the screen)\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
     "They apply in order (a later --param over an earlier --params file); a name given\n"
     "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"

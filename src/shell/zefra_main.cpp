@@ -23,6 +23,7 @@
 #include "ui/parameter.h"
 #include "ui/prepared_set.h"
 #include "ui/regime_card.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -49,6 +50,7 @@ bool exit_confirmed() {
     // TRANSLATORS: room 78 (the menu bar from x 10; s stays the key that confirms)
     menu_prompt(tr("Confermi uscita [s/n] ?"));
     bar_keys(answers);
+    describe_exit_question();
     return plat::getch() == 's';
 }
 

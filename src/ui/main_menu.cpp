@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "ui/catalog.h"
 #include "ui/menu_bar.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -77,6 +78,7 @@ int command() {
         strip_button(labels[i].x, next < count ? labels[next].x - 1 : 639, labels[i].text);
     }
     bar_keys(menu_keys);
+    describe_main_menu();
 
     for (;;) {
         a1 = static_cast<std::int16_t>(plat::getch());

@@ -20,6 +20,7 @@
 #include "ui/parameter_lines.h"
 #include "ui/readfloat.h"
 #include "ui/screen_class.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -36,13 +37,36 @@ const char prompt_dots[] = ". . . . . . . . ";
 // arrow stands at x1 - 80 = 470 with its tip 10 to the left): 28 cells, x 232..455.
 constexpr int line_cells = (550 - 80 - 10 - 232) / 8;
 
-void print_line(open_win& qwin, const parameter_set& P, const parameter_line& l) {
+std::string line_text(const parameter_set& P, const parameter_line& l) {
     const std::string unit = " " + bracketed_unit(l.which);
     const int room = line_cells - static_cast<int>(std::strlen(l.editor_label) + unit.size());
     const float value = P.*row_of(l.which).value;
-    const std::string number = fitted_number(static_cast<double>(value), 0, 6, room);
+    return l.editor_label + fitted_number(static_cast<double>(value), 0, 6, room) + unit;
+}
+
+void print_line(open_win& qwin, const parameter_set& P, const parameter_line& l) {
     qwin.pos(10, l.editor_y);
-    plat::printf("%s%s%s", l.editor_label, number.c_str(), unit.c_str());
+    plat::printf("%s", line_text(P, l).c_str());
+}
+
+// The dialog's text: every line as drawn, the one the arrow points at named; while
+// a number is typed, the prompt instead of the keys.
+void describe_dialog(const parameter_set& P, int chosen, bool typing, const std::string& status) {
+    screen_words w(tr("PARAMETRI MODIFICABILI"));
+    for (std::size_t i = 0; i < parameter_count; ++i) w.line(line_text(P, parameter_lines[i]));
+    const std::string chosen_line = line_text(P, parameter_lines[chosen]);
+    if (typing) {
+        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn: before the prompt's words)
+        w.line(std::string(tr("Nuovo valore:")) + " " + tr(parameter_lines[chosen].prompt));
+        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn)
+        w.line(tr("Scrivere il numero, poi [RETURN]; [ESC] lascia il valore."));
+    } else {
+        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn: before the chosen line)
+        w.line(std::string(tr("Riga scelta:")) + " " + chosen_line);
+        w.line(tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire."));
+    }
+    w.status(status.empty() ? chosen_line : status);
+    w.say();
 }
 
 // Column 30 starts at x 232 and the dialog's frame at x 549, so 39 cells
@@ -108,6 +132,8 @@ void parameter(parameter_set& P) {
     if (ar == nullptr) no_heap();
     line_taps(*qwin);
     bar_keys(choosing_keys);
+    const auto chosen_now = [&] { return (p - 30 - y0) / inc; };
+    describe_dialog(P, chosen_now(), false, "");
 
     do {
         a1 = static_cast<std::int16_t>(plat::getch());
@@ -129,11 +155,13 @@ void parameter(parameter_set& P) {
                 } else {
                     p = static_cast<std::int16_t>(p - inc);
                     ar->move(x1 - 80, p);
+                    describe_dialog(P, chosen_now(), false, "");
                 }
             } else if (a1 == plat::ext::down) {
                 if (y0 + 30 + (num_opz - 1) * inc > p) {
                     p = static_cast<std::int16_t>(p + inc);
                     ar->move(x1 - 80, p);
+                    describe_dialog(P, chosen_now(), false, "");
                 } else {
                     beep();
                 }
@@ -151,6 +179,7 @@ void parameter(parameter_set& P) {
             plat::clear_bar();
             bar_keys(typing_keys);
             plat::number_entry(true);
+            describe_dialog(P, choise - 1, true, tr(l.prompt));
             readfloat(370, 372, &(P.*row_of(l.which).value));
             plat::number_entry(false);
             line_taps(*qwin);
