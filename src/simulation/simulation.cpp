@@ -427,8 +427,9 @@ private:
     void describe(bool with_values, const std::string& status) const {
         screen_words w(tr("Simulazione"));
         const std::string speed = speed_text(speed_exp_);
-        // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: before the speed)
-        std::string state = paused_ ? tr("PAUSA") : tr("Animazione in corso");
+        std::string state = paused_ ? tr("PAUSA")
+                                    // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: before the speed)
+                                    : tr("Animazione in corso");
         // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: before "x1/4")
         state += std::string(", ") + tr("velocit\x85") + " " + (speed.empty() ? "x1" : speed);
         w.line(state);
