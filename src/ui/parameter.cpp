@@ -56,8 +56,7 @@ void describe_dialog(const parameter_set& P, int chosen, bool typing, const std:
     for (std::size_t i = 0; i < parameter_count; ++i) w.line(line_text(P, parameter_lines[i]));
     const std::string chosen_line = line_text(P, parameter_lines[chosen]);
     if (typing) {
-        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn: before the prompt's words)
-        w.line(std::string(tr("Nuovo valore:")) + " " + tr(parameter_lines[chosen].prompt));
+        w.line(tr(parameter_lines[chosen].prompt));
         // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn)
         w.line(tr("Scrivere il numero, poi [RETURN]; [ESC] lascia il valore."));
     } else {
