@@ -38,6 +38,7 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/refusal.cpp
   ${ZEFRA_ROOT}/src/ui/regime_card.cpp
   ${ZEFRA_ROOT}/src/ui/screen_class.cpp
+  ${ZEFRA_ROOT}/src/ui/screen_text.cpp
   ${ZEFRA_ROOT}/src/ui/strip_taps.cpp)
 set(ZEFRA_DRAWINGS_SOURCES
   ${ZEFRA_ROOT}/src/drawings/ground.cpp
@@ -73,6 +74,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/png_text.cpp
   ${ZEFRA_ROOT}/src/platform/present_policy.cpp
   ${ZEFRA_ROOT}/src/platform/quoted.cpp
+  ${ZEFRA_ROOT}/src/platform/screen_text.cpp
   ${ZEFRA_ROOT}/src/platform/services.cpp
   ${ZEFRA_ROOT}/src/platform/strip_note.cpp
   ${ZEFRA_ROOT}/src/platform/text_terminal.cpp

@@ -49,8 +49,9 @@ std::string usage_head() {
 const char usage_tail[] =
     "tokens: F1..F12 Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "        Ins Del, a single character, text:STRING, wait:SECONDS, snap:FILE.png,\n"
-    "        csv:FILE.csv, click:X,Y and drag:X1,Y1,X2,Y2 (a tap or a drag at the\n"
-    "        picture's pixels, x 0 to 639, y 0 to 479)\n"
+    "        csv:FILE.csv, describe:FILE.txt (the text of the screen), click:X,Y and\n"
+    "        drag:X1,Y1,X2,Y2 (a tap or a drag at the picture's pixels, x 0 to 639,\n"
+    "        y 0 to 479)\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
     "They apply in order (a later --param over an earlier --params file); a name given\n"
     "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/lack_of_memory.h"
+#include "platform/screen_text.h"
 #include "platform/sdl/window_backend.h"
 #include "shell/command_line.h"
 #include "shell/start_options.h"
@@ -26,19 +27,21 @@ namespace {
 const char program[] = ZEFRA_PROGRAM_NAME;
 
 const char usage_after_name[] =
-    " [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]\n"
+    " [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE] [--describe]\n"
     "The damped mass on two springs, in series and in parallel, in a window of its own.\n"
     "--param and --params set k1 k2 m Xs0 Xp0 Xu Vu Tu mu before the start, as F2 would.\n"
     "They apply in order (a later --param over an earlier --params file); a name given\n"
     "twice in one file is refused. FILE: NAME = VALUE lines, a picture or a table.\n"
     "--lang en shows the program in English (it: Italian, the default; also ZEFRA_LANG).\n"
+    "--describe writes the text of each screen, as a screen reader would say it, to\n"
+    "standard output: one line, UTF-8, each time it changes.\n"
     "Keys:\n"
     "  menu  F1 help, F2 parameters, F3 simulation, F4 graphs, F5 regime card,\n"
     "        Esc then s to leave\n"
     "  F2    Up/Down a line, Enter edits it (digits, -, a point or comma), Esc closes\n"
     "  F3    any key starts; Space pauses and resumes, Right one frame while paused,\n"
     "        - and + halve and double the speed (x1/16 to x8), E the energy bars,\n"
-    "        Esc stops\n"
+    "        D says the screen's text (--describe), Esc stops\n"
     "  F4    1 x(t), 2 v(t), 3 phase diagram, 4 phase diagram in time, 5 energy;\n"
     "        any key back but Left/Right, PgUp/PgDn, Home/End: the measuring cursor\n"
     "  F12   a screenshot, zefra-<date>-<time>.png in the current folder; on a graph\n"
@@ -47,6 +50,14 @@ const char usage_after_name[] =
     "zefra-headless runs it from a list of keys without a display: zefra-headless --help.\n"
     "The manual: man zefra (before installing, from the source folder:\n"
     "man -l data/zefra.1).\n";
+
+// --describe: each text as it is said, on a line of its own, at once (a reader at
+// the other end of a pipe hears the screen as it changes).
+void write_description(const plat::screen_text& text) {
+    const std::string line = plat::text_line(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
 
 int run(int argc, char** argv) {
     // The options apply once the whole line is read: the language first, so that a
@@ -62,8 +73,13 @@ int run(int argc, char** argv) {
     command_line line;
     line.program = program;
     line.usage = std::string("usage: ") + program + usage_after_name;
+    bool describe = false;
     line.options = {set_option("--param"), set_option("--params"),
-                    language_option(&lang)};
+                    language_option(&lang),
+                    {"--describe", false, [&describe](const std::string&, std::string*) {
+                         describe = true;
+                         return true;
+                     }}};
     const command_outcome read = read_command_line(line, argc, argv);
     if (read != command_outcome::run) return status_of(read);
     // An unknown language is said once and the program goes on in Italian.
@@ -78,6 +94,7 @@ int run(int argc, char** argv) {
             return 2;
         }
     }
+    if (describe) plat::on_describe(write_description);
     plat::install_backend(&plat::sdl::backend_table());
     plat::exit(zefra_main_from(start));
 }

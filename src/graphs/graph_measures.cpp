@@ -112,6 +112,14 @@ void draw_measured_box(const system_measure& series, const system_measure& paral
     measured_row(3, tr("parallelo"), plat::GREEN, parallel);
 }
 
+// The box's rows as the screen's text says them: the same cells, named.
+std::string measured_text(const char* name, const system_measure& s) {
+    std::string l = std::string(name) + ": " + tr("misurato") + " ";
+    if (s.m.measurable) l += "T = " + cell(s.m.period, 3) + " [s], delta = " + cell(s.m.decrement, 4);
+    else l += tr("non misurabile");
+    return l + "; " + tr("modello") + " Td = " + cell(s.Td, 3) + " [s], eps\xFATd = " + cell(s.epsTd, 4);
+}
+
 // A ring round each maximum that is drawn, in the light tone of its system, where
 // no box lies over it.
 void mark_maxima(const graph_frame& f, const std::vector<traced_sample>& samples,
@@ -175,6 +183,7 @@ cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
             measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps, f.dt));
         auto par = std::make_shared<system_measure>(
             measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, M.eps, f.dt));
+        v.measured = {measured_text(tr("serie"), *s), measured_text(tr("parallelo"), *par)};
         const std::vector<screen_box> covers = v.covers;
         v.first_shown = [f, samples, s, par, covers] {
             mark_maxima(f, samples, s->m.maxima, &traced_sample::Dl1si, plat::LIGHTRED, covers);

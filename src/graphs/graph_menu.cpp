@@ -20,6 +20,7 @@
 #include "ui/main_windows.h"
 #include "ui/open_win.h"
 #include "ui/refusal.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -98,6 +99,58 @@ void write_graph_menu(open_win& w) {
     w.textxy(20, 300, tr("si ritorna al men\x97 principale..."));
 }
 
+void describe_graph_menu() {
+    screen_words w(tr("ELABORAZIONE GRAFICA"));
+    w.line(tr("GRAFICI POSSIBILI:"));
+    w.line(tr("[1] Grafico delle x(t)."));
+    w.line(tr("[2] Grafico delle v(t)."));
+    w.line(tr("[3] Diagramma delle fasi."));
+    w.line(tr("[4] Diagramma delle fasi nel tempo."));
+    w.line(tr("[5] Grafico dell'energia."));
+    w.line(tr("Premere il tasto corrispondente alla scelta..."));
+    w.line(std::string(tr("Con un tasto diverso da [1], [2], [3], [4] o [5]")) + " " +
+           tr("si ritorna al men\x97 principale..."));
+    w.say();
+}
+
+// A graph's name, its axes with their units and the keys it takes.
+void describe_graph(graph_kind g) {
+    const char* name = "";
+    const char* axes = "";
+    switch (g) {
+    case graph_kind::positions:
+        name = tr("[1] Grafico delle x(t).");
+        // TRANSLATORS: room 200 (a graph's text for a screen reader, not drawn)
+        axes = tr("In orizzontale il tempo t [s], in verticale l'allungamento x [m]: serie in rosso, parallelo in verde.");
+        break;
+    case graph_kind::velocities:
+        name = tr("[2] Grafico delle v(t).");
+        // TRANSLATORS: room 200 (a graph's text for a screen reader, not drawn)
+        axes = tr("In orizzontale il tempo t [s], in verticale la velocit\x85 v [m/s]: serie in rosso, parallelo in verde.");
+        break;
+    case graph_kind::phase_diagram:
+        name = tr("[3] Diagramma delle fasi.");
+        // TRANSLATORS: room 200 (a graph's text for a screen reader, not drawn)
+        axes = tr("In orizzontale l'allungamento x [m], in verticale la velocit\x85 v [m/s]: serie in rosso, parallelo in verde.");
+        break;
+    case graph_kind::phase_in_time:
+        name = tr("[4] Diagramma delle fasi nel tempo.");
+        // TRANSLATORS: room 200 (a graph's text for a screen reader, not drawn)
+        axes = tr("L'allungamento x [m] e la velocit\x85 v [m/s] lungo l'asse del tempo t [s], in prospettiva.");
+        break;
+    case graph_kind::energy:
+        name = tr("[5] Grafico dell'energia.");
+        // TRANSLATORS: room 200 (a graph's text for a screen reader, not drawn)
+        axes = tr("In orizzontale il tempo t [s], in verticale l'energia [J]: K cinetica, U elastica, Q dissipata, di ciascun sistema.");
+        break;
+    }
+    screen_words w(std::string(name).substr(4));
+    w.line(axes);
+    // TRANSLATORS: room 200 (a graph's text for a screen reader, not drawn)
+    w.line(tr("Frecce destra e sinistra, PgUp, PgDn, Home, End: il cursore di misura; un altro tasto torna al menu."));
+    w.say();
+}
+
 }  // namespace
 
 bool graphs(const run_state& R, main_windows& w) {
@@ -117,6 +170,7 @@ bool graphs(const run_state& R, main_windows& w) {
         w.simul->clear();
         write_graph_menu(*w.simul);
         bar_keys(menu_keys);
+        describe_graph_menu();
         // Any other key, and the first code of an extended one, goes back to the menu;
         // the second code of an extended key stays for the main menu.
         g = graph_of_key(plat::getch());
@@ -134,6 +188,7 @@ bool graphs(const run_state& R, main_windows& w) {
         draw_energy_frame(f, energy_scale_of(R.E0));
         break;
     }
+    describe_graph(*g);
     // F12 saves the table of the samples beside the picture while the graph is shown.
     plat::set_table_on_screen(true);
     trace_curves(R, f, *g, box);

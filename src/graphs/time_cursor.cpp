@@ -9,6 +9,9 @@
 #include "platform/pointer.h"
 #include "ui/catalog.h"
 #include "ui/fitted_number.h"
+#include "platform/screen_text.h"
+#include "platform/utf8.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -184,6 +187,8 @@ void wait_with_cursor(const cursor_taps& taps, int count,
     tap_columns(taps);
     if (taps.column.empty()) bar_keys(back_key);
     else bar_keys(cursor_keys);
+    // The graph's own text, said as it was drawn; the cursor's readout joins it.
+    const plat::screen_text graph_text = plat::described();
     for (;;) {
         const int key = plat::getch();
         std::optional<int> to;
@@ -203,6 +208,16 @@ void wait_with_cursor(const cursor_taps& taps, int count,
         hide_cursor(saved);
         index = *to;
         saved = show_cursor(*v, index);
+        plat::screen_text said = graph_text;
+        const std::vector<std::string> readout = readout_lines(*v, index, 1000, 1000);
+        std::string line;
+        for (const std::string& l : readout) line += (line.empty() ? "" : "   ") + l;
+        for (std::size_t at; (at = line.find("   ")) != std::string::npos;) line.replace(at, 3, ", ");
+        line = plat::utf8::from_cp437(line);
+        said.lines.push_back(line);
+        for (const std::string& m : v->measured) said.lines.push_back(plat::utf8::from_cp437(squeezed(m)));
+        said.status = line;
+        plat::describe(said);
     }
 }
 

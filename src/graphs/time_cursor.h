@@ -43,6 +43,8 @@ struct cursor_view {
     std::vector<std::vector<screen_spot>> curves;
     // Drawn once, when the cursor first appears (x(t)'s maxima and measured line).
     std::function<void()> first_shown;
+    // What the measured box says, a line for each system, for the screen's text.
+    std::vector<std::string> measured;
 };
 
 // Where a cursor key moves the cursor from `index` among `count` samples: Right and

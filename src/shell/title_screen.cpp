@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "ui/catalog.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 #include "platform/pointer.h"
 #include "version.h"
@@ -79,6 +80,7 @@ void title_screen() {
     };
     const plat::tap_screen screen;
     bar_keys(any_key);
+    describe_title_screen();
     std::int16_t x, y;
     do {
         x = static_cast<std::int16_t>(plat::random(640));

@@ -26,6 +26,7 @@
 #include "ui/parameter.h"
 #include "ui/prepared_set.h"
 #include "ui/regime_card.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -67,6 +68,7 @@ bool exit_confirmed() {
     const char* const question = tr("Confermi uscita [s/n] ?");
     menu_prompt(question);
     bar_keys(answers);
+    describe_exit_question();
     const int key = plat::getch();
     const int yes = std::tolower(yes_letter(question));
     if (key == 's') return true;

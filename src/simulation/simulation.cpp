@@ -32,6 +32,7 @@
 #include "ui/open_win.h"
 #include "ui/prepared_set.h"
 #include "ui/refusal.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -279,6 +280,8 @@ const bar_key running_keys[] = {
     {"-", "\u2212", nullptr},
     {"+", "+", nullptr},
     {"E", "E", nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar in F3: the screen's text said now)
+    {"D", "", N_("Descrivi")},
     {"ESC", "Esc", nullptr},
 };
 const bar_key paused_keys[] = {
@@ -289,8 +292,17 @@ const bar_key paused_keys[] = {
     {"-", "\u2212", nullptr},
     {"+", "+", nullptr},
     {"E", "E", nullptr},
+    {"D", "", N_("Descrivi")},
     {"ESC", "Esc", nullptr},
 };
+
+// The speed as the strip names it: "x2", "x1/4"; "" at plain real time.
+std::string speed_text(int speed_exp) {
+    char speed[8] = "";
+    if (speed_exp > 0) std::snprintf(speed, sizeof speed, "x%d", 1 << speed_exp);
+    if (speed_exp < 0) std::snprintf(speed, sizeof speed, "x1/%d", 1 << -speed_exp);
+    return speed;
+}
 
 void show_animation_state(bool paused, int speed_exp) {
     plat::clear_bar();
@@ -299,12 +311,10 @@ void show_animation_state(bool paused, int speed_exp) {
     plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     plat::bar(state_x - 8, 1, 640, 16);
     plat::clear_tap_areas(state_x - 8, 0, 640, 16);
-    char speed[8] = "";
-    if (speed_exp > 0) std::snprintf(speed, sizeof speed, "x%d", 1 << speed_exp);
-    if (speed_exp < 0) std::snprintf(speed, sizeof speed, "x1/%d", 1 << -speed_exp);
+    const std::string speed = speed_text(speed_exp);
     // TRANSLATORS: room 6 (the menu bar from x 194, before the speed and the keys of the pause)
     std::string state = paused ? tr("PAUSA") : "";
-    if (paused && speed[0]) state += "  ";
+    if (paused && !speed.empty()) state += "  ";
     state += speed;
     plat::setcolor(plat::YELLOW);
     plat::outtextxy(state_x, 5, state.c_str());
@@ -404,6 +414,7 @@ public:
         stretch_ms_ = now;
         anchor_ms_ = now;
         stretch_ticks_ = origin_ticks_;
+        describe(false, "");
         for (;;) {
             move();
             frame_.show(running_time());
@@ -417,6 +428,43 @@ public:
 
 private:
     double speed() const { return std::ldexp(1.0, speed_exp_); }
+
+    // The run's text: its state and speed; with the clocks as the panel shows them
+    // and both elongations of the instant drawn when paused or asked (D). Running,
+    // it says nothing more until then.
+    void describe(bool with_values, const std::string& status) const {
+        screen_words w(tr("Simulazione"));
+        const std::string speed = speed_text(speed_exp_);
+        std::string state = paused_ ? tr("PAUSA")
+                                    // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: before the speed)
+                                    : tr("Animazione in corso");
+        // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: before "x1/4")
+        state += std::string(", ") + tr("velocit\x85") + " " + (speed.empty() ? "x1" : speed);
+        w.line(state);
+        if (with_values) {
+            w.line(std::string(tr("TEMPO REALE:")) + " " + frame_.panel.real + " [s]");
+            w.line(std::string(tr("SIMULAZIONE:")) + " " + frame_.panel.model + " [s]");
+            const frame_exponentials x = frame_exponentials_at(R_.model, frame_.t_drawn);
+            const series_springs sp = series_spring_elongations(R_.model, x, frame_.t_drawn);
+            const double Xs = double(sp.Dl1st) + double(sp.Dl2st);
+            const double Xp = parallel_elongation(R_.model, x, frame_.t_drawn);
+            char v[2][64];
+            std::snprintf(v[0], sizeof v[0], "%.3f [m]", Xs);
+            std::snprintf(v[1], sizeof v[1], "%.3f [m]", Xp);
+            // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: before a value in metres)
+            w.line(std::string(tr("Allungamento serie:")) + " " + v[0]);
+            // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: before a value in metres)
+            w.line(std::string(tr("Allungamento parallelo:")) + " " + v[1]);
+        }
+        if (paused_)
+            // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: the keys while paused)
+            w.line(tr("Spazio riprende, freccia destra un passo, - e + la velocit\x85, E le barre dell'energia, D descrive, ESC smette."));
+        else
+            // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn: the keys while running)
+            w.line(tr("Spazio ferma, - e + la velocit\x85, E le barre dell'energia, D descrive, ESC smette."));
+        w.status(status.empty() ? state : status);
+        w.say();
+    }
 
     // The drawings at the next instant, and the bars with them when shown.
     void move() {
@@ -493,11 +541,16 @@ private:
         case 'E':
             toggle_energy();
             return false;
+        case 'd':
+        case 'D':
+            describe(true, "");
+            return false;
         case '-':
         case '+':
             if (!change_speed(code == '+' ? 1 : -1)) return false;
             restart_schedule();
             show_animation_state(false, speed_exp_);
+            describe(false, "");
             return false;
         default:
             return false;
@@ -520,6 +573,7 @@ private:
         ran_ms_ += plat::clock_ms() - stretch_ms_;
         paused_ = true;
         show_animation_state(true, speed_exp_);
+        describe(true, "");
         for (;;) {
             const int code = plat::getch();
             if (code == plat::key::extended) {
@@ -527,6 +581,7 @@ private:
                     move();
                     ++steps_;
                     frame_.show(running_time());
+                    describe(true, "");
                 }
             } else if (code == plat::key::esc) {
                 return true;
@@ -535,11 +590,17 @@ private:
                 stretch_ms_ = plat::clock_ms();
                 restart_schedule();
                 show_animation_state(false, speed_exp_);
+                describe(false, "");
                 return false;
             } else if (code == '-' || code == '+') {
-                if (change_speed(code == '+' ? 1 : -1)) show_animation_state(true, speed_exp_);
+                if (change_speed(code == '+' ? 1 : -1)) {
+                    show_animation_state(true, speed_exp_);
+                    describe(true, "");
+                }
             } else if (code == 'e' || code == 'E') {
                 toggle_energy();
+            } else if (code == 'd' || code == 'D') {
+                describe(true, "");
             }
         }
     }
@@ -581,6 +642,19 @@ bool dragged_elongation(const plat::drag_event& e, float Xunit, float* X0) {
     if (field_number(typed, &value) != field_conversion::stored || value == *X0) return false;
     *X0 = value;
     return true;
+}
+
+// Before the start: the scene at the initial elongations, as the data window gives them.
+void describe_waiting(const parameter_set& p) {
+    screen_words w(tr("Simulazione"));
+    // TRANSLATORS: room 200 (F3's text for a screen reader, not drawn)
+    w.line(tr("In attesa."));
+    char v[64];
+    std::snprintf(v, sizeof v, "X0s = %.3f [m], X0p = %.3f [m], Tu = %.3f [s]", double(p.Dl0s),
+                  double(p.Dl0p), double(p.Tunit));
+    w.line(v);
+    w.line(tr("Premere un tasto qualsiasi per inizio animazione..."));
+    w.say();
 }
 
 // The drag areas of both masses, numbered 0 (series) and 1 (parallel).
@@ -625,6 +699,7 @@ simulation_result simulation(const run_state& R, const scene_layout& L, open_win
     mass_drag_areas(d);
     plat::clear_bar();
     bar_keys(start_key);
+    describe_waiting(p);
     int code = plat::getch();
     plat::drag_event e{};
     while (code == plat::key::dragged && plat::last_drag(&e)) {

@@ -9,6 +9,7 @@
 #include "platform/pointer.h"
 #include "ui/catalog.h"
 #include "ui/menu_bar.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -107,6 +108,7 @@ int command() {
 
     bool names_f5 = draw_strip();
     bar_keys(menu_keys);
+    describe_main_menu();
 
     for (;;) {
         key = static_cast<std::int16_t>(plat::getch());

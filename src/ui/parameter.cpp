@@ -21,6 +21,7 @@
 #include "ui/readfloat.h"
 #include "ui/ready_lessons.h"
 #include "ui/screen_class.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 
 namespace zefra {
@@ -37,14 +38,36 @@ const char prompt_dots[] = ". . . . . . . . ";
 // arrow stands at x1 - 80 = 470 with its tip 10 to the left): 28 cells, x 232..455.
 constexpr int line_cells = (550 - 80 - 10 - 232) / 8;
 
-void print_line(open_win& qwin, const parameter_set& P, const parameter_line& l) {
+std::string line_text(const parameter_set& P, const parameter_line& l) {
     const std::string unit = " " + bracketed_unit(l.which);
     const char* const label = tr(l.editor_label);
     const int room = line_cells - static_cast<int>(std::strlen(label) + unit.size());
     const float value = P.*row_of(l.which).value;
-    const std::string number = fitted_number(static_cast<double>(value), 0, 6, room);
+    return label + fitted_number(static_cast<double>(value), 0, 6, room) + unit;
+}
+
+void print_line(open_win& qwin, const parameter_set& P, const parameter_line& l) {
     qwin.pos(10, l.editor_y);
-    plat::printf("%s%s%s", label, number.c_str(), unit.c_str());
+    plat::printf("%s", line_text(P, l).c_str());
+}
+
+// The dialog's text: every line as drawn, the one the arrow points at named; while
+// a number is typed, the prompt instead of the keys.
+void describe_dialog(const parameter_set& P, int chosen, bool typing, const std::string& status) {
+    screen_words w(tr("PARAMETRI MODIFICABILI"));
+    for (std::size_t i = 0; i < parameter_count; ++i) w.line(line_text(P, parameter_lines[i]));
+    const std::string chosen_line = line_text(P, parameter_lines[chosen]);
+    if (typing) {
+        w.line(tr(parameter_lines[chosen].prompt));
+        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn)
+        w.line(tr("Scrivere il numero, poi [RETURN]; [ESC] lascia il valore."));
+    } else {
+        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn: before the chosen line)
+        w.line(std::string(tr("Riga scelta:")) + " " + chosen_line);
+        w.line(tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire."));
+    }
+    w.status(status.empty() ? chosen_line : status);
+    w.say();
 }
 
 // Column 30 starts at x 232 and the dialog's frame at x 549, so 39 cells
@@ -109,6 +132,8 @@ void parameter(parameter_set& P) {
     if (ar == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
     line_taps(*qwin);
     bar_keys(choosing_keys);
+    const auto chosen_now = [&] { return (p - 30 - y0) / line_step; };
+    describe_dialog(P, chosen_now(), false, "");
 
     do {
         key = static_cast<std::int16_t>(plat::getch());
@@ -130,11 +155,13 @@ void parameter(parameter_set& P) {
                 } else {
                     p = static_cast<std::int16_t>(p - line_step);
                     ar->move(x1 - 80, p);
+                    describe_dialog(P, chosen_now(), false, "");
                 }
             } else if (key == plat::ext::down) {
                 if (y0 + 30 + (line_count - 1) * line_step > p) {
                     p = static_cast<std::int16_t>(p + line_step);
                     ar->move(x1 - 80, p);
+                    describe_dialog(P, chosen_now(), false, "");
                 } else {
                     beep();
                 }
@@ -152,6 +179,7 @@ void parameter(parameter_set& P) {
             plat::clear_bar();
             bar_keys(typing_keys);
             plat::number_entry(true);
+            describe_dialog(P, choice - 1, true, tr(l.prompt));
             readfloat(370, 372, &(P.*row_of(l.which).value));
             plat::number_entry(false);
             line_taps(*qwin);
@@ -165,6 +193,7 @@ void parameter(parameter_set& P) {
             print_line(*qwin, P, l);
 
             ar->active();
+            describe_dialog(P, chosen_now(), false, "");
         } else if (key == 'P' || key == 'p') {
             // A ready lesson replaces the whole set at once, each value as if typed;
             // the dialog goes on with its lines showing it.
@@ -181,6 +210,7 @@ void parameter(parameter_set& P) {
             clear_menu_bar();
             menu_prompt(help_line);
             line_taps(*qwin);
+            describe_dialog(P, chosen_now(), false, "");
         }
     } while (key != plat::key::esc);   // also an extended key whose second code is 27
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -13,6 +15,7 @@
 #include "ui/menu_bar.h"
 #include "ui/open_win.h"
 #include "ui/parameter_lines.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 #include "platform/pointer.h"
 
@@ -79,6 +82,10 @@ void show_refusal(open_win& simul_win, const char* line1, const char* line2) {
     };
     const plat::tap_screen screen;
     bar_keys(any_key);
+    std::vector<std::string> said{line1};
+    if (line2 != nullptr) said.push_back(line2);
+    said.push_back(tr("Utilizzare [F2] per eventuali modifiche..."));
+    describe_message(said);
     plat::getch();
 }
 

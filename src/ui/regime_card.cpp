@@ -6,6 +6,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
@@ -18,6 +20,7 @@
 #include "ui/open_win.h"
 #include "ui/refusal.h"
 #include "ui/screen_class.h"
+#include "ui/screen_text.h"
 #include "ui/strip_taps.h"
 #include "platform/pointer.h"
 
@@ -58,91 +61,116 @@ const char* regime_text(damping_regime r, bool undamped) {
     return "";
 }
 
-void print_row(open_win& card, int row, const char* label, const char* unit,
-               const char* series, const char* parallel, int value_colour = plat::WHITE) {
-    const int y = first_row_y + row * row_step;
-    plat::setcolor(plat::LIGHTGRAY);
-    card.textxy(label_x, y, label);
-    card.textxy(unit_x, y, unit);
-    plat::setcolor(value_colour);
-    card.textxy(series_x, y, series);
-    card.textxy(parallel_x, y, parallel);
+// One row of the card: its label, its unit and both systems' values, as drawn.
+struct card_row {
+    std::string label, unit, series, parallel;
+    int colour = plat::WHITE;
+};
+
+std::string value_text(double v, bool applies = true) {
+    char out[32];
+    value_text(out, v, applies);
+    return out;
 }
 
-void draw_card(open_win& card, const run_state& R) {
+// The card's numbers as the picture shows them, and as its text says them.
+struct card_contents {
+    std::string head;              // m and mu
+    std::vector<card_row> rows;
+    bool mu_negative = false;
+};
+
+card_contents contents_of(const run_state& R) {
     const parameter_set& P = R.set;
     const model_class& M = R.model;
     const regime_quantities& q = R.regimes;
     const regime_numbers &s = q.series, &p = q.parallel;
     const bool s_under = s.regime == damping_regime::under;
     const bool p_under = p.regime == damping_regime::under;
-
+    card_contents c;
     char line[96];   // two "%.7g" values of 14 characters and the words
     std::snprintf(line, sizeof line, "m = %s [kg]      \xE6 = %s [N*s/m]",
                   printed_number('g', 0, 7, double(P.m)).c_str(),
                   printed_number('g', 0, 7, double(P.mu)).c_str());
+    c.head = line;
+    c.mu_negative = R.energy_grows;
+    const auto add = [&c](const char* label, const char* unit, std::string a, std::string b) {
+        c.rows.push_back({label, unit, std::move(a), std::move(b)});
+    };
+    // The labels have 19 columns, a blank before the units at x 176.
+    const bool undamped = P.mu == 0.0f;
+    // TRANSLATORS: room 19 (a label of the F5 card)
+    c.rows.push_back({tr("regime"), "", regime_text(s.regime, undamped), regime_text(p.regime, undamped),
+                      plat::YELLOW});
+    add("k", "[N/m]", value_text(s.k), value_text(p.k));
+    add("w0 = \xFB(k/m)", "[rad/s]", value_text(s.w0), value_text(p.w0));
+    add("eps = \xE6/(2m)", "[1/s]", value_text(M.eps), value_text(M.eps));
+    // TRANSLATORS: room 19 (a label of the F5 card: the damped angular frequency)
+    add(tr("alfa"), "[1/s]", value_text(s.alfa), value_text(p.alfa));
+    // The damped period only where the system oscillates, the time constants only
+    // where it does not.
+    // TRANSLATORS: room 19 (a label of the F5 card)
+    add(tr("Td = 2*pi/alfa"), "[s]", value_text(s.Td, s_under), value_text(p.Td, p_under));
+    // TRANSLATORS: room 19 (a label of the F5 card)
+    add(tr("tau1 = 1/(eps-alfa)"), "[s]", value_text(s.tau1, !s_under), value_text(p.tau1, !p_under));
+    // TRANSLATORS: room 19 (a label of the F5 card)
+    add(tr("tau2 = 1/(eps+alfa)"), "[s]", value_text(s.tau2, !s_under), value_text(p.tau2, !p_under));
+    add("\xE6" "c = 2\xFB(k*m)", "[N*s/m]", value_text(s.muc), value_text(p.muc));
+    add("\xE6 - \xE6" "c", "[N*s/m]", value_text(s.mu_minus_muc), value_text(p.mu_minus_muc));
+    add("\xE6 / \xE6" "c", "", value_text(s.mu_over_muc), value_text(p.mu_over_muc));
+    // TRANSLATORS: room 19 (a label of the F5 card: the energy at t = 0)
+    add(tr("E0 iniziale"), "[J]", value_text(s.E0), value_text(p.E0));
+    // The decrement and the energy's share a period later only where there is a period.
+    add("delta = eps*Td", "", value_text(s.decrement, s_under), value_text(p.decrement, p_under));
+    // TRANSLATORS: room 19 (a label of the F5 card: exp(-2 eps Td), the share of the
+    // energy one damped period later)
+    add(tr("E dopo Td / E"), "", value_text(s.energy_left, s_under), value_text(p.energy_left, p_under));
+    return c;
+}
+
+void draw_card(open_win& card, const card_contents& c) {
     plat::setcolor(plat::WHITE);
-    card.textxy(label_x, 8, line);
+    card.textxy(label_x, 8, c.head.c_str());
     plat::setcolor(plat::RED);
     // TRANSLATORS: room 20 (the F5 card's series column, x 240 to 400)
     card.textxy(series_x, 28, tr("SERIE"));
     plat::setcolor(plat::GREEN);
     // TRANSLATORS: room 19 (the F5 card's parallel column, x 400 to its frame)
     card.textxy(parallel_x, 28, tr("PARALLELO"));
-
-    char a[32], b[32];
-    // The labels have 19 columns, a blank before the units at x 176.
-    const bool undamped = P.mu == 0.0f;
-    // TRANSLATORS: room 19 (a label of the F5 card)
-    print_row(card, 0, tr("regime"), "", regime_text(s.regime, undamped),
-              regime_text(p.regime, undamped), plat::YELLOW);
-    value_text(a, s.k), value_text(b, p.k);
-    print_row(card, 1, "k", "[N/m]", a, b);
-    value_text(a, s.w0), value_text(b, p.w0);
-    print_row(card, 2, "w0 = \xFB(k/m)", "[rad/s]", a, b);
-    value_text(a, M.eps), value_text(b, M.eps);
-    print_row(card, 3, "eps = \xE6/(2m)", "[1/s]", a, b);
-    value_text(a, s.alfa), value_text(b, p.alfa);
-    // TRANSLATORS: room 19 (a label of the F5 card: the damped angular frequency)
-    print_row(card, 4, tr("alfa"), "[1/s]", a, b);
-    // The damped period only where the system oscillates, the time constants only
-    // where it does not.
-    value_text(a, s.Td, s_under), value_text(b, p.Td, p_under);
-    // TRANSLATORS: room 19 (a label of the F5 card)
-    print_row(card, 5, tr("Td = 2*pi/alfa"), "[s]", a, b);
-    value_text(a, s.tau1, !s_under), value_text(b, p.tau1, !p_under);
-    // TRANSLATORS: room 19 (a label of the F5 card)
-    print_row(card, 6, tr("tau1 = 1/(eps-alfa)"), "[s]", a, b);
-    value_text(a, s.tau2, !s_under), value_text(b, p.tau2, !p_under);
-    // TRANSLATORS: room 19 (a label of the F5 card)
-    print_row(card, 7, tr("tau2 = 1/(eps+alfa)"), "[s]", a, b);
-    value_text(a, s.muc), value_text(b, p.muc);
-    print_row(card, 8, "\xE6" "c = 2\xFB(k*m)", "[N*s/m]", a, b);
-    value_text(a, s.mu_minus_muc), value_text(b, p.mu_minus_muc);
-    print_row(card, 9, "\xE6 - \xE6" "c", "[N*s/m]", a, b);
-    value_text(a, s.mu_over_muc), value_text(b, p.mu_over_muc);
-    print_row(card, 10, "\xE6 / \xE6" "c", "", a, b);
-    value_text(a, s.E0), value_text(b, p.E0);
-    // TRANSLATORS: room 19 (a label of the F5 card: the energy at t = 0)
-    print_row(card, 11, tr("E0 iniziale"), "[J]", a, b);
-    // The decrement and the energy's share a period later only where there is a period.
-    value_text(a, s.decrement, s_under), value_text(b, p.decrement, p_under);
-    print_row(card, 12, "delta = eps*Td", "", a, b);
-    value_text(a, s.energy_left, s_under), value_text(b, p.energy_left, p_under);
-    // TRANSLATORS: room 19 (a label of the F5 card: exp(-2 eps Td), the share of the
-    // energy one damped period later)
-    print_row(card, 13, tr("E dopo Td / E"), "", a, b);
-
+    int y = first_row_y;
+    for (const card_row& r : c.rows) {
+        plat::setcolor(plat::LIGHTGRAY);
+        card.textxy(label_x, y, r.label.c_str());
+        card.textxy(unit_x, y, r.unit.c_str());
+        plat::setcolor(r.colour);
+        card.textxy(series_x, y, r.series.c_str());
+        card.textxy(parallel_x, y, r.parallel.c_str());
+        y += row_step;
+    }
     plat::setcolor(plat::LIGHTGRAY);
     // TRANSLATORS: room 67 (the F5 card's last lines, x 16 to its frame)
     card.textxy(label_x, 284, tr("CRITICO solo se eps e w0 coincidono in singola precisione:"));
     // TRANSLATORS: room 67
     card.textxy(label_x, 300, tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
-    if (R.energy_grows) {
+    if (c.mu_negative) {
         plat::setcolor(plat::LIGHTRED);
         // TRANSLATORS: room 67
         card.textxy(label_x, 316, tr("\xE6 < 0: l'energia cresce a ogni periodo, non si dissipa."));
     }
+}
+
+// The card's text: the same rows as a table, its head row naming both systems.
+void describe_card(const card_contents& c) {
+    screen_words w(tr("REGIME DEI DUE SISTEMI"));
+    w.line(c.head);
+    // TRANSLATORS: room 200 (the head of the card's first column in its text for a screen reader, not drawn)
+    w.row({tr("grandezza"), tr("SERIE"), tr("PARALLELO")});
+    for (const card_row& r : c.rows) w.row({r.unit.empty() ? r.label : r.label + " " + r.unit, r.series, r.parallel});
+    w.line(std::string(tr("CRITICO solo se eps e w0 coincidono in singola precisione:")) + " " +
+           tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
+    if (c.mu_negative) w.line(tr("\xE6 < 0: l'energia cresce a ogni periodo, non si dissipa."));
+    w.line(tr("Premere un tasto qualsiasi per continuare..."));
+    w.say();
 }
 
 // The parameters the regime depends on (k1, k2, m, mu); the initial elongations and
@@ -174,7 +202,8 @@ void regime_card(const run_state& R) {
         // As F3 and F4 say it: the parameter, the values allowed, the way to F2, a key.
         show_refusal(*w, *r);
     } else {
-        draw_card(*w, R);
+        const card_contents c = contents_of(R);
+        draw_card(*w, c);
         // TRANSLATORS: room 78 (the menu bar from x 10)
         menu_prompt(tr("Premere un tasto qualsiasi per continuare..."));
         static const bar_key close_key[] = {
@@ -183,6 +212,7 @@ void regime_card(const run_state& R) {
         };
         const plat::tap_screen taps;
         bar_keys(close_key);
+        describe_card(c);
         plat::getch();
     }
 

@@ -552,9 +552,9 @@ TEST(PreparedStart, EveryProgramReadsItsCommandLineAlike) {
          "P: \"lesson.zefra\" is no option (a set is opened with --params FILE); try P --help"},
         {{"-x"}, 2, "P: unknown token \"-x\"; try P --help", "P: unknown option -x; try P --help"},
         {{"--help"}, 0, "usage: P [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]",
-         "usage: P [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]"},
+         "usage: P [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE] [--describe]"},
         {{"--param", "k1=2", "-h", "--bogus"}, 0, "usage: P [--help] [--frame-ms MS] [--seed N] [--log FILE] [--script FILE]",
-         "usage: P [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE]"},
+         "usage: P [--help] [--param NAME=VALUE]... [--params FILE]... [--lang CODE] [--describe]"},
     };
     const auto named = [](std::string line, const std::string& name) {
         for (std::size_t at; (at = line.find('P')) != std::string::npos && (at == 0 || line[at - 1] == ' ');)

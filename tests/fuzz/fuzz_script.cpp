@@ -92,7 +92,7 @@ void tokens_of(const std::string& text) {
             if (s.kind == script_step::wait)
                 check(s.seconds >= 0 && s.seconds <= plat::headless::longest_wait_seconds,
                       "a wait beyond a day");
-            if (s.kind == script_step::snap || s.kind == script_step::csv)
+            if (s.kind == script_step::snap || s.kind == script_step::csv || s.kind == script_step::describe)
                 for (char c : s.file) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F,
                                             "a control character in a file name");
         }

@@ -99,11 +99,11 @@ for (const size of sizes) {
       await page.waitForFunction(() => [...document.querySelectorAll('#bar button')].some((b) => b.textContent === 'Avvia'));
       await page.locator('#bar button', { hasText: 'Avvia' }).tap();
       await page.waitForFunction(() => [...document.querySelectorAll('#bar button')].some((b) => b.textContent === 'Pausa'));
-      assert.deepEqual(await bar_words(page), ['Pausa', '\u2212', '+', 'E', 'Esc']);
+      assert.deepEqual(await bar_words(page), ['Pausa', '\u2212', '+', 'E', 'Descrivi', 'Esc']);
       await check_controls(page, 'F3 running');
       await page.locator('#bar button', { hasText: 'Pausa' }).tap();
       await page.waitForFunction(() => [...document.querySelectorAll('#bar button')].some((b) => b.textContent === 'Riprendi'));
-      assert.deepEqual(await bar_words(page), ['Riprendi', '\u2192 passo', '\u2212', '+', 'E', 'Esc']);
+      assert.deepEqual(await bar_words(page), ['Riprendi', '\u2192 passo', '\u2212', '+', 'E', 'Descrivi', 'Esc']);
       // Paused, the animation still answers keys as they come: no wait for a key there.
       for (const words of ['\u2192 passo', '+', '\u2212', 'E']) {
         await page.locator('#bar button[data-codes]', { hasText: words }).first().tap();

@@ -18,10 +18,10 @@ struct script_step {
     // A key step's code for an extended key: this plus the key's second code.
     static constexpr int extended = 256;
 
-    enum kind_t { key, wait, snap, csv, click, drag } kind;
+    enum kind_t { key, wait, snap, csv, click, drag, describe } kind;
     int code = 0;          // key: the key code; extended keys as extended + second code
     double seconds = 0;    // wait
-    std::string file;      // snap, csv
+    std::string file;      // snap, csv, describe
     int x1 = 0, y1 = 0;    // click, drag: picture pixels, where it begins
     int x2 = 0, y2 = 0;    // drag: where it is let go
 };
@@ -40,6 +40,7 @@ public:
     void add_wait_ms(std::uint64_t ms);
     void add_snap(const char* file, std::size_t length);
     void add_csv(const char* file, std::size_t length);
+    void add_describe(const char* file, std::size_t length);
     void add_click(int x, int y);
     void add_drag(int x1, int y1, int x2, int y2);
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
@@ -117,5 +118,9 @@ bool write_png(const std::string& file, std::string* error = nullptr);
 // Writes the program's table of the present set (platform/picture_notes.h) into a
 // new file beside `file` and renames it to `file`: a reader never sees half of it.
 bool write_table(const std::string& file, std::string* error);
+
+// Writes the text of the screen in front (platform/screen_text.h), UTF-8, in the
+// same way.
+bool write_description(const std::string& file, std::string* error);
 
 }  // namespace plat::headless

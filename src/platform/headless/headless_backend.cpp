@@ -127,17 +127,19 @@ void input_moment() {
         consume_elapsed_waits();
         if (run.next >= run.steps.size()) break;
         const script_step::kind_t kind = run.steps.kind(run.next);
-        if (kind != script_step::snap && kind != script_step::csv) break;
+        if (kind != script_step::snap && kind != script_step::csv && kind != script_step::describe) break;
         // A picture or a table that was asked for and not written fails the run
         // (status 2, as for a bad token), so that no script passes on a missing screen.
         const std::string file = run.steps.file(run.next);
         std::string why;
-        const bool written = kind == script_step::snap ? write_png(file, &why) : write_table(file, &why);
+        const bool written = kind == script_step::snap  ? write_png(file, &why)
+                             : kind == script_step::csv ? write_table(file, &why)
+                                                        : write_description(file, &why);
         if (!written) {
             std::fprintf(stderr, "zefra-headless: cannot write %s\n", why.c_str());
             end_run(2);
         }
-        log_line((kind == script_step::snap ? "snap " : "csv ") + file);
+        log_line((kind == script_step::snap ? "snap " : kind == script_step::csv ? "csv " : "describe ") + file);
         run.next = run.steps.after(run.next);
     }
     if (run.next >= run.steps.size() && run.second_code < 0 && run.tapped.empty()) end_run(0);

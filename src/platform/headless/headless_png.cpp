@@ -12,6 +12,7 @@
 #include "platform/picture_notes.h"
 #include "platform/png.h"
 #include "platform/quoted.h"
+#include "platform/screen_text.h"
 #include "platform/surface_internal.h"
 #include "platform/whole_file.h"
 
@@ -34,8 +35,9 @@ bool write_png(const std::string& file, std::string* error) {
     return ok;
 }
 
-bool write_table(const std::string& file, std::string* error) {
-    const std::string table = current_table();
+namespace {
+
+bool write_whole(const std::string& file, const std::string& table, std::string* error) {
     // Whole or not at all, as the snapshots: a reader never sees half a table.
     whole_file out;
     std::string why;
@@ -51,6 +53,14 @@ bool write_table(const std::string& file, std::string* error) {
     }
     if (!ok) *error = escaped(file, longest_shown_file) + ": " + why;
     return ok;
+}
+
+}  // namespace
+
+bool write_table(const std::string& file, std::string* error) { return write_whole(file, current_table(), error); }
+
+bool write_description(const std::string& file, std::string* error) {
+    return write_whole(file, text_lines(described()), error);
 }
 
 }  // namespace plat::headless

@@ -130,7 +130,8 @@ enum marker : unsigned char {
     csv_name = 4,        // + 4 bytes: the name's length, + the name
     click_at = 5,        // + 4 bytes: x, y as two 16-bit values
     drag_from = 6,       // + 8 bytes: x1, y1, x2, y2 as 16-bit values
-    first_plain_key = 7,
+    describe_name = 7,   // + 4 bytes: the name's length, + the name
+    first_plain_key = 8,
 };
 
 }  // namespace
@@ -164,6 +165,12 @@ void compiled_script::add_csv(const char* file, std::size_t length) {
     bytes_.append(file, length);
 }
 
+void compiled_script::add_describe(const char* file, std::size_t length) {
+    bytes_.push_back(static_cast<char>(describe_name));
+    put_u32(&bytes_, static_cast<std::uint32_t>(length));
+    bytes_.append(file, length);
+}
+
 void compiled_script::add_click(int x, int y) {
     bytes_.push_back(static_cast<char>(click_at));
     put_u32(&bytes_, static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16);
@@ -189,6 +196,7 @@ void compiled_script::add(const script_step& step) {
     case script_step::wait: add_wait_ms(static_cast<std::uint64_t>(std::llround(step.seconds * 1000.0))); break;
     case script_step::snap: add_snap(step.file.data(), step.file.size()); break;
     case script_step::csv: add_csv(step.file.data(), step.file.size()); break;
+    case script_step::describe: add_describe(step.file.data(), step.file.size()); break;
     case script_step::click: add_click(step.x1, step.y1); break;
     case script_step::drag: add_drag(step.x1, step.y1, step.x2, step.y2); break;
     }
@@ -199,6 +207,7 @@ script_step::kind_t compiled_script::kind(std::size_t at) const {
     case wait_ms8: return script_step::wait;
     case snap_name: return script_step::snap;
     case csv_name: return script_step::csv;
+    case describe_name: return script_step::describe;
     case click_at: return script_step::click;
     case drag_from: return script_step::drag;
     default: return script_step::key;
@@ -222,7 +231,8 @@ std::size_t compiled_script::after(std::size_t at) const {
     switch (static_cast<unsigned char>(bytes_[at])) {
     case wait_ms8: return at + 9;
     case snap_name:
-    case csv_name: return at + 5 + static_cast<std::size_t>(get_le(bytes_, at + 1, 4));
+    case csv_name:
+    case describe_name: return at + 5 + static_cast<std::size_t>(get_le(bytes_, at + 1, 4));
     case extended_key: return at + 2;
     case any_key:
     case click_at: return at + 5;
@@ -236,7 +246,8 @@ script_step compiled_script::step(std::size_t at) const {
     s.kind = kind(at);
     if (s.kind == script_step::key) s.code = code(at);
     if (s.kind == script_step::wait) s.seconds = static_cast<double>(wait_ms(at)) / 1000.0;
-    if (s.kind == script_step::snap || s.kind == script_step::csv) s.file = file(at);
+    if (s.kind == script_step::snap || s.kind == script_step::csv || s.kind == script_step::describe)
+        s.file = file(at);
     if (s.kind == script_step::click || s.kind == script_step::drag) {
         int xy[4];
         points(at, xy);
@@ -305,10 +316,11 @@ bool compile_token(const char* token, std::size_t length, compiled_script* out, 
         out->add_wait_ms(static_cast<std::uint64_t>(std::llround(seconds * 1000.0)));
         return true;
     }
-    // snap:FILE and csv:FILE: a picture or a table of that moment.
+    // snap:FILE, csv:FILE and describe:FILE: a picture, a table or a text of that moment.
     const bool snap = starts_with(token, length, "snap:");
-    if (snap || starts_with(token, length, "csv:")) {
-        const std::string what = snap ? "snap:" : "csv:";
+    const bool text = starts_with(token, length, "describe:");
+    if (snap || text || starts_with(token, length, "csv:")) {
+        const std::string what = snap ? "snap:" : text ? "describe:" : "csv:";
         const char* file = token + what.size();
         const std::size_t n = length - what.size();
         if (n == 0) {
@@ -323,6 +335,7 @@ bool compile_token(const char* token, std::size_t length, compiled_script* out, 
             }
         }
         if (snap) out->add_snap(file, n);
+        else if (text) out->add_describe(file, n);
         else out->add_csv(file, n);
         return true;
     }
