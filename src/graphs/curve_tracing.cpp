@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "graphs/energy_plot.h"
 #include "graphs/graph_key.h"
 #include "graphs/graph_measures.h"
@@ -61,7 +61,7 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
             const bool positions = g == graph_kind::positions;
             const std::int16_t xs = positions ? Dl1si : vsi;
             const std::int16_t xp = positions ? Dlpi : vpi;
-            const std::int16_t x = add_pixels(f.x0_pix, ti);
+            const std::int16_t x = plat::add_pixels(f.x0_pix, ti);
             if (within(xs, f.Dxmax_pix)) plot_dot(x, f.y0s_pix + xs, plat::RED);
             if (within(xp, f.Dxmax_pix)) plot_dot(x, f.y0s_pix + xp, plat::GREEN);
             break;
@@ -69,10 +69,10 @@ void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_
         case graph_kind::phase_diagram:
             // A series sample at exactly 200 pixels of position is left out.
             if (within(vsi, f.Dxmax_pix) && strictly_within(Dl1si, f.Dxmax_pix))
-                plot_dot(to_pixel(static_cast<double>(f.x0_pix + Dl1si) + f.Dxmax_pix),
+                plot_dot(plat::to_pixel(static_cast<double>(f.x0_pix + Dl1si) + f.Dxmax_pix),
                          f.y0v_pix + vsi, plat::RED);
             if (within(vpi, f.Dxmax_pix) && within(Dlpi, f.Dxmax_pix))
-                plot_dot(to_pixel(static_cast<double>(f.x0_pix + Dlpi) + f.Dxmax_pix),
+                plot_dot(plat::to_pixel(static_cast<double>(f.x0_pix + Dlpi) + f.Dxmax_pix),
                          f.y0v_pix + vpi, plat::GREEN);
             break;
         case graph_kind::phase_in_time:

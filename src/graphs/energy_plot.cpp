@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "drawings/unit_bar.h"
 #include "graphs/graph_key.h"
 #include "graphs/time_plots.h"
@@ -76,7 +76,7 @@ bool stroke_on(energy_stroke k, long n) {
 }
 
 int energy_row(const energy_scale& s, double joules) {
-    return zero_y - to_pixel(joules * s.pix_per_joule);
+    return zero_y - plat::to_pixel(joules * s.pix_per_joule);
 }
 
 void energy_curve_to(energy_pen& pen, energy_stroke k, int x, double joules,
@@ -130,8 +130,8 @@ void draw_energy_names_over_curves(const graph_frame& f, const energy_scale& s) 
 }
 
 void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
-    const std::int16_t unit = to_pixel(f.pix_for_unit);
-    const std::int16_t t_end = to_pixel(double(f.x0_pix) + f.Dtmax_pix);   // x 600
+    const std::int16_t unit = plat::to_pixel(f.pix_for_unit);
+    const std::int16_t t_end = plat::to_pixel(double(f.x0_pix) + f.Dtmax_pix);   // x 600
 
     plat::setcolor(plat::WHITE);
     // TRANSLATORS: room 42 (a graph's title, x 60 to the key's box at x 400)
@@ -156,14 +156,14 @@ void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
     draw_energy_names(f, s);
 
     // One unit of time, x 520 to 560 on the time axis.
-    const int c = to_pixel(double(f.x0_pix) + f.Dtmax_pix - 80);
+    const int c = plat::to_pixel(double(f.x0_pix) + f.Dtmax_pix - 80);
     horizontal_unit_bar(zero_y, c, c + unit);
     plat::outtextxy(c + unit / 2, zero_y - 20, "Tu");
 }
 
 void energy_sample(const graph_frame& f, const energy_scale& s, energy_pens& pens,
                    std::int16_t ti, const energy_pair& e) {
-    const std::int16_t x = add_pixels(f.x0_pix, ti);
+    const std::int16_t x = plat::add_pixels(f.x0_pix, ti);
     curve_system(pens.series, x, s, e.series, plat::RED);
     curve_system(pens.parallel, x, s, e.parallel, plat::GREEN);
 }

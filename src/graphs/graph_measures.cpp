@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "graphs/energy_plot.h"
 #include "graphs/measured_period.h"
 #include "graphs/phase_time.h"
@@ -121,7 +121,7 @@ void mark_maxima(const graph_frame& f, const std::vector<traced_sample>& samples
     for (int i : maxima) {
         const traced_sample& s = samples[static_cast<std::size_t>(i)];
         if (!within(s.*offset, f.Dxmax_pix)) continue;
-        const int x = add_pixels(f.x0_pix, s.ti);
+        const int x = plat::add_pixels(f.x0_pix, s.ti);
         const int y = f.y0s_pix + s.*offset;
         const screen_box ring{x - 3, y - 3, x + 3, y + 3};
         bool covered = false;
@@ -136,13 +136,13 @@ cursor_taps graph_taps(graph_kind g, const graph_frame& f, const std::vector<tra
     cursor_taps taps;
     if (g == graph_kind::phase_diagram || g == graph_kind::phase_in_time) return taps;
     taps.column.reserve(samples.size());
-    for (const traced_sample& s : samples) taps.column.push_back(add_pixels(f.x0_pix, s.ti));
+    for (const traced_sample& s : samples) taps.column.push_back(plat::add_pixels(f.x0_pix, s.ti));
     if (g == graph_kind::energy) {
         taps.top = energy_top_y;
         taps.bottom = energy_bottom_y;
     } else {
-        taps.top = to_pixel(static_cast<double>(f.y0s_pix) - f.Dxmax_pix);
-        taps.bottom = to_pixel(static_cast<double>(f.y0s_pix) + f.Dxmax_pix);
+        taps.top = plat::to_pixel(static_cast<double>(f.y0s_pix) - f.Dxmax_pix);
+        taps.bottom = plat::to_pixel(static_cast<double>(f.y0s_pix) + f.Dxmax_pix);
     }
     return taps;
 }
@@ -219,10 +219,10 @@ cursor_view graph_cursor(graph_kind g, const model_class& M, const graph_frame& 
             // The dots' own rule: a series sample at exactly 200 pixels of position is
             // not drawn, a parallel one is.
             const double centre = static_cast<double>(f.x0_pix) + f.Dxmax_pix;
-            series_curve.push_back({to_pixel(centre + s.Dl1si), add_pixels(f.y0v_pix, s.vsi),
+            series_curve.push_back({plat::to_pixel(centre + s.Dl1si), plat::add_pixels(f.y0v_pix, s.vsi),
                                     within(s.vsi, f.Dxmax_pix) &&
                                         std::abs(static_cast<int>(s.Dl1si)) < f.Dxmax_pix});
-            parallel_curve.push_back({to_pixel(centre + s.Dlpi), add_pixels(f.y0v_pix, s.vpi),
+            parallel_curve.push_back({plat::to_pixel(centre + s.Dlpi), plat::add_pixels(f.y0v_pix, s.vpi),
                                       within(s.vpi, f.Dxmax_pix) && within(s.Dlpi, f.Dxmax_pix)});
         } else {
             const orbit_point a = phase_time_point(f, s.ti, s.Dl1si, s.vsi);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "graphs/energy_plot.h"
 #include "graphs/graph_frame.h"
 #include "graphs/graph_menu.h"
@@ -191,7 +191,7 @@ TEST(GraphFrame, PixelsTruncateTowardZeroAndSaturate) {
         {1e300, 32767},     {-1e300, -32768},   {inf, 32767},         {-inf, -32768},
         {std::numeric_limits<double>::quiet_NaN(), 32767},
     };
-    for (const auto& c : cases) EXPECT_EQ(to_pixel(c.v), c.pixel) << c.v;
+    for (const auto& c : cases) EXPECT_EQ(plat::to_pixel(c.v), c.pixel) << c.v;
 }
 
 TEST(GraphFrame, BoxCornersOfGraphFour) {
@@ -774,7 +774,7 @@ curve_points points_of(const std::vector<int>& x, const std::vector<double>& jou
     for (std::size_t i = 0; i < x.size(); ++i) {
         const double up = joules[i] * s.pix_per_joule;
         if (std::isnan(up)) pts.push_back({false, 0, 0});
-        else pts.push_back({true, x[i], 430 - to_pixel(up)});
+        else pts.push_back({true, x[i], 430 - plat::to_pixel(up)});
     }
     return pts;
 }
@@ -862,7 +862,7 @@ TEST(EnergyStrokes, EveryCurveMarkedAlongItsPath) {
         std::vector<int> x;
         std::vector<double> joules[6];
         for (const traced_sample& s : samples) {
-            x.push_back(add_pixels(f.x0_pix, s.ti));
+            x.push_back(plat::add_pixels(f.x0_pix, s.ti));
             const energy_pair e = energies_at(M, c.p, E0, s.t);
             const double parts[] = {e.series.K, e.series.U, e.series.Q,
                                     e.parallel.K, e.parallel.U, e.parallel.Q};
