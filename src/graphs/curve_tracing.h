@@ -5,15 +5,18 @@
 
 #include "graphs/graph_frame.h"
 #include "graphs/graph_kind.h"
-#include "graphs/phase_time.h"
+#include "graphs/graph_spec.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 
 namespace zefra {
 
-// box holds the orbit arrays of graph 4 (unused otherwise).
-// Decides the regime in M and advances f.t past the last sample.
+// plot: graph g's, opened on its frame (graph_spec.h). Decides the regime in M and
+// advances f.t past the last sample.
 void trace_curves(model_class& M, graph_frame& f, const parameter_set& p, graph_kind g,
-                  phase_time_box& box);
+                  graph_plot& plot);
+
+// The key of x(t), v(t) and the two phase diagrams.
+void draw_motion_legend();
 
 }  // namespace zefra

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/pixel.h"
 #include "drawings/unit_bar.h"
 #include "graphs/graph_key.h"
+#include "graphs/graph_measures.h"
 #include "graphs/time_plots.h"
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "ui/catalog.h"
 
 namespace zefra {
@@ -194,6 +195,66 @@ void draw_energy_legend(bool growing) {
         // TRANSLATORS: room 27 (the energy graph's key, x 410 to the box's edge at x 630)
         plat::outtextxy(410, 159, tr("\xE6 < 0: l'energia cresce"));
     }
+}
+
+
+namespace {
+
+class energy_plot final : public graph_plot {
+public:
+    energy_plot(const graph_frame& f, const model_class& M, const parameter_set& p)
+        : f_(f), M_(M), p_(p), E0_(starting_energy_of(M, p)), scale_(energy_scale_of(E0_)) {}
+
+    const energy_scale& scale() const { return scale_; }
+
+    void sample(int, const traced_sample& s) override {
+        energy_sample(f_, scale_, pens_, s.ti, energies_at(M_, p_, E0_, s.t));
+    }
+
+    void finish() override {
+        if (p_.mu < 0) draw_energy_names_over_curves(f_, scale_);
+        draw_energy_legend(p_.mu < 0);
+    }
+
+private:
+    const graph_frame f_;
+    const model_class& M_;
+    const parameter_set& p_;
+    const starting_energy E0_;
+    const energy_scale scale_;
+    energy_pens pens_;
+};
+
+}  // namespace
+
+std::unique_ptr<graph_plot> open_energy_plot(const graph_frame& f, const model_class& M,
+                                             const parameter_set& p) {
+    auto plot = std::make_unique<energy_plot>(f, M, p);
+    draw_energy_frame(f, plot->scale());
+    return plot;
+}
+
+cursor_taps energy_taps(const graph_frame& f, const std::vector<traced_sample>& samples) {
+    return time_graph_taps(f, samples, energy_top_y, energy_bottom_y);
+}
+
+cursor_view energy_cursor(const model_class& M, const graph_frame& f, const parameter_set& p,
+                          const std::vector<traced_sample>& samples) {
+    // The energies of the dots drawn: each sample's K, U and Q of both systems.
+    const starting_energy E0 = starting_energy_of(M, p);
+    std::vector<cursor_series> energies = {{"Ks", "J", {}}, {"Us", "J", {}}, {"Qs", "J", {}},
+                                           {"Kp", "J", {}}, {"Up", "J", {}}, {"Qp", "J", {}}};
+    for (cursor_series& c : energies) c.values.reserve(samples.size());
+    for (const traced_sample& s : samples) {
+        const energy_pair e = energies_at(M, p, E0, s.t);
+        const double parts[] = {e.series.K,   e.series.U,   e.series.Q,
+                                e.parallel.K, e.parallel.U, e.parallel.Q};
+        for (std::size_t k = 0; k < energies.size(); ++k)
+            energies[k].values.push_back(static_cast<float>(parts[k]));
+    }
+    cursor_view v = time_graph_cursor(energy_taps(f, samples), samples, std::move(energies));
+    v.covers = {{key_left, key_top, key_right, energy_legend_bottom(p.mu < 0)}};
+    return v;
 }
 
 }  // namespace zefra

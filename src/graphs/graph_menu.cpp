@@ -1,21 +1,18 @@
 #include "graphs/graph_menu.h"
 
+#include <memory>
 #include <optional>
 
 #include "graphs/curve_tracing.h"
-#include "graphs/energy_plot.h"
 #include "graphs/graph_frame.h"
-#include "graphs/graph_kind.h"
-#include "graphs/phase_diagram.h"
-#include "graphs/phase_time.h"
-#include "graphs/time_plots.h"
+#include "graphs/graph_spec.h"
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/picture_notes.h"
 #include "platform/pointer.h"
 #include "ui/catalog.h"
-#include "platform/picture_notes.h"
 #include "ui/data_rows.h"
 #include "ui/main_windows.h"
 #include "ui/open_win.h"
@@ -61,24 +58,20 @@ void write_graph_menu(open_win& w) {
     // TRANSLATORS: room 49 (the F4 menu, from x 50)
     w.textxy(50, 120, tr("GRAFICI POSSIBILI:"));
     plat::setcolor(plat::WHITE);
-    // TRANSLATORS: room 49
-    graph_line(w, 50, 140, tr("[1] Grafico delle x(t)."));
-    // TRANSLATORS: room 49
-    graph_line(w, 50, 160, tr("[2] Grafico delle v(t)."));
-    // TRANSLATORS: room 49
-    graph_line(w, 50, 180, tr("[3] Diagramma delle fasi."));
-    // TRANSLATORS: room 49
-    graph_line(w, 50, 200, tr("[4] Diagramma delle fasi nel tempo."));
-    // TRANSLATORS: room 49
-    graph_line(w, 50, 220, tr("[5] Grafico dell'energia."));
+    // One line a graph, 20 pixels apart from y 140, in the order of their keys.
+    int y = 140;
+    for (const graph_spec& g : graph_specs()) {
+        graph_line(w, 50, y, tr(g.menu_line));
+        y += 20;
+    }
     plat::setcolor(plat::YELLOW);
     // TRANSLATORS: room 50 (the F4 menu, from x 40)
-    w.textxy(40, 240, tr("Premere il tasto corrispondente alla scelta..."));
+    w.textxy(40, y, tr("Premere il tasto corrispondente alla scelta..."));
     plat::setcolor(plat::LIGHTGRAY);
     // TRANSLATORS: room 53
-    w.textxy(20, 280, tr("Con un tasto diverso da [1], [2], [3], [4] o [5]"));
+    w.textxy(20, y + 40, tr("Con un tasto diverso da [1], [2], [3], [4] o [5]"));
     // TRANSLATORS: room 53
-    w.textxy(20, 300, tr("si ritorna al men\x97 principale..."));
+    w.textxy(20, y + 60, tr("si ritorna al men\x97 principale..."));
 }
 
 }  // namespace
@@ -103,19 +96,10 @@ bool graphs(const parameter_set& p, main_windows& w) {
     plat::clear_taps();
     if (!g) return false;
     open_graph_window(w);
-    phase_time_box box;
-    switch (*g) {
-    case graph_kind::positions:
-    case graph_kind::velocities: draw_time_plot_frame(f, *g); break;
-    case graph_kind::phase_diagram: draw_phase_diagram_frame(f); break;
-    case graph_kind::phase_in_time: box = draw_phase_time_frame(f); break;
-    case graph_kind::energy:
-        draw_energy_frame(f, energy_scale_of(starting_energy_of(M, p)));
-        break;
-    }
+    const std::unique_ptr<graph_plot> plot = spec_of(*g).open(f, M, p);
     // F12 saves the table of the samples beside the picture while the graph is shown.
     plat::set_table_on_screen(true);
-    trace_curves(M, f, p, *g, box);
+    trace_curves(M, f, p, *g, *plot);
     plat::set_table_on_screen(false);
     return true;
 }

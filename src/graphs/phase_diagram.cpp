@@ -1,8 +1,10 @@
 #include "graphs/phase_diagram.h"
 
-#include "platform/pixel.h"
 #include "drawings/unit_bar.h"
+#include "graphs/curve_tracing.h"
+#include "graphs/graph_measures.h"
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "ui/catalog.h"
 
 namespace zefra {
@@ -57,6 +59,63 @@ void draw_phase_diagram_frame(const graph_frame& f) {
     const std::int16_t e = plat::to_pixel(c_sum + unit);
     horizontal_unit_bar(f.y0v_pix, c, e);
     plat::outtextxy(plat::to_pixel(c_sum + unit / 2), f.y0v_pix - 20, "Xu");
+}
+
+
+namespace {
+
+// A series sample at exactly 200 pixels of position is left out, a parallel one is
+// drawn: the dots and the cursor's rings keep that rule alike.
+bool series_shown(const graph_frame& f, const traced_sample& s) {
+    return within(s.vsi, f.Dxmax_pix) && strictly_within(s.Dl1si, f.Dxmax_pix);
+}
+
+bool parallel_shown(const graph_frame& f, const traced_sample& s) {
+    return within(s.vpi, f.Dxmax_pix) && within(s.Dlpi, f.Dxmax_pix);
+}
+
+class phase_diagram_plot final : public graph_plot {
+public:
+    explicit phase_diagram_plot(const graph_frame& f) : f_(f) {}
+
+    void sample(int, const traced_sample& s) override {
+        if (series_shown(f_, s))
+            plot_dot(plat::to_pixel(static_cast<double>(f_.x0_pix + s.Dl1si) + f_.Dxmax_pix),
+                     f_.y0v_pix + s.vsi, plat::RED);
+        if (parallel_shown(f_, s))
+            plot_dot(plat::to_pixel(static_cast<double>(f_.x0_pix + s.Dlpi) + f_.Dxmax_pix),
+                     f_.y0v_pix + s.vpi, plat::GREEN);
+    }
+
+    void finish() override { draw_motion_legend(); }
+
+private:
+    const graph_frame f_;
+};
+
+}  // namespace
+
+std::unique_ptr<graph_plot> open_phase_diagram_plot(const graph_frame& f, const model_class&,
+                                                    const parameter_set&) {
+    draw_phase_diagram_frame(f);
+    return std::make_unique<phase_diagram_plot>(f);
+}
+
+cursor_view phase_diagram_cursor(const model_class&, const graph_frame& f, const parameter_set&,
+                                 const std::vector<traced_sample>& samples) {
+    cursor_view v = phase_graph_cursor(samples);
+    std::vector<screen_spot> series_curve, parallel_curve;
+    series_curve.reserve(samples.size());
+    parallel_curve.reserve(samples.size());
+    const double centre = static_cast<double>(f.x0_pix) + f.Dxmax_pix;
+    for (const traced_sample& s : samples) {
+        series_curve.push_back({plat::to_pixel(centre + s.Dl1si),
+                                plat::add_pixels(f.y0v_pix, s.vsi), series_shown(f, s)});
+        parallel_curve.push_back({plat::to_pixel(centre + s.Dlpi),
+                                  plat::add_pixels(f.y0v_pix, s.vpi), parallel_shown(f, s)});
+    }
+    v.curves = {std::move(series_curve), std::move(parallel_curve)};
+    return v;
 }
 
 }  // namespace zefra

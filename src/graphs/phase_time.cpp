@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "platform/pixel.h"
+#include "graphs/curve_tracing.h"
+#include "graphs/graph_measures.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "ui/catalog.h"
 #include "ui/out_of_memory.h"
 
@@ -175,6 +178,50 @@ void phase_time_final_pass(phase_time_box& box, const graph_frame& f) {
     }
     box.orbitap.reset();
     box.orbitas.reset();
+}
+
+
+namespace {
+
+class phase_time_plot final : public graph_plot {
+public:
+    phase_time_plot(const graph_frame& f, phase_time_box box) : f_(f), box_(std::move(box)) {}
+
+    void sample(int i, const traced_sample& s) override {
+        phase_time_sample(box_, f_, i, s.ti, s.Dl1si, s.vsi, s.Dlpi, s.vpi);
+    }
+
+    void finish() override {
+        phase_time_final_pass(box_, f_);
+        draw_motion_legend();
+    }
+
+private:
+    const graph_frame f_;
+    phase_time_box box_;
+};
+
+}  // namespace
+
+std::unique_ptr<graph_plot> open_phase_time_plot(const graph_frame& f, const model_class&,
+                                                 const parameter_set&) {
+    return std::make_unique<phase_time_plot>(f, draw_phase_time_frame(f));
+}
+
+cursor_view phase_time_cursor(const model_class&, const graph_frame& f, const parameter_set&,
+                              const std::vector<traced_sample>& samples) {
+    cursor_view v = phase_graph_cursor(samples);
+    std::vector<screen_spot> series_curve, parallel_curve;
+    series_curve.reserve(samples.size());
+    parallel_curve.reserve(samples.size());
+    for (const traced_sample& s : samples) {
+        const orbit_point a = phase_time_point(f, s.ti, s.Dl1si, s.vsi);
+        const orbit_point b = phase_time_point(f, s.ti, s.Dlpi, s.vpi);
+        series_curve.push_back({a.x, a.y, a.x != 0});
+        parallel_curve.push_back({b.x, b.y, b.x != 0});
+    }
+    v.curves = {std::move(series_curve), std::move(parallel_curve)};
+    return v;
 }
 
 }  // namespace zefra

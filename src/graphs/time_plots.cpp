@@ -1,8 +1,10 @@
 #include "graphs/time_plots.h"
 
-#include "platform/pixel.h"
 #include "drawings/unit_bar.h"
+#include "graphs/curve_tracing.h"
+#include "graphs/graph_measures.h"
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "ui/catalog.h"
 
 namespace zefra {
@@ -68,6 +70,55 @@ void draw_time_plot_frame(const graph_frame& f, graph_kind g) {
     const std::int16_t e = plat::to_pixel(c_sum + unit);
     horizontal_unit_bar(f.y0s_pix, c, e);
     plat::outtextxy(plat::to_pixel(c_sum + unit / 2), f.y0s_pix - 20, "Tu");
+}
+
+
+namespace {
+
+// A dot of each system at every sample whose value lies on the grid.
+class time_plot final : public graph_plot {
+public:
+    time_plot(const graph_frame& f, bool positions) : f_(f), positions_(positions) {}
+
+    void sample(int, const traced_sample& s) override {
+        const std::int16_t xs = positions_ ? s.Dl1si : s.vsi;
+        const std::int16_t xp = positions_ ? s.Dlpi : s.vpi;
+        const std::int16_t x = plat::add_pixels(f_.x0_pix, s.ti);
+        if (within(xs, f_.Dxmax_pix)) plot_dot(x, f_.y0s_pix + xs, plat::RED);
+        if (within(xp, f_.Dxmax_pix)) plot_dot(x, f_.y0s_pix + xp, plat::GREEN);
+    }
+
+    void finish() override { draw_motion_legend(); }
+
+private:
+    const graph_frame f_;
+    const bool positions_;
+};
+
+}  // namespace
+
+std::unique_ptr<graph_plot> open_positions_plot(const graph_frame& f, const model_class&,
+                                                const parameter_set&) {
+    draw_time_plot_frame(f, graph_kind::positions);
+    return std::make_unique<time_plot>(f, true);
+}
+
+std::unique_ptr<graph_plot> open_velocities_plot(const graph_frame& f, const model_class&,
+                                                 const parameter_set&) {
+    draw_time_plot_frame(f, graph_kind::velocities);
+    return std::make_unique<time_plot>(f, false);
+}
+
+cursor_taps time_plot_taps(const graph_frame& f, const std::vector<traced_sample>& samples) {
+    return time_graph_taps(f, samples, plat::to_pixel(static_cast<double>(f.y0s_pix) - f.Dxmax_pix),
+                           plat::to_pixel(static_cast<double>(f.y0s_pix) + f.Dxmax_pix));
+}
+
+cursor_view velocities_cursor(const model_class&, const graph_frame& f, const parameter_set&,
+                              const std::vector<traced_sample>& samples) {
+    return time_graph_cursor(time_plot_taps(f, samples), samples,
+                             {series_of("vs", "m/s", samples, &graph_sample::vst),
+                              series_of("vp", "m/s", samples, &graph_sample::vpt)});
 }
 
 }  // namespace zefra
