@@ -57,6 +57,7 @@ set(ZEFRA_GRAPHS_SOURCES
   ${ZEFRA_ROOT}/src/graphs/graph_measures.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_menu.cpp
   ${ZEFRA_ROOT}/src/graphs/graph_samples.cpp
+  ${ZEFRA_ROOT}/src/graphs/graph_spec.cpp
   ${ZEFRA_ROOT}/src/graphs/measured_period.cpp
   ${ZEFRA_ROOT}/src/graphs/phase_diagram.cpp
   ${ZEFRA_ROOT}/src/graphs/phase_time.cpp

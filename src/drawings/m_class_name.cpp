@@ -1,6 +1,6 @@
 #include "drawings/m_class_name.h"
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "platform/graphics.h"
 
 namespace zefra {
@@ -10,9 +10,9 @@ namespace zefra {
 // beyond the screen is clipped by the surface, never wrapped onto it.
 
 m_class_name::m_class_name(int x, int y, int d) {
-    x0 = to_pixel(x);
-    y0 = to_pixel(y);
-    dim = to_pixel(d);
+    x0 = plat::to_pixel(x);
+    y0 = plat::to_pixel(y);
+    dim = plat::to_pixel(d);
     plat::setfillstyle(plat::INTERLEAVE_FILL, plat::LIGHTGRAY);
     plat::bar(x0 - dim, y0, x0 + dim, y0 + dim);
 }
@@ -34,8 +34,8 @@ void m_class_name::move(int x, int y) {
         plat::setfillstyle(plat::INTERLEAVE_FILL, plat::LIGHTGRAY);
         plat::bar(left, y0 + dim, right, y + dim);
     }
-    x0 = to_pixel(x);
-    y0 = to_pixel(y);
+    x0 = plat::to_pixel(x);
+    y0 = plat::to_pixel(y);
 }
 
 void m_class_name::erase() const {
@@ -44,8 +44,8 @@ void m_class_name::erase() const {
 }
 
 void m_class_name::place(int x, int y) {
-    x0 = to_pixel(x);
-    y0 = to_pixel(y);
+    x0 = plat::to_pixel(x);
+    y0 = plat::to_pixel(y);
     plat::setfillstyle(plat::INTERLEAVE_FILL, plat::LIGHTGRAY);
     plat::bar(x0 - dim, y0, x0 + dim, y0 + dim);
 }

@@ -5,13 +5,16 @@
 
 #include "graphs/graph_frame.h"
 #include "graphs/graph_kind.h"
-#include "graphs/phase_time.h"
+#include "graphs/graph_spec.h"
 #include "physics/run_state.h"
 
 namespace zefra {
 
-// box holds the orbit arrays of graph 4 (unused otherwise).
-// Advances f.t past the last sample.
-void trace_curves(const run_state& R, graph_frame& f, graph_kind g, phase_time_box& box);
+// plot: graph g's, opened on its frame (graph_spec.h). Advances f.t past the last
+// sample.
+void trace_curves(const run_state& R, graph_frame& f, graph_kind g, graph_plot& plot);
+
+// The key of x(t), v(t) and the two phase diagrams.
+void draw_motion_legend();
 
 }  // namespace zefra

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "drawings/pixel.h"
 #include "drawings/unit_bar.h"
 #include "graphs/graph_key.h"
+#include "graphs/graph_measures.h"
 #include "graphs/time_plots.h"
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "ui/catalog.h"
 
 namespace zefra {
@@ -76,7 +77,7 @@ bool stroke_on(energy_stroke k, long n) {
 }
 
 int energy_row(const energy_scale& s, double joules) {
-    return zero_y - to_pixel(joules * s.pix_per_joule);
+    return zero_y - plat::to_pixel(joules * s.pix_per_joule);
 }
 
 void energy_curve_to(energy_pen& pen, energy_stroke k, int x, double joules,
@@ -130,8 +131,8 @@ void draw_energy_names_over_curves(const graph_frame& f, const energy_scale& s) 
 }
 
 void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
-    const std::int16_t unit = to_pixel(f.pix_for_unit);
-    const std::int16_t t_end = to_pixel(double(f.x0_pix) + f.Dtmax_pix);   // x 600
+    const std::int16_t unit = plat::to_pixel(f.pix_for_unit);
+    const std::int16_t t_end = plat::to_pixel(double(f.x0_pix) + f.Dtmax_pix);   // x 600
 
     plat::setcolor(plat::WHITE);
     // TRANSLATORS: room 42 (a graph's title, x 60 to the key's box at x 400)
@@ -156,14 +157,14 @@ void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
     draw_energy_names(f, s);
 
     // One unit of time, x 520 to 560 on the time axis.
-    const int c = to_pixel(double(f.x0_pix) + f.Dtmax_pix - 80);
+    const int c = plat::to_pixel(double(f.x0_pix) + f.Dtmax_pix - 80);
     horizontal_unit_bar(zero_y, c, c + unit);
     plat::outtextxy(c + unit / 2, zero_y - 20, "Tu");
 }
 
 void energy_sample(const graph_frame& f, const energy_scale& s, energy_pens& pens,
                    std::int16_t ti, const energy_pair& e) {
-    const std::int16_t x = add_pixels(f.x0_pix, ti);
+    const std::int16_t x = plat::add_pixels(f.x0_pix, ti);
     curve_system(pens.series, x, s, e.series, plat::RED);
     curve_system(pens.parallel, x, s, e.parallel, plat::GREEN);
 }
@@ -194,6 +195,62 @@ void draw_energy_legend(bool growing) {
         // TRANSLATORS: room 27 (the energy graph's key, x 410 to the box's edge at x 630)
         plat::outtextxy(410, 159, tr("\xE6 < 0: l'energia cresce"));
     }
+}
+
+
+namespace {
+
+class energy_plot final : public graph_plot {
+public:
+    energy_plot(const graph_frame& f, const run_state& R)
+        : f_(f), R_(R), scale_(energy_scale_of(R.E0)) {}
+
+    const energy_scale& scale() const { return scale_; }
+
+    void sample(int, const traced_sample& s) override {
+        energy_sample(f_, scale_, pens_, s.ti, energies_at(R_, s.t));
+    }
+
+    void finish() override {
+        if (R_.energy_grows) draw_energy_names_over_curves(f_, scale_);
+        draw_energy_legend(R_.energy_grows);
+    }
+
+private:
+    const graph_frame f_;
+    const run_state& R_;
+    const energy_scale scale_;
+    energy_pens pens_;
+};
+
+}  // namespace
+
+std::unique_ptr<graph_plot> open_energy_plot(const graph_frame& f, const run_state& R) {
+    auto plot = std::make_unique<energy_plot>(f, R);
+    draw_energy_frame(f, plot->scale());
+    return plot;
+}
+
+cursor_taps energy_taps(const graph_frame& f, const std::vector<traced_sample>& samples) {
+    return time_graph_taps(f, samples, energy_top_y, energy_bottom_y);
+}
+
+cursor_view energy_cursor(const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples) {
+    // The energies of the dots drawn: each sample's K, U and Q of both systems.
+    std::vector<cursor_series> energies = {{"Ks", "J", {}}, {"Us", "J", {}}, {"Qs", "J", {}},
+                                           {"Kp", "J", {}}, {"Up", "J", {}}, {"Qp", "J", {}}};
+    for (cursor_series& c : energies) c.values.reserve(samples.size());
+    for (const traced_sample& s : samples) {
+        const energy_pair e = energies_at(R, s.t);
+        const double parts[] = {e.series.K,   e.series.U,   e.series.Q,
+                                e.parallel.K, e.parallel.U, e.parallel.Q};
+        for (std::size_t k = 0; k < energies.size(); ++k)
+            energies[k].values.push_back(static_cast<float>(parts[k]));
+    }
+    cursor_view v = time_graph_cursor(energy_taps(f, samples), samples, std::move(energies));
+    v.covers = {{key_left, key_top, key_right, energy_legend_bottom(R.energy_grows)}};
+    return v;
 }
 
 }  // namespace zefra

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphs/graph_frame.h"
+#include "graphs/graph_spec.h"
 #include "physics/energy.h"
 
 namespace zefra {
@@ -67,5 +68,13 @@ void energy_sample(const graph_frame& f, const energy_scale& s, energy_pens& pen
 // The key: the two colours and the three strokes, K solid, U dashed, Q dotted; the
 // growing energy named when mu < 0.
 void draw_energy_legend(bool growing);
+
+
+// Its row (graph_spec.h): the frame on the scale of E0, the six curves, a tap on the
+// column of a sample over the grid, and the cursor with K, U and Q of both systems.
+std::unique_ptr<graph_plot> open_energy_plot(const graph_frame& f, const run_state& R);
+cursor_taps energy_taps(const graph_frame& f, const std::vector<traced_sample>& samples);
+cursor_view energy_cursor(const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples);
 
 }  // namespace zefra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "physics/parameter_set.h"
 
@@ -37,6 +38,16 @@ std::int16_t sample_count(float Dtmax, float dt);
 // plot area (4,34)-(635,477) with colour 24, which shows as dark grey. A window
 // that cannot be had ends the program. Leaves the colour WHITE and solid thin lines.
 void open_graph_window(main_windows& w);
+
+// |offset| against a plot's float bound, the magnitude taken in int so that a
+// saturated -32768 stays out of bounds.
+inline bool within(std::int16_t offset, float bound) {
+    return std::abs(static_cast<int>(offset)) <= bound;
+}
+
+inline bool strictly_within(std::int16_t offset, float bound) {
+    return std::abs(static_cast<int>(offset)) < bound;
+}
 
 // A dot of five pixels (a plus) at (x, y), outline and inside both in colour c.
 void plot_dot(int x, int y, int c);

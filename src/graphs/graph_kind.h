@@ -1,7 +1,6 @@
-// The five graphs of F4, as its menu offers them under the keys "1" to "5".
+// The five graphs of F4, as its menu offers them under the keys "1" to "5"; each
+// indexes its row of graph_spec.cpp.
 #pragma once
-
-#include <optional>
 
 namespace zefra {
 
@@ -12,17 +11,5 @@ enum class graph_kind {
     phase_in_time,   // 4: v against x along a time axis, in an oblique view
     energy,          // 5: K, U and Q against t
 };
-
-// The graph a key at the menu chooses; none for every other key.
-inline std::optional<graph_kind> graph_of_key(int key) {
-    switch (key) {
-    case '1': return graph_kind::positions;
-    case '2': return graph_kind::velocities;
-    case '3': return graph_kind::phase_diagram;
-    case '4': return graph_kind::phase_in_time;
-    case '5': return graph_kind::energy;
-    default: return std::nullopt;
-    }
-}
 
 }  // namespace zefra

@@ -1,15 +1,14 @@
 #include "graphs/graph_measures.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "drawings/pixel.h"
-#include "graphs/energy_plot.h"
+#include "graphs/graph_spec.h"
 #include "graphs/measured_period.h"
-#include "graphs/phase_time.h"
+#include "graphs/time_plots.h"
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "ui/catalog.h"
 #include "ui/fitted_number.h"
 
@@ -17,20 +16,8 @@ namespace zefra {
 
 namespace {
 
-bool within(std::int16_t offset, float bound) {
-    return std::abs(static_cast<int>(offset)) <= bound;
-}
-
 bool meets(const screen_box& a, const screen_box& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-cursor_series series_of(const char* label, const char* unit,
-                        const std::vector<traced_sample>& samples, float graph_sample::*value) {
-    cursor_series c{label, unit, {}};
-    c.values.reserve(samples.size());
-    for (const traced_sample& s : samples) c.values.push_back(s.s.*value);
-    return c;
 }
 
 // One system's row of the measured box.
@@ -129,7 +116,7 @@ void mark_maxima(const graph_frame& f, const std::vector<traced_sample>& samples
     for (int i : maxima) {
         const traced_sample& s = samples[static_cast<std::size_t>(i)];
         if (!within(s.*offset, f.Dxmax_pix)) continue;
-        const int x = add_pixels(f.x0_pix, s.ti);
+        const int x = plat::add_pixels(f.x0_pix, s.ti);
         const int y = f.y0s_pix + s.*offset;
         const screen_box ring{x - 3, y - 3, x + 3, y + 3};
         bool covered = false;
@@ -141,18 +128,29 @@ void mark_maxima(const graph_frame& f, const std::vector<traced_sample>& samples
 }  // namespace
 
 cursor_taps graph_taps(graph_kind g, const graph_frame& f, const std::vector<traced_sample>& samples) {
+    return spec_of(g).taps(f, samples);
+}
+
+cursor_taps time_graph_taps(const graph_frame& f, const std::vector<traced_sample>& samples,
+                            int top, int bottom) {
     cursor_taps taps;
-    if (g == graph_kind::phase_diagram || g == graph_kind::phase_in_time) return taps;
     taps.column.reserve(samples.size());
-    for (const traced_sample& s : samples) taps.column.push_back(add_pixels(f.x0_pix, s.ti));
-    if (g == graph_kind::energy) {
-        taps.top = energy_top_y;
-        taps.bottom = energy_bottom_y;
-    } else {
-        taps.top = to_pixel(static_cast<double>(f.y0s_pix) - f.Dxmax_pix);
-        taps.bottom = to_pixel(static_cast<double>(f.y0s_pix) + f.Dxmax_pix);
-    }
+    for (const traced_sample& s : samples) taps.column.push_back(plat::add_pixels(f.x0_pix, s.ti));
+    taps.top = top;
+    taps.bottom = bottom;
     return taps;
+}
+
+cursor_taps no_taps(const graph_frame&, const std::vector<traced_sample>&) {
+    return {};
+}
+
+cursor_series series_of(const char* label, const char* unit,
+                        const std::vector<traced_sample>& samples, float graph_sample::*value) {
+    cursor_series c{label, unit, {}};
+    c.values.reserve(samples.size());
+    for (const traced_sample& s : samples) c.values.push_back(s.s.*value);
+    return c;
 }
 
 cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_sample>& samples,
@@ -168,79 +166,41 @@ cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_
     return v;
 }
 
-cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples) {
-    const model_class& M = R.model;
-    const cursor_taps taps = graph_taps(g, f, samples);
-    switch (g) {
-    case graph_kind::positions: {
-        cursor_view v = time_graph_cursor(taps, samples,
-                                          {series_of("xs", "m", samples, &graph_sample::Dl1st),
-                                           series_of("xp", "m", samples, &graph_sample::Dlpt)});
-        v.covers.push_back(measured_box);
-        const regime_quantities& q = R.regimes;
-        auto s = std::make_shared<system_measure>(
-            measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps, f.dt));
-        auto par = std::make_shared<system_measure>(
-            measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, M.eps, f.dt));
-        v.measured = {measured_text(tr("serie"), *s), measured_text(tr("parallelo"), *par)};
-        const std::vector<screen_box> covers = v.covers;
-        v.first_shown = [f, samples, s, par, covers] {
-            mark_maxima(f, samples, s->m.maxima, &traced_sample::Dl1si, plat::LIGHTRED, covers);
-            mark_maxima(f, samples, par->m.maxima, &traced_sample::Dlpi, plat::LIGHTGREEN, covers);
-            draw_measured_box(*s, *par);
-        };
-        return v;
-    }
-    case graph_kind::velocities:
-        return time_graph_cursor(taps, samples,
-                                 {series_of("vs", "m/s", samples, &graph_sample::vst),
-                                  series_of("vp", "m/s", samples, &graph_sample::vpt)});
-    case graph_kind::energy: {
-        // The energies of the dots drawn: each sample's K, U and Q of both systems.
-        std::vector<cursor_series> energies = {{"Ks", "J", {}}, {"Us", "J", {}}, {"Qs", "J", {}},
-                                               {"Kp", "J", {}}, {"Up", "J", {}}, {"Qp", "J", {}}};
-        for (cursor_series& c : energies) c.values.reserve(samples.size());
-        for (const traced_sample& s : samples) {
-            const energy_pair e = energies_at(R, s.t);
-            const double parts[] = {e.series.K,   e.series.U,   e.series.Q,
-                                    e.parallel.K, e.parallel.U, e.parallel.Q};
-            for (std::size_t k = 0; k < energies.size(); ++k)
-                energies[k].values.push_back(static_cast<float>(parts[k]));
-        }
-        cursor_view v = time_graph_cursor(taps, samples, std::move(energies));
-        v.covers = {{key_left, key_top, key_right, energy_legend_bottom(R.energy_grows)}};
-        return v;
-    }
-    case graph_kind::phase_diagram:
-    case graph_kind::phase_in_time: break;
-    }
-
+cursor_view phase_graph_cursor(const std::vector<traced_sample>& samples) {
     cursor_view v;
     v.series = {series_of("xs", "m", samples, &graph_sample::Dl1st),
                 series_of("vs", "m/s", samples, &graph_sample::vst),
                 series_of("xp", "m", samples, &graph_sample::Dlpt),
                 series_of("vp", "m/s", samples, &graph_sample::vpt)};
-    std::vector<screen_spot> series_curve, parallel_curve;
-    for (const traced_sample& s : samples) {
-        v.t.push_back(s.t);
-        if (g == graph_kind::phase_diagram) {
-            // The dots' own rule: a series sample at exactly 200 pixels of position is
-            // not drawn, a parallel one is.
-            const double centre = static_cast<double>(f.x0_pix) + f.Dxmax_pix;
-            series_curve.push_back({to_pixel(centre + s.Dl1si), add_pixels(f.y0v_pix, s.vsi),
-                                    within(s.vsi, f.Dxmax_pix) &&
-                                        std::abs(static_cast<int>(s.Dl1si)) < f.Dxmax_pix});
-            parallel_curve.push_back({to_pixel(centre + s.Dlpi), add_pixels(f.y0v_pix, s.vpi),
-                                      within(s.vpi, f.Dxmax_pix) && within(s.Dlpi, f.Dxmax_pix)});
-        } else {
-            const orbit_point a = phase_time_point(f, s.ti, s.Dl1si, s.vsi);
-            const orbit_point b = phase_time_point(f, s.ti, s.Dlpi, s.vpi);
-            series_curve.push_back({a.x, a.y, a.x != 0});
-            parallel_curve.push_back({b.x, b.y, b.x != 0});
-        }
-    }
-    v.curves = {std::move(series_curve), std::move(parallel_curve)};
+    v.t.reserve(samples.size());
+    for (const traced_sample& s : samples) v.t.push_back(s.t);
+    return v;
+}
+
+cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples) {
+    return spec_of(g).cursor(R, f, samples);
+}
+
+cursor_view positions_cursor(const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples) {
+    cursor_view v = time_graph_cursor(time_plot_taps(f, samples), samples,
+                                      {series_of("xs", "m", samples, &graph_sample::Dl1st),
+                                       series_of("xp", "m", samples, &graph_sample::Dlpt)});
+    v.covers.push_back(measured_box);
+    const model_class& M = R.model;
+    const regime_quantities& q = R.regimes;
+    auto s = std::make_shared<system_measure>(
+        measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps, f.dt));
+    auto par = std::make_shared<system_measure>(
+        measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, M.eps, f.dt));
+    v.measured = {measured_text(tr("serie"), *s), measured_text(tr("parallelo"), *par)};
+    const std::vector<screen_box> covers = v.covers;
+    v.first_shown = [f, samples, s, par, covers] {
+        mark_maxima(f, samples, s->m.maxima, &traced_sample::Dl1si, plat::LIGHTRED, covers);
+        mark_maxima(f, samples, par->m.maxima, &traced_sample::Dlpi, plat::LIGHTGREEN, covers);
+        draw_measured_box(*s, *par);
+    };
     return v;
 }
 

@@ -13,16 +13,27 @@
 #include "graphs/graph_samples.h"
 #include "graphs/time_cursor.h"
 #include "physics/model_class.h"
-#include "physics/run_state.h"
+#include "physics/parameter_set.h"
 
 namespace zefra {
 
 // The key's box of x(t), v(t) and the phase diagrams, drawn last.
 constexpr screen_box legend_box{key_left, key_top, key_right, 130};
 
-// Where a tap puts the cursor on graph g: on a time graph the column x0_pix + ti of
-// each sample, over its plot (the grid, y 70 to 470); none on the phase diagrams.
+// Where a tap puts the cursor on graph g (its row's taps, graph_spec.h).
 cursor_taps graph_taps(graph_kind g, const graph_frame& f, const std::vector<traced_sample>& samples);
+
+// A time graph's taps: the column x0_pix + ti of each sample, over the rows top to
+// bottom of its plot.
+cursor_taps time_graph_taps(const graph_frame& f, const std::vector<traced_sample>& samples,
+                            int top, int bottom);
+
+// No taps: on the phase diagrams a tap goes back.
+cursor_taps no_taps(const graph_frame& f, const std::vector<traced_sample>& samples);
+
+// One quantity of the samples, for the readout.
+cursor_series series_of(const char* label, const char* unit,
+                        const std::vector<traced_sample>& samples, float graph_sample::*value);
 
 // A time graph's cursor over these series: the dotted line in the columns of `taps`,
 // the key's box left out. A new time graph takes the cursor with its own series of the
@@ -30,8 +41,16 @@ cursor_taps graph_taps(graph_kind g, const graph_frame& f, const std::vector<tra
 cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_sample>& samples,
                               std::vector<cursor_series> series);
 
-// The cursor of graph g (1 to 4).
+// A phase graph's cursor without its curves: the times, and the readout of both
+// systems' position and velocity.
+cursor_view phase_graph_cursor(const std::vector<traced_sample>& samples);
+
+// The cursor of graph g (its row's cursor, graph_spec.h). M with its regime decided.
 cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples);
+
+// x(t)'s: the positions, the maxima ringed and the measured period and decrement.
+cursor_view positions_cursor(const run_state& R, const graph_frame& f,
                          const std::vector<traced_sample>& samples);
 
 // The box of x(t)'s measured period and decrement, at (52,98)-(398,146).

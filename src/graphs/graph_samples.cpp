@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "graphs/graph_frame.h"
 #include "physics/energy.h"
 #include "physics/parameter_table.h"
@@ -36,11 +36,11 @@ std::vector<traced_sample> trace_samples(const run_state& R, graph_frame& f) {
         traced_sample d;
         d.t = f.t;
         d.s = s;
-        d.ti = to_pixel(static_cast<double>(f.t) / f.Dtmax * f.Dtmax_pix);
-        d.Dl1si = to_pixel(static_cast<double>(s.Dl1st) / p.Xunit * f.pix_for_unit);
-        d.vsi = to_pixel(static_cast<double>(s.vst) / p.Vunit * f.pix_for_unit);
-        d.Dlpi = to_pixel(static_cast<double>(s.Dlpt) / p.Xunit * f.pix_for_unit);
-        d.vpi = to_pixel(static_cast<double>(s.vpt) / p.Vunit * f.pix_for_unit);
+        d.ti = plat::to_pixel(static_cast<double>(f.t) / f.Dtmax * f.Dtmax_pix);
+        d.Dl1si = plat::to_pixel(static_cast<double>(s.Dl1st) / p.Xunit * f.pix_for_unit);
+        d.vsi = plat::to_pixel(static_cast<double>(s.vst) / p.Vunit * f.pix_for_unit);
+        d.Dlpi = plat::to_pixel(static_cast<double>(s.Dlpt) / p.Xunit * f.pix_for_unit);
+        d.vpi = plat::to_pixel(static_cast<double>(s.vpt) / p.Vunit * f.pix_for_unit);
         out.push_back(d);
         f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
     }

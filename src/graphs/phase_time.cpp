@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "drawings/pixel.h"
+#include "graphs/curve_tracing.h"
+#include "graphs/graph_measures.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/lack_of_memory.h"
+#include "platform/pixel.h"
 #include "ui/catalog.h"
 
 namespace zefra {
@@ -17,31 +20,31 @@ box_corners make_box_corners(const graph_frame& f) {
     box_corners b;
     const double sinfi = f.sinfi;
     const double cosfi = f.cosfi;
-    b.Dxmax_pix1 = to_pixel(static_cast<double>(f.Dxmax_pix) / 2);
-    b.Dtmax_pix1 = to_pixel(static_cast<double>(f.Dtmax_pix) / 2);
+    b.Dxmax_pix1 = plat::to_pixel(static_cast<double>(f.Dxmax_pix) / 2);
+    b.Dtmax_pix1 = plat::to_pixel(static_cast<double>(f.Dtmax_pix) / 2);
     const double h = b.Dxmax_pix1;
 
-    b.x11 = to_pixel(f.x0o_pix - h * sinfi);
-    b.y11 = to_pixel(f.y0o_pix + h * cosfi - h);
+    b.x11 = plat::to_pixel(f.x0o_pix - h * sinfi);
+    b.y11 = plat::to_pixel(f.y0o_pix + h * cosfi - h);
     b.x21 = b.x11;
-    b.y21 = to_pixel(f.y0o_pix + h * cosfi);
+    b.y21 = plat::to_pixel(f.y0o_pix + h * cosfi);
     b.x31 = b.x11;
-    b.y31 = add_pixels(b.y21, b.Dxmax_pix1);
-    b.x12 = to_pixel(f.x0o_pix + h * sinfi);
-    b.y12 = to_pixel(f.y0o_pix - h * cosfi - h);
+    b.y31 = plat::add_pixels(b.y21, b.Dxmax_pix1);
+    b.x12 = plat::to_pixel(f.x0o_pix + h * sinfi);
+    b.y12 = plat::to_pixel(f.y0o_pix - h * cosfi - h);
     b.x22 = b.x12;
-    b.y22 = to_pixel(f.y0o_pix - h * cosfi);
+    b.y22 = plat::to_pixel(f.y0o_pix - h * cosfi);
     b.x32 = b.x12;
-    b.y32 = add_pixels(b.y22, b.Dxmax_pix1);
-    b.x13 = add_pixels(b.x12, b.Dtmax_pix1);
+    b.y32 = plat::add_pixels(b.y22, b.Dxmax_pix1);
+    b.x13 = plat::add_pixels(b.x12, b.Dtmax_pix1);
     b.y13 = b.y12;
     b.x23 = b.x13;
     b.y23 = b.y22;
     b.x33 = b.x13;
     b.y33 = b.y32;
-    b.x34 = to_pixel(b.x33 - h * sinfi);
-    b.y34 = add_pixels(f.y0o_pix, b.Dxmax_pix1);
-    b.x35 = to_pixel(b.x34 - h * sinfi);
+    b.x34 = plat::to_pixel(b.x33 - h * sinfi);
+    b.y34 = plat::add_pixels(f.y0o_pix, b.Dxmax_pix1);
+    b.x35 = plat::to_pixel(b.x34 - h * sinfi);
     b.y35 = b.y31;
     return b;
 }
@@ -56,8 +59,8 @@ orbit_point phase_time_point(const graph_frame& f, std::int16_t ti, std::int16_t
     const double cosfi = f.cosfi;
     const double x = X;
     const double v = V;
-    return {to_pixel((ti - x * sinfi) / 2.0f + f.x0o_pix),
-            to_pixel((-v + x * cosfi) / 2.0f + f.y0o_pix)};
+    return {plat::to_pixel((ti - x * sinfi) / 2.0f + f.x0o_pix),
+            plat::to_pixel((-v + x * cosfi) / 2.0f + f.y0o_pix)};
 }
 
 namespace {
@@ -78,16 +81,17 @@ void sample_one(orbit_point& pair, const graph_frame& f, std::int16_t ti, std::i
     const double x = X;
 
     // Back wall (T = 0): the phase diagram, at the dot's own height.
-    plat::putpixel(to_pixel(-x * sinfi / 2.0f + f.x0o_pix), pair.y, plat::LIGHTGRAY);
+    plat::putpixel(plat::to_pixel(-x * sinfi / 2.0f + f.x0o_pix), pair.y, plat::LIGHTGRAY);
     // Side wall (X = -max): v against t; the halvings of ti and -V are integer ones.
     const int side_x = ti / 2 + f.x0o_pix;
     const int side_y = -static_cast<int>(V) / 2 + f.y0o_pix;
-    plat::putpixel(to_pixel(side_x + static_cast<double>(f.Dxmax_pix) / 2.0f * sinfi),
-                   to_pixel(side_y - static_cast<double>(f.Dxmax_pix) / 2.0f * cosfi),
+    plat::putpixel(plat::to_pixel(side_x + static_cast<double>(f.Dxmax_pix) / 2.0f * sinfi),
+                   plat::to_pixel(side_y - static_cast<double>(f.Dxmax_pix) / 2.0f * cosfi),
                    plat::LIGHTGRAY);
     // Floor (V = -max): x against t, below the dot.
     plat::putpixel(pair.x,
-                   to_pixel((x * cosfi / 2.0f + f.y0o_pix) + static_cast<double>(f.Dxmax_pix) / 2.0f),
+                   plat::to_pixel((x * cosfi / 2.0f + f.y0o_pix) +
+                                  static_cast<double>(f.Dxmax_pix) / 2.0f),
                    plat::LIGHTGRAY);
 }
 
@@ -172,6 +176,49 @@ void phase_time_final_pass(phase_time_box& box, const graph_frame& f) {
     }
     box.orbitap.reset();
     box.orbitas.reset();
+}
+
+
+namespace {
+
+class phase_time_plot final : public graph_plot {
+public:
+    phase_time_plot(const graph_frame& f, phase_time_box box) : f_(f), box_(std::move(box)) {}
+
+    void sample(int i, const traced_sample& s) override {
+        phase_time_sample(box_, f_, i, s.ti, s.Dl1si, s.vsi, s.Dlpi, s.vpi);
+    }
+
+    void finish() override {
+        phase_time_final_pass(box_, f_);
+        draw_motion_legend();
+    }
+
+private:
+    const graph_frame f_;
+    phase_time_box box_;
+};
+
+}  // namespace
+
+std::unique_ptr<graph_plot> open_phase_time_plot(const graph_frame& f, const run_state&) {
+    return std::make_unique<phase_time_plot>(f, draw_phase_time_frame(f));
+}
+
+cursor_view phase_time_cursor(const run_state&, const graph_frame& f,
+                         const std::vector<traced_sample>& samples) {
+    cursor_view v = phase_graph_cursor(samples);
+    std::vector<screen_spot> series_curve, parallel_curve;
+    series_curve.reserve(samples.size());
+    parallel_curve.reserve(samples.size());
+    for (const traced_sample& s : samples) {
+        const orbit_point a = phase_time_point(f, s.ti, s.Dl1si, s.vsi);
+        const orbit_point b = phase_time_point(f, s.ti, s.Dlpi, s.vpi);
+        series_curve.push_back({a.x, a.y, a.x != 0});
+        parallel_curve.push_back({b.x, b.y, b.x != 0});
+    }
+    v.curves = {std::move(series_curve), std::move(parallel_curve)};
+    return v;
 }
 
 }  // namespace zefra

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "graphs/graph_frame.h"
+#include "graphs/graph_spec.h"
 #include "platform/console.h"
 
 namespace zefra {
@@ -55,5 +56,12 @@ void phase_time_sample(phase_time_box& box, const graph_frame& f, int i, std::in
 
 // All stored points as dots, green before red for each sample; frees the arrays.
 void phase_time_final_pass(phase_time_box& box, const graph_frame& f);
+
+
+// Its row (graph_spec.h): the frame and the orbit arrays, each sample's shadows, the
+// dots in a final pass; no taps; the cursor rings each system's point in the box.
+std::unique_ptr<graph_plot> open_phase_time_plot(const graph_frame& f, const run_state& R);
+cursor_view phase_time_cursor(const run_state& R, const graph_frame& f,
+                         const std::vector<traced_sample>& samples);
 
 }  // namespace zefra

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -18,7 +18,7 @@ constexpr int real_y = 445;
 constexpr int model_y = 466;
 
 std::int16_t to_screen(float metres, float Xunit) {
-    return to_pixel(double(metres) / Xunit * pix_for_unit);
+    return plat::to_pixel(double(metres) / Xunit * pix_for_unit);
 }
 
 // The six drawings' places at the elongations px, in the order they are drawn: a
@@ -26,12 +26,13 @@ std::int16_t to_screen(float metres, float Xunit) {
 template <class SpringAt, class MassAt>
 void at_places(const moving_drawings& d, const scene_layout& L, const frame_pixels& px,
                SpringAt spring, MassAt mass) {
-    spring(*d.Ks_1, L.xs0, L.ys10, add_pixels(L.l0, px.Dl1si));
-    spring(*d.Ks_2, L.xs0, add_pixels(L.ys10 + L.l0, px.Dl1si), add_pixels(L.l0, px.Dl2si));
-    mass(*d.Ms, L.xs0, add_pixels(L.ys10 + 2 * L.l0, px.Dl2si + px.Dl1si));
-    spring(*d.Kp_1, L.xp10, L.yp0, add_pixels(L.l0, px.Dlpi));
-    spring(*d.Kp_2, L.xp20, L.yp0, add_pixels(L.l0, px.Dlpi));
-    mass(*d.Mp, (L.xp10 + L.xp20) / 2, add_pixels(L.yp0 + L.l0, px.Dlpi));
+    spring(*d.Ks_1, L.xs0, L.ys10, plat::add_pixels(L.l0, px.Dl1si));
+    spring(*d.Ks_2, L.xs0, plat::add_pixels(L.ys10 + L.l0, px.Dl1si),
+           plat::add_pixels(L.l0, px.Dl2si));
+    mass(*d.Ms, L.xs0, plat::add_pixels(L.ys10 + 2 * L.l0, px.Dl2si + px.Dl1si));
+    spring(*d.Kp_1, L.xp10, L.yp0, plat::add_pixels(L.l0, px.Dlpi));
+    spring(*d.Kp_2, L.xp20, L.yp0, plat::add_pixels(L.l0, px.Dlpi));
+    mass(*d.Mp, (L.xp10 + L.xp20) / 2, plat::add_pixels(L.yp0 + L.l0, px.Dlpi));
 }
 
 }  // namespace

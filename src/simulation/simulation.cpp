@@ -11,7 +11,7 @@
 #include <string>
 
 #include "drawings/ground.h"
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "drawings/unit_bar.h"
 #include "physics/energy.h"
 #include "physics/model_class.h"
@@ -93,15 +93,15 @@ scene_scale scale_of(const model_class& M, const parameter_set& p, const scene_l
     };
     scene_scale s;
     s.in_range = true;
-    for (double x : v) s.in_range = s.in_range && fits_pixel(x);
+    for (double x : v) s.in_range = s.in_range && plat::fits_pixel(x);
     const int zero_line = L.ys20 + L.l0;   // both systems' zero elongation, y 260
-    s.l10s = L.l0 + to_pixel(v[0]);
-    s.l20s = L.l0 + to_pixel(v[1]);
-    s.l0p = L.l0 + to_pixel(v[2]);
-    s.ysmin = to_pixel(v[3]) + zero_line;
-    s.ysmax = to_pixel(v[4]) + zero_line;
-    s.ypmin = to_pixel(v[5]) + zero_line;
-    s.ypmax = to_pixel(v[6]) + zero_line;
+    s.l10s = L.l0 + plat::to_pixel(v[0]);
+    s.l20s = L.l0 + plat::to_pixel(v[1]);
+    s.l0p = L.l0 + plat::to_pixel(v[2]);
+    s.ysmin = plat::to_pixel(v[3]) + zero_line;
+    s.ysmax = plat::to_pixel(v[4]) + zero_line;
+    s.ypmin = plat::to_pixel(v[5]) + zero_line;
+    s.ypmax = plat::to_pixel(v[6]) + zero_line;
     return s;
 }
 

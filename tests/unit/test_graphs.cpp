@@ -1,6 +1,7 @@
 // F4 in process on the headless backend: the graph frame, the data window and the
 // menu, refusals, keys, the frames of the four graphs at their pixels, the curves
-// for a few parameter sets, the legend, and the end of the heap.
+// for a few parameter sets beyond the golden screens, the table of the graphs, and the
+// end of the heap.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,11 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "drawings/pixel.h"
+#include "platform/pixel.h"
 #include "graphs/energy_plot.h"
 #include "graphs/graph_frame.h"
 #include "graphs/graph_menu.h"
 #include "graphs/graph_samples.h"
+#include "graphs/graph_spec.h"
 #include "graphs/phase_diagram.h"
 #include "graphs/phase_time.h"
 #include "graphs/time_plots.h"
@@ -191,7 +193,7 @@ TEST(GraphFrame, PixelsTruncateTowardZeroAndSaturate) {
         {1e300, 32767},     {-1e300, -32768},   {inf, 32767},         {-inf, -32768},
         {std::numeric_limits<double>::quiet_NaN(), 32767},
     };
-    for (const auto& c : cases) EXPECT_EQ(to_pixel(c.v), c.pixel) << c.v;
+    for (const auto& c : cases) EXPECT_EQ(plat::to_pixel(c.v), c.pixel) << c.v;
 }
 
 TEST(GraphFrame, BoxCornersOfGraphFour) {
@@ -285,6 +287,20 @@ TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {
     // Green square of the active title bar: on the data window, gone from the other.
     EXPECT_EQ(getpixel(457 + 10, 17 + 7), GREEN);
     EXPECT_NE(getpixel(1 + 10, 17 + 7), GREEN);
+}
+
+// Each graph's row stands at the index of its kind, under its own key at the menu.
+TEST(GraphTable, RowsStandAtTheirKindUnderTheirKeys) {
+    int index = 0;
+    for (const graph_spec& g : graph_specs()) {
+        EXPECT_EQ(static_cast<int>(g.kind), index);
+        EXPECT_EQ(&spec_of(g.kind), &g);
+        EXPECT_EQ(g.key, '1' + index);
+        EXPECT_EQ(graph_of_key(g.key), g.kind);
+        EXPECT_EQ(g.menu_line[1], g.key) << g.menu_line;
+        ++index;
+    }
+    for (int key : {int('0'), int('9'), int('a'), int(' '), 0, 27, 255}) EXPECT_FALSE(graph_of_key(key)) << key;
 }
 
 TEST_F(GraphsTest, KeysOtherThanOneToFiveDrawNoGraph) {
@@ -589,76 +605,8 @@ TEST_F(FrameTest, PhaseTimeSampleAtAndBeyondTheBounds) {
 
 // ---- the curves -------------------------------------------------------------------
 
-TEST_F(GraphsTest, DefaultPositionsSwingBelowTheTimeAxis) {
-    ASSERT_TRUE(run_graph(parameter_set{}, '1'));
-    // Dots are five-pixel plusses: a centre row y paints rows y-1..y+1.
-    const extent red = colour_extent(RED);
-    EXPECT_EQ(red.ymin, 269);   // centres from y 270 (natural length) ...
-    EXPECT_EQ(red.ymax, 466);   // ... down to 465 (twice the rest elongation, 195 px)
-    EXPECT_LE(red.xmax, 600);   // the last centre is at most x 599
-    const extent green = colour_extent(GREEN);
-    EXPECT_EQ(green.ymin, 269);
-    EXPECT_EQ(green.ymax, 314);
-    EXPECT_LE(green.xmax, 600);
-    // Green after red in a sample: both start at (40, 270), the green on top.
-    EXPECT_EQ(getpixel(40, 270), GREEN);
-    // Red shows from where it leaves the green at the start to the end of the axis.
-    EXPECT_LE(red.xmin, 46);
-    for (int x = 46; x < 600; ++x) ASSERT_TRUE(column_has(x, RED, 134)) << "gap at x " << x;
-}
-
-TEST_F(GraphsTest, DefaultVelocities) {
-    ASSERT_TRUE(run_graph(parameter_set{}, '2'));
-    // Top speeds 3.796 and 1.789 m/s at 2 m/s a unit: 75 and 35 pixels.
-    const extent red = colour_extent(RED);
-    EXPECT_EQ(red.ymin, 270 - 75 - 1);
-    EXPECT_EQ(red.ymax, 270 + 75 + 1);
-    const extent green = colour_extent(GREEN);
-    EXPECT_EQ(green.ymin, 270 - 35 - 1);
-    EXPECT_EQ(green.ymax, 270 + 35 + 1);
-}
-
-TEST_F(GraphsTest, DefaultPhaseDiagramLoops) {
-    ASSERT_TRUE(run_graph(parameter_set{}, '3'));
-    // Centres: red x 240..435, y 195..345; green x 240..283, y 235..305.
-    const extent red = colour_extent(RED);
-    EXPECT_EQ(red.xmax, 436);
-    EXPECT_EQ(red.ymin, 194);
-    EXPECT_EQ(red.ymax, 346);
-    EXPECT_GE(red.xmin, 239);
-    const extent green = colour_extent(GREEN);
-    EXPECT_EQ(green.xmin, 239);
-    EXPECT_EQ(green.xmax, 284);
-    EXPECT_EQ(green.ymin, 234);
-    EXPECT_EQ(green.ymax, 306);
-    // The series loop starts moving right and down from the centre.
-    EXPECT_TRUE(column_has(300, RED, 271, 346));
-}
-
-TEST_F(GraphsTest, DefaultPhaseDiagramInTime) {
-    ASSERT_TRUE(run_graph(parameter_set{}, '4'));
-    // Both curves start at the origin of the box; red is drawn over green there.
-    EXPECT_EQ(getpixel(150, 270), RED);
-    // No sample leaves the box: every column the series curve spans has red in it,
-    // from its first swing to X = 195 px (near x 87) to its last return to X = 0.
-    const extent red = colour_extent(RED);
-    EXPECT_LE(red.xmin, 90);
-    EXPECT_GE(red.xmax, 390);
-    for (int x = red.xmin; x <= red.xmax; ++x) ASSERT_TRUE(column_has(x, RED)) << "gap at x " << x;
-    const extent green = colour_extent(GREEN);
-    for (int x = green.xmin; x <= green.xmax; ++x)
-        ASSERT_TRUE(column_has(x, GREEN) || column_has(x, RED)) << "gap at x " << x;
-    // Shadows on the three walls, inside their edges and off the reference lines.
-    auto grey = [](area a, int skip_y) {
-        int n = 0;
-        for (int y = a.y0; y <= a.y1; ++y)
-            for (int x = a.x0; x <= a.x1; ++x) n += y != skip_y && getpixel(x, y) == LIGHTGRAY;
-        return n;
-    };
-    EXPECT_GT(grey({66, 230, 146, 330}, -1), 100) << "back wall";
-    EXPECT_GT(grey({240, 135, 512, 316}, 220), 500) << "side wall";
-    EXPECT_GT(grey({200, 372, 380, 416}, -1), 300) << "floor";
-}
+// The default curves of graphs 1 to 4, their extents and the legend over them, are
+// held by the golden screens g1 to g4 of tests/e2e/scripts/graphs.txt.
 
 TEST_F(GraphsTest, StrongDampingCreepsTowardsRestWithoutAJump) {
     // eps = 200/s: both masses creep from the natural length towards rest, at first at
@@ -729,27 +677,6 @@ TEST_F(GraphsTest, OffsetOfExactlyTwoHundredPixels) {
     EXPECT_EQ(getpixel(62, 320), RED);
 }
 
-TEST_F(GraphsTest, LegendClearsItsBoxInEveryGraph) {
-    const struct {
-        char car;
-        int x, y;   // a pixel the graph drew inside the box
-    } cases[] = {{'1', 440, 100}, {'2', 600, 110}, {'3', 440, 120}, {'4', 456, 124}};
-    for (const auto& c : cases) {
-        ASSERT_TRUE(run_graph(parameter_set{}, c.car));
-        expect_pixels({
-            {c.x, c.y, BLACK, "wiped by the legend"},
-            {400, 50, CYAN, "legend corner"}, {630, 130, CYAN, "legend corner"},
-            {630, 100, CYAN, "legend right side"}, {401, 51, BLACK, "inside the legend"},
-            {410, 70, RED, "series line"}, {460, 70, RED, "series line"},
-            {410, 90, GREEN, "parallel line"}, {410, 110, WHITE, "axes line"},
-            {461, 110, BLACK, "after the axes line"},
-        });
-        EXPECT_TRUE(text_at(470, 70, "Zefra in serie.", RED));
-        EXPECT_TRUE(text_at(470, 90, "Zefra in parallelo", GREEN));
-        EXPECT_TRUE(text_at(470, 110, "Assi di riferimento.", WHITE));
-    }
-}
-
 // ---- graph 5's strokes ---------------------------------------------------------------
 
 // A curve's points as the graph computes them, y of the plot (nothing where the
@@ -774,7 +701,7 @@ curve_points points_of(const std::vector<int>& x, const std::vector<double>& jou
     for (std::size_t i = 0; i < x.size(); ++i) {
         const double up = joules[i] * s.pix_per_joule;
         if (std::isnan(up)) pts.push_back({false, 0, 0});
-        else pts.push_back({true, x[i], 430 - to_pixel(up)});
+        else pts.push_back({true, x[i], 430 - plat::to_pixel(up)});
     }
     return pts;
 }
@@ -861,7 +788,7 @@ TEST(EnergyStrokes, EveryCurveMarkedAlongItsPath) {
         std::vector<int> x;
         std::vector<double> joules[6];
         for (const traced_sample& s : samples) {
-            x.push_back(add_pixels(f.x0_pix, s.ti));
+            x.push_back(plat::add_pixels(f.x0_pix, s.ti));
             const energy_pair e = energies_at(R, s.t);
             const double parts[] = {e.series.K, e.series.U, e.series.Q,
                                     e.parallel.K, e.parallel.U, e.parallel.Q};

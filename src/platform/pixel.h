@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace zefra {
+namespace plat {
 
 // True when trunc(v) is a 16-bit value (false for NaN and infinities).
 inline bool fits_pixel(double v) {
@@ -27,4 +27,4 @@ inline std::int16_t add_pixels(int a, int b) {
     return static_cast<std::int16_t>(s > INT16_MAX ? INT16_MAX : (s < INT16_MIN ? INT16_MIN : s));
 }
 
-}  // namespace zefra
+}  // namespace plat
