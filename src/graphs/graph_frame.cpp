@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/graphics.h"
+#include "platform/pixel.h"
 #include "ui/main_windows.h"
 
 namespace zefra {
@@ -45,6 +46,19 @@ void plot_dot(int x, int y, int c) {
     plat::setcolor(c);
     plat::setfillstyle(plat::SOLID_FILL, c);
     plat::fillellipse(x, y, 1, 1);
+}
+
+void draw_unit_grid(const graph_frame& f, double y0, double width) {
+    const double x0 = f.x0_pix;
+    const std::int16_t unit = plat::to_pixel(f.pix_for_unit);
+    const std::int16_t top = plat::to_pixel(y0 - f.Dxmax_pix);
+    const std::int16_t bottom = plat::to_pixel(y0 + f.Dxmax_pix);
+    const std::int16_t right = plat::to_pixel(x0 + width);
+    plat::setcolor(plat::LIGHTGRAY);
+    for (std::int16_t i = f.x0_pix; i <= x0 + width; i = static_cast<std::int16_t>(i + unit))
+        plat::line(i, top, i, bottom);
+    for (std::int16_t i = top; i <= y0 + f.Dxmax_pix; i = static_cast<std::int16_t>(i + unit))
+        plat::line(f.x0_pix, i, right, i);
 }
 
 }  // namespace zefra

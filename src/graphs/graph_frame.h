@@ -39,6 +39,11 @@ std::int16_t sample_count(float Dtmax, float dt);
 // that cannot be had ends the program. Leaves the colour WHITE and solid thin lines.
 void open_graph_window(main_windows& w);
 
+// The grey grid of a plot, a square per display unit: columns from the frame's x0 to
+// x0 + width, rows from y0 - Dxmax to y0 + Dxmax [pixels]. The bounds are floats and
+// inclusive, so the last column and row close the grid.
+void draw_unit_grid(const graph_frame& f, double y0, double width);
+
 // |offset| against a plot's float bound, the magnitude taken in int so that a
 // saturated -32768 stays out of bounds.
 inline bool within(std::int16_t offset, float bound) {

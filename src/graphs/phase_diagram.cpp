@@ -23,12 +23,8 @@ void draw_phase_diagram_frame(const graph_frame& f) {
                     // TRANSLATORS: room 41 (a graph's title, x 65 to the key's box at x 400)
                     tr("DIAGRAMMA DELLE FASI DEL SISTEMA"));
 
-    // Inclusive float bounds: the lines at x 440 and y 470 close the grid.
-    plat::setcolor(plat::LIGHTGRAY);
-    for (std::int16_t i = f.x0_pix; i <= x0 + 2.0 * f.Dxmax_pix; i = static_cast<std::int16_t>(i + unit))
-        plat::line(i, top, i, bottom);
-    for (std::int16_t i = top; i <= y0 + f.Dxmax_pix; i = static_cast<std::int16_t>(i + unit))
-        plat::line(f.x0_pix, i, right, i);
+    // x 40 to 440, y 70 to 470.
+    draw_unit_grid(f, y0, 2.0 * f.Dxmax_pix);
 
     // Position grows to the right, velocity downwards.
     plat::setcolor(plat::WHITE);

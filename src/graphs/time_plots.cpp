@@ -10,19 +10,8 @@
 namespace zefra {
 
 void draw_time_grid(const graph_frame& f) {
-    const double x0 = f.x0_pix;
-    const double y0 = f.y0s_pix;
-    const std::int16_t unit = plat::to_pixel(f.pix_for_unit);
-    const std::int16_t top = plat::to_pixel(y0 - f.Dxmax_pix);      // y 70
-    const std::int16_t bottom = plat::to_pixel(y0 + f.Dxmax_pix);   // y 470
-    const std::int16_t t_end = plat::to_pixel(x0 + f.Dtmax_pix);    // x 600
-    // One square per display unit; the bounds are floats and inclusive, so the
-    // lines at x 600 and y 470 close the grid.
-    plat::setcolor(plat::LIGHTGRAY);
-    for (std::int16_t i = f.x0_pix; i <= x0 + f.Dtmax_pix; i = static_cast<std::int16_t>(i + unit))
-        plat::line(i, top, i, bottom);
-    for (std::int16_t i = top; i <= y0 + f.Dxmax_pix; i = static_cast<std::int16_t>(i + unit))
-        plat::line(f.x0_pix, i, t_end, i);
+    // x 40 to 600, y 70 to 470.
+    draw_unit_grid(f, f.y0s_pix, f.Dtmax_pix);
 }
 
 void draw_time_plot_frame(const graph_frame& f, graph_kind g) {
