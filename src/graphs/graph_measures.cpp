@@ -166,14 +166,24 @@ cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_
     return v;
 }
 
-cursor_view phase_graph_cursor(const std::vector<traced_sample>& samples) {
+cursor_view phase_graph_cursor(const graph_frame& f, const std::vector<traced_sample>& samples,
+                               phase_spots spots) {
     cursor_view v;
     v.series = {series_of("xs", "m", samples, &graph_sample::Dl1st),
                 series_of("vs", "m/s", samples, &graph_sample::vst),
                 series_of("xp", "m", samples, &graph_sample::Dlpt),
                 series_of("vp", "m/s", samples, &graph_sample::vpt)};
     v.t.reserve(samples.size());
-    for (const traced_sample& s : samples) v.t.push_back(s.t);
+    std::vector<screen_spot> series_curve, parallel_curve;
+    series_curve.reserve(samples.size());
+    parallel_curve.reserve(samples.size());
+    for (const traced_sample& s : samples) {
+        v.t.push_back(s.t);
+        const std::pair<screen_spot, screen_spot> at = spots(f, s);
+        series_curve.push_back(at.first);
+        parallel_curve.push_back(at.second);
+    }
+    v.curves = {std::move(series_curve), std::move(parallel_curve)};
     return v;
 }
 

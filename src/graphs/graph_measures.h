@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphs/graph_frame.h"
@@ -41,9 +42,14 @@ cursor_series series_of(const char* label, const char* unit,
 cursor_view time_graph_cursor(const cursor_taps& taps, const std::vector<traced_sample>& samples,
                               std::vector<cursor_series> series);
 
-// A phase graph's cursor without its curves: the times, and the readout of both
-// systems' position and velocity.
-cursor_view phase_graph_cursor(const std::vector<traced_sample>& samples);
+// Where a phase graph shows one sample of each system: the series' spot, then the
+// parallel's.
+using phase_spots = std::pair<screen_spot, screen_spot> (*)(const graph_frame& f, const traced_sample& s);
+
+// A phase graph's cursor: the times, the readout of both systems' position and
+// velocity, and a ring on each curve at the spots of the sample.
+cursor_view phase_graph_cursor(const graph_frame& f, const std::vector<traced_sample>& samples,
+                               phase_spots spots);
 
 // The cursor of graph g (its row's cursor, graph_spec.h). M with its regime decided.
 cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,

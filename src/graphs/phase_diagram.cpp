@@ -97,20 +97,15 @@ std::unique_ptr<graph_plot> open_phase_diagram_plot(const graph_frame& f, const 
 }
 
 cursor_view phase_diagram_cursor(const run_state&, const graph_frame& f,
-                         const std::vector<traced_sample>& samples) {
-    cursor_view v = phase_graph_cursor(samples);
-    std::vector<screen_spot> series_curve, parallel_curve;
-    series_curve.reserve(samples.size());
-    parallel_curve.reserve(samples.size());
-    const double centre = static_cast<double>(f.x0_pix) + f.Dxmax_pix;
-    for (const traced_sample& s : samples) {
-        series_curve.push_back({plat::to_pixel(centre + s.Dl1si),
-                                plat::add_pixels(f.y0v_pix, s.vsi), series_shown(f, s)});
-        parallel_curve.push_back({plat::to_pixel(centre + s.Dlpi),
-                                  plat::add_pixels(f.y0v_pix, s.vpi), parallel_shown(f, s)});
-    }
-    v.curves = {std::move(series_curve), std::move(parallel_curve)};
-    return v;
+                                 const std::vector<traced_sample>& samples) {
+    return phase_graph_cursor(f, samples, [](const graph_frame& g, const traced_sample& s) {
+        const double centre = static_cast<double>(g.x0_pix) + g.Dxmax_pix;
+        return std::make_pair(
+            screen_spot{plat::to_pixel(centre + s.Dl1si), plat::add_pixels(g.y0v_pix, s.vsi),
+                        series_shown(g, s)},
+            screen_spot{plat::to_pixel(centre + s.Dlpi), plat::add_pixels(g.y0v_pix, s.vpi),
+                        parallel_shown(g, s)});
+    });
 }
 
 }  // namespace zefra

@@ -206,19 +206,12 @@ std::unique_ptr<graph_plot> open_phase_time_plot(const graph_frame& f, const run
 }
 
 cursor_view phase_time_cursor(const run_state&, const graph_frame& f,
-                         const std::vector<traced_sample>& samples) {
-    cursor_view v = phase_graph_cursor(samples);
-    std::vector<screen_spot> series_curve, parallel_curve;
-    series_curve.reserve(samples.size());
-    parallel_curve.reserve(samples.size());
-    for (const traced_sample& s : samples) {
-        const orbit_point a = phase_time_point(f, s.ti, s.Dl1si, s.vsi);
-        const orbit_point b = phase_time_point(f, s.ti, s.Dlpi, s.vpi);
-        series_curve.push_back({a.x, a.y, a.x != 0});
-        parallel_curve.push_back({b.x, b.y, b.x != 0});
-    }
-    v.curves = {std::move(series_curve), std::move(parallel_curve)};
-    return v;
+                              const std::vector<traced_sample>& samples) {
+    return phase_graph_cursor(f, samples, [](const graph_frame& g, const traced_sample& s) {
+        const orbit_point a = phase_time_point(g, s.ti, s.Dl1si, s.vsi);
+        const orbit_point b = phase_time_point(g, s.ti, s.Dlpi, s.vpi);
+        return std::make_pair(screen_spot{a.x, a.y, a.x != 0}, screen_spot{b.x, b.y, b.x != 0});
+    });
 }
 
 }  // namespace zefra
