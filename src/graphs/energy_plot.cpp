@@ -236,7 +236,7 @@ cursor_taps energy_taps(const graph_frame& f, const std::vector<traced_sample>& 
 }
 
 cursor_view energy_cursor(const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples) {
+                          const std::vector<traced_sample>& samples) {
     // The energies of the dots drawn: each sample's K, U and Q of both systems.
     std::vector<cursor_series> energies = {{"Ks", "J", {}}, {"Us", "J", {}}, {"Qs", "J", {}},
                                            {"Kp", "J", {}}, {"Up", "J", {}}, {"Qp", "J", {}}};

@@ -75,6 +75,6 @@ void draw_energy_legend(bool growing);
 std::unique_ptr<graph_plot> open_energy_plot(const graph_frame& f, const run_state& R);
 cursor_taps energy_taps(const graph_frame& f, const std::vector<traced_sample>& samples);
 cursor_view energy_cursor(const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples);
+                          const std::vector<traced_sample>& samples);
 
 }  // namespace zefra

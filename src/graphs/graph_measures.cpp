@@ -193,7 +193,7 @@ cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
 }
 
 cursor_view positions_cursor(const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples) {
+                             const std::vector<traced_sample>& samples) {
     cursor_view v = time_graph_cursor(time_plot_taps(f, samples), samples,
                                       {series_of("xs", "m", samples, &graph_sample::Dl1st),
                                        series_of("xp", "m", samples, &graph_sample::Dlpt)});

@@ -57,7 +57,7 @@ cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
 
 // x(t)'s: the positions, the maxima ringed and the measured period and decrement.
 cursor_view positions_cursor(const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples);
+                             const std::vector<traced_sample>& samples);
 
 // The box of x(t)'s measured period and decrement, at (52,98)-(398,146).
 constexpr screen_box measured_box{52, 98, 398, 146};

@@ -14,6 +14,6 @@ void draw_phase_diagram_frame(const graph_frame& f);
 // rings each system's point.
 std::unique_ptr<graph_plot> open_phase_diagram_plot(const graph_frame& f, const run_state& R);
 cursor_view phase_diagram_cursor(const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples);
+                                 const std::vector<traced_sample>& samples);
 
 }  // namespace zefra

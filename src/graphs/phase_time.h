@@ -62,6 +62,6 @@ void phase_time_final_pass(phase_time_box& box, const graph_frame& f);
 // dots in a final pass; no taps; the cursor rings each system's point in the box.
 std::unique_ptr<graph_plot> open_phase_time_plot(const graph_frame& f, const run_state& R);
 cursor_view phase_time_cursor(const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples);
+                              const std::vector<traced_sample>& samples);
 
 }  // namespace zefra

@@ -102,7 +102,7 @@ cursor_taps time_plot_taps(const graph_frame& f, const std::vector<traced_sample
 }
 
 cursor_view velocities_cursor(const run_state&, const graph_frame& f,
-                         const std::vector<traced_sample>& samples) {
+                              const std::vector<traced_sample>& samples) {
     return time_graph_cursor(time_plot_taps(f, samples), samples,
                              {series_of("vs", "m/s", samples, &graph_sample::vst),
                               series_of("vp", "m/s", samples, &graph_sample::vpt)});

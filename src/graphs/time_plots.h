@@ -23,6 +23,6 @@ std::unique_ptr<graph_plot> open_positions_plot(const graph_frame& f, const run_
 std::unique_ptr<graph_plot> open_velocities_plot(const graph_frame& f, const run_state& R);
 cursor_taps time_plot_taps(const graph_frame& f, const std::vector<traced_sample>& samples);
 cursor_view velocities_cursor(const run_state& R, const graph_frame& f,
-                         const std::vector<traced_sample>& samples);
+                              const std::vector<traced_sample>& samples);
 
 }  // namespace zefra
