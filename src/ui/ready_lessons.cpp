@@ -160,7 +160,7 @@ std::string lesson_file_text(std::size_t i) {
         const std::string text = value_text(i, r, P);
         field_number(text.c_str(), &(P.*parameter_rows[r].value));
         std::string line = std::string(parameter_rows[r].name) + " = " + text;
-        line.resize(line.size() < 13 ? 13 : line.size(), ' ');
+        line.resize(line.size() < 13 ? 13 : line.size() + 1, ' ');
         out += line + "# " + parameter_rows[r].unit + "\n";
     }
     return out;
