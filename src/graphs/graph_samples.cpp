@@ -129,8 +129,10 @@ std::string graph_samples_csv(const run_state& R) {
     // TRANSLATORS: room 60 (not on the screen: the first line of the table of F12 and
     // csv:, after "ZEFRA 1.3: ")
     std::string out = "ZEFRA " ZEFRA_VERSION ": " + plat::utf8::from_cp437(tr("campioni dei grafici (F4)")) + "\n";
-    const parameter_row* const last = &parameter_rows[parameter_count - 1];
-    for (const parameter_row& r : parameter_rows) {
+    // The drive's columns only for a driven set: an undriven one's table is as it was.
+    const row_run set = rows_written(p);
+    const parameter_row* const last = set.past - 1;
+    for (const parameter_row& r : set) {
         out += r.name;
         out += " [";
         out += r.unit;
@@ -139,7 +141,7 @@ std::string graph_samples_csv(const run_state& R) {
     }
     // The set as --params reads it back: the plain decimals the number field turns
     // into the very floats held.
-    for (const parameter_row& r : parameter_rows)
+    for (const parameter_row& r : set)
         put(&out, prepared::exact_decimal(p.*r.value), c, &r == last ? '\n' : c.cell);
     for (const char* column : {"t [s]", "xs [m]", "vs [m/s]", "xp [m]", "vp [m/s]", "Ks [J]",
                                "Us [J]", "Qs [J]", "Kp [J]", "Up [J]"}) {

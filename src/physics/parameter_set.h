@@ -1,5 +1,6 @@
-// The nine parameters of a run, owned by main and edited in place by F2; main also
-// keeps the time unit F3 adapts. Their names and units: physics/parameter_table.h.
+// The parameters of a run, owned by main and edited in place by F2; main also keeps
+// the time unit F3 adapts. Their names and units: physics/parameter_table.h. The
+// last four drive the motion; at 0 the masses start at rest and move freely.
 #pragma once
 
 namespace zefra {
@@ -15,6 +16,10 @@ struct parameter_set {
     float k1 = 10;       // stiffness of spring 1 [N/m]
     float k2 = 20;       // stiffness of spring 2 [N/m]
     float mu = 0;        // viscous damping [N*s/m]
+    float V0s = 0;       // Vs0, initial velocity of the series mass, positive down [m/s]
+    float V0p = 0;       // Vp0, initial velocity of the parallel mass [m/s]
+    float F0 = 0;        // amplitude of the force F0*cos(wf*t) on each mass [N]
+    float wf = 0;        // its angular frequency [rad/s]; 0 is a constant force
 };
 
 }  // namespace zefra

@@ -63,6 +63,8 @@ std::optional<refusal> refused_parameters(const parameter_set& p, units_in_use u
         if (!std::isfinite(v)) return not_finite(r.which);
         if (r.rule == admitted::positive || r.rule == admitted::positive_for_speeds) {
             if (!(v > 0)) return not_positive(r.which);
+        } else if (r.rule == admitted::not_negative) {
+            if (v < 0) return refusal{r.which, false, 0.0f, true};
         } else if (r.rule == admitted::damping && v < 0 && damping_too_negative(p)) {
             return refusal{r.which, false, largest_refused_mu(p)};
         }

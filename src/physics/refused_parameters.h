@@ -1,7 +1,7 @@
 // Parameter sets a command cannot show a motion for: no mass or spring, damping so
 // negative that the series system no longer oscillates about its rest position, a
 // display unit that divides by zero or flips the picture, or a value that is no
-// number at all. The editor takes any number; the commands ask here first.
+// number at all, or a force of negative angular frequency. The editor takes any number; the commands ask here first.
 #pragma once
 
 #include <optional>
@@ -21,6 +21,8 @@ struct refusal {
     // The values allowed are those above it, the bound itself is not: 0 for the
     // masses, springs and units; for mu the largest value refused, in its unit (N*s/m).
     float bound;
+    // The bound itself is allowed too: wf >= 0.
+    bool bound_allowed = false;
 };
 
 // Empty when the command can run. Of several bad values, the one highest in the

@@ -51,37 +51,25 @@ void print_line(open_win& qwin, const parameter_set& P, const parameter_line& l)
     plat::printf("%s", line_text(P, l).c_str());
 }
 
-// The dialog's text: every line as drawn, the one the arrow points at named; while
-// a number is typed, the prompt instead of the keys.
-void describe_dialog(const parameter_set& P, int chosen, bool typing, const std::string& status) {
-    screen_words w(tr("PARAMETRI MODIFICABILI"));
-    for (std::size_t i = 0; i < parameter_count; ++i) w.line(line_text(P, parameter_lines[i]));
-    const std::string chosen_line = line_text(P, parameter_lines[chosen]);
-    if (typing) {
-        w.line(tr(parameter_lines[chosen].prompt));
-        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn)
-        w.line(tr("Scrivere il numero, poi [RETURN]; [ESC] lascia il valore."));
-    } else {
-        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn: before the chosen line)
-        w.line(std::string(tr("Riga scelta:")) + " " + chosen_line);
-        w.line(tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire."));
-    }
-    w.status(status.empty() ? chosen_line : status);
-    w.say();
-}
-
 // Column 30 starts at x 232 and the dialog's frame at x 549, so 39 cells
 // (x 232..543) cover any old line that stays inside the dialog.
 const char* const line_blanks = "                                       ";
 // The prompt row from column 35: x 272..519.
 const char* const prompt_blanks = "                               ";
 
-// A tap on a line's console row, across the dialog, chooses that line (its index).
-// A tap elsewhere types nothing.
-void line_taps(const open_win& qwin) {
+// The dialog's two pages: the free motion's nine lines, then the drive's four, each
+// a run of the table's rows.
+struct page_rows {
+    std::size_t first, count;
+};
+constexpr page_rows pages[] = {{0, free_parameter_count}, {free_parameter_count, parameter_count - free_parameter_count}};
+
+// A tap on a line's console row, across the dialog, chooses that line (its index on
+// the page). A tap elsewhere types nothing.
+void line_taps(const open_win& qwin, const page_rows& page) {
     plat::tap_elsewhere(plat::no_key);
-    for (std::size_t i = 0; i < parameter_count; ++i) {
-        const int row = (qwin.y0 + qwin.width + parameter_lines[i].editor_y) / 14;   // as open_win::pos
+    for (std::size_t i = 0; i < page.count; ++i) {
+        const int row = (qwin.y0 + qwin.width + parameter_lines[page.first + i].editor_y) / 14;   // as open_win::pos
         plat::choice_area(qwin.x0, (row - 1) * 16, qwin.x1, row * 16 - 1, static_cast<int>(i));
     }
 }
@@ -96,11 +84,54 @@ const bar_key choosing_keys[] = {
     {"P", "", N_("Lezioni")},
     {"ESC", "Esc", nullptr},
 };
+// ... with the key to the other page of the dialog...
+const bar_key page_keys[] = {
+    // TRANSLATORS: room 14 (a button of the page's bar in F2: its page of the drive)
+    {"PGDN", "", N_("Forzante")},
+    // TRANSLATORS: room 14 (a button of the page's bar in F2: back to its first page)
+    {"PGUP", "", N_("Parametri")},
+};
 // ... and while a number is typed, beside the device's own keyboard.
 const bar_key typing_keys[] = {
     {"RETURN", "", N_("Invio")},
     {"ESC", "Esc", nullptr},
 };
+
+void choosing_bar(int page) {
+    plat::clear_bar();
+    bar_keys(choosing_keys);
+    add_bar_key(page_keys[page]);
+}
+
+// The dialog's text: the page's title and every line of it as drawn, the one the
+// arrow points at named; while a number is typed, the prompt instead of the keys.
+void describe_dialog(const char* title, const char* keys, const parameter_set& P, const page_rows& page,
+                     int chosen, bool typing, const std::string& status) {
+    screen_words w(title);
+    for (std::size_t i = page.first; i < page.first + page.count; ++i) w.line(line_text(P, parameter_lines[i]));
+    const parameter_line& l = parameter_lines[page.first + static_cast<std::size_t>(chosen)];
+    const std::string chosen_line = line_text(P, l);
+    if (typing) {
+        w.line(tr(l.prompt));
+        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn)
+        w.line(tr("Scrivere il numero, poi [RETURN]; [ESC] lascia il valore."));
+    } else {
+        // TRANSLATORS: room 200 (F2's text for a screen reader, not drawn: before the chosen line)
+        w.line(std::string(tr("Riga scelta:")) + " " + chosen_line);
+        w.line(keys);
+    }
+    w.status(status.empty() ? chosen_line : status);
+    w.say();
+}
+
+void print_page(open_win& qwin, const parameter_set& P, const page_rows& page) {
+    for (std::size_t i = page.first; i < page.first + page.count; ++i) {
+        const parameter_line& l = parameter_lines[i];
+        qwin.pos(10, l.editor_y);
+        plat::printf("%s", line_blanks);
+        print_line(qwin, P, l);
+    }
+}
 
 }  // namespace
 
@@ -112,33 +143,65 @@ void parameter(parameter_set& P) {
     std::unique_ptr<arrow_class> ar;
     std::int16_t p = static_cast<std::int16_t>(y0 + 30);   // arrow's y, line 1 at 230
     std::int16_t line_step = 16;
-    const auto line_count = static_cast<std::int16_t>(parameter_count);
+    int page = 0;
+    auto line_count = static_cast<std::int16_t>(pages[page].count);
     std::int16_t key;
     std::int16_t choice;
 
     screen.save();
 
     // TRANSLATORS: room 39 (the title bar of the 350-pixel F2 dialog)
-    qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, tr("PARAMETRI MODIFICABILI")));
+    const char* const titles[] = {
+        // TRANSLATORS: room 39 (the title bar of the 350-pixel F2 dialog)
+        tr("PARAMETRI MODIFICABILI"),
+        // TRANSLATORS: room 39 (the title bar of F2's second page: the initial velocities and the force)
+        tr("Moto forzato e velocit\x85 iniziali"),
+    };
+    qwin.reset(new (std::nothrow) open_win(x0, y0, x1, y1, titles[0]));
     if (qwin == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
 
-    for (const parameter_line& l : parameter_lines) print_line(*qwin, P, l);
+    for (std::size_t i = 0; i < free_parameter_count; ++i) print_line(*qwin, P, parameter_lines[i]);
 
-    // TRANSLATORS: room 78 (the menu bar from x 10)
-    const char* const help_line = tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire.");
-    menu_prompt(help_line);
+    const char* const help_lines[] = {
+        // TRANSLATORS: room 78 (the menu bar from x 10)
+        tr("[UP/DOWN] per scegliere.  [RETURN] per selezionare.  [ESC] per finire."),
+        // TRANSLATORS: room 78 (the menu bar from x 10, on F2's second page)
+        tr("[UP/DOWN] scegliere.  [RETURN] modificare.  [PGUP] pagina 1.  [ESC] fine."),
+    };
+    menu_prompt(help_lines[0]);
 
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
-    line_taps(*qwin);
-    bar_keys(choosing_keys);
+    line_taps(*qwin, pages[page]);
+    choosing_bar(page);
     const auto chosen_now = [&] { return (p - 30 - y0) / line_step; };
-    describe_dialog(P, chosen_now(), false, "");
+    const auto describe = [&](bool typing, const std::string& status) {
+        describe_dialog(titles[page], help_lines[page], P, pages[page], chosen_now(), typing, status);
+    };
+    describe(false, "");
+
+    // The other page in the dialog, its first line chosen.
+    const auto turn_to = [&](int to) {
+        page = to;
+        line_count = static_cast<std::int16_t>(pages[page].count);
+        qwin->name = titles[page];
+        qwin->recall_win();
+        qwin->clear();
+        print_page(*qwin, P, pages[page]);
+        p = static_cast<std::int16_t>(y0 + 30);
+        ar->move(x1 - 80, p);
+        clear_menu_bar();
+        menu_prompt(help_lines[page]);
+        plat::clear_tap_areas(x0, y0, x1, y1);
+        line_taps(*qwin, pages[page]);
+        choosing_bar(page);
+        describe(false, "");
+    };
 
     do {
         key = static_cast<std::int16_t>(plat::getch());
         const int line = key == plat::key::chosen ? plat::take_choice() : -1;
-        if (line >= 0) {
+        if (line >= 0 && line < line_count) {
             // The arrow goes to the tapped line, which is then chosen as by Return.
             const auto to = static_cast<std::int16_t>(y0 + 30 + line * line_step);
             if (to != p) {
@@ -155,21 +218,25 @@ void parameter(parameter_set& P) {
                 } else {
                     p = static_cast<std::int16_t>(p - line_step);
                     ar->move(x1 - 80, p);
-                    describe_dialog(P, chosen_now(), false, "");
+                    describe(false, "");
                 }
             } else if (key == plat::ext::down) {
                 if (y0 + 30 + (line_count - 1) * line_step > p) {
                     p = static_cast<std::int16_t>(p + line_step);
                     ar->move(x1 - 80, p);
-                    describe_dialog(P, chosen_now(), false, "");
+                    describe(false, "");
                 } else {
                     beep();
                 }
+            } else if (key == plat::ext::pgdn && page == 0) {
+                turn_to(1);
+            } else if (key == plat::ext::pgup && page == 1) {
+                turn_to(0);
             }
         } else if (key == plat::key::enter) {
             ar->deactive();
             choice = static_cast<std::int16_t>((p - 30 - y0) / line_step + 1);
-            const parameter_line& l = parameter_lines[choice - 1];
+            const parameter_line& l = parameter_lines[pages[page].first + static_cast<std::size_t>(choice - 1)];
 
             qwin->pos(50, 130);
             plat::printf("%s%s", tr(l.prompt), prompt_dots);
@@ -179,12 +246,11 @@ void parameter(parameter_set& P) {
             plat::clear_bar();
             bar_keys(typing_keys);
             plat::number_entry(true);
-            describe_dialog(P, choice - 1, true, tr(l.prompt));
+            describe(true, tr(l.prompt));
             readfloat(370, 372, &(P.*row_of(l.which).value));
             plat::number_entry(false);
-            line_taps(*qwin);
-            plat::clear_bar();
-            bar_keys(choosing_keys);
+            line_taps(*qwin, pages[page]);
+            choosing_bar(page);
             qwin->pos(50, 130);
             plat::printf("%s", prompt_blanks);
             // Blank the old line first: a shorter new value leaves nothing behind.
@@ -193,24 +259,20 @@ void parameter(parameter_set& P) {
             print_line(*qwin, P, l);
 
             ar->active();
-            describe_dialog(P, chosen_now(), false, "");
+            describe(false, "");
         } else if (key == 'P' || key == 'p') {
             // A ready lesson replaces the whole set at once, each value as if typed;
             // the dialog goes on with its lines showing it.
             const int lesson = choose_lesson();
             if (lesson >= 0) {
                 P = lesson_set(static_cast<std::size_t>(lesson));
-                for (const parameter_line& l : parameter_lines) {
-                    qwin->pos(10, l.editor_y);
-                    plat::printf("%s", line_blanks);
-                    print_line(*qwin, P, l);
-                }
+                print_page(*qwin, P, pages[page]);
                 ar->active();   // the blanks covered it
             }
             clear_menu_bar();
-            menu_prompt(help_line);
-            line_taps(*qwin);
-            describe_dialog(P, chosen_now(), false, "");
+            menu_prompt(help_lines[page]);
+            line_taps(*qwin, pages[page]);
+            describe(false, "");
         }
     } while (key != plat::key::esc);   // also an extended key whose second code is 27
 

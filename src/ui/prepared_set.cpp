@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/png_text.h"
 #include "platform/quoted.h"
@@ -204,16 +205,21 @@ bool same_letters(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A picture of the program carries a tEXt note of every parameter: one lost, or kept
-// by some tool in another kind of chunk or another spelling, would start the default
-// in its place. The first one missing is looked for among the other text chunks and
-// the other spellings, to say where it went.
+// A picture of the program carries a tEXt note of every parameter of the free motion,
+// and of the drive's four all or none (a picture of an undriven set has none): one
+// lost, or kept by some tool in another kind of chunk or another spelling, would start
+// the default in its place. `seen` the parameters the picture names in any spelling.
+// The first one missing is looked for among the other text chunks and the other
+// spellings, to say where it went.
 bool every_note_there(std::string_view bytes, const std::vector<text_chunk>& all, const bool (&stored)[parameter_count],
-                      problem* p) {
+                      const bool (&seen)[parameter_count], problem* p) {
+    bool drive_named = false;
+    for (std::size_t i = free_parameter_count; i < parameter_count; ++i) drive_named = drive_named || seen[i];
     std::string names;
     const parameter_row* first = nullptr;
     for (const parameter_row& r : parameter_rows) {
         if (stored[static_cast<std::size_t>(r.which)]) continue;
+        if (r.group == parameter_group::drive && !drive_named) continue;
         if (first == nullptr) first = &r;
         names += (names.empty() ? "" : ", ") + std::string(r.name);
     }
@@ -239,6 +245,9 @@ bool every_note_there(std::string_view bytes, const std::vector<text_chunk>& all
                                plat::quoted(key, plat::longest_shown_value) + " there)",
                            std::string(key));
     }
+    if (first->group == parameter_group::drive)
+        return fail_as(p, problem::missing, names,
+                       "not in the picture (a picture of ZEFRA holds the notes of the drive all four or none)");
     return fail_as(p, problem::missing, names,
                    "not in the picture (a picture of ZEFRA holds a tEXt note of every parameter)");
 }
@@ -251,18 +260,26 @@ bool read_png(std::string_view bytes, parameter_set& P, problem* p) {
     for (const text_chunk& c : all)
         if (!chunk_laid_out(c, p)) return false;
     names_given given("in the picture");
-    bool stored[parameter_count] = {};
+    bool stored[parameter_count] = {}, seen[parameter_count] = {};
     for (const text_chunk& c : all) {
         const std::size_t nul = c.data.find('\0');
         const std::string_view key = c.data.substr(0, nul), value = c.data.substr(nul + 1);
         const parameter_row* f = row_named(key);
         if (f == nullptr) continue;
         if (!given.first(*f, key, "", p)) return false;
+        seen[static_cast<std::size_t>(f->which)] = true;
         if (key != f->name) continue;   // only the names it writes
         if (!store(*f, key, value, P, p)) return false;
         stored[static_cast<std::size_t>(f->which)] = true;
     }
-    return every_note_there(bytes, all, stored, p);
+    if (std::find(std::begin(seen) + free_parameter_count, std::end(seen), true) == std::end(seen)) {
+        // Also a drive kept only in another kind of chunk is a drive.
+        for (const plat::png::keyword_chunk& c : plat::png::other_text_chunks(bytes)) {
+            const parameter_row* f = row_named(c.keyword);
+            if (f != nullptr && f->group == parameter_group::drive) seen[static_cast<std::size_t>(f->which)] = true;
+        }
+    }
+    return every_note_there(bytes, all, stored, seen, p);
 }
 
 // The next line of text, without its end: LF, CRLF, or a CR alone (as old
@@ -659,14 +676,14 @@ bool address_language(std::string_view query, std::string* code) {
 
 std::vector<note> notes(const parameter_set& P) {
     std::vector<note> out;
-    for (const parameter_row& f : parameter_rows) out.emplace_back(f.name, exact_decimal(P.*f.value));
+    for (const parameter_row& f : rows_written(P)) out.emplace_back(f.name, exact_decimal(P.*f.value));
     out.emplace_back(software_key, software_name);
     return out;
 }
 
 std::string address(const parameter_set& P) {
     std::string a;
-    for (const parameter_row& f : parameter_rows) {
+    for (const parameter_row& f : rows_written(P)) {
         if (!a.empty()) a += '&';
         a += std::string(f.name) + "=" + exact_decimal(P.*f.value);
     }

@@ -48,8 +48,9 @@ struct problem {
 // "WHERE:LINE: NAME: why", the parts that are known.
 std::string message(const std::string& where, const problem& p);
 
-// One NAME=VALUE, blanks allowed around both. Names: k1 k2 m Xs0 Xp0 Xu Vu Tu mu,
-// also X0s, X0p and the letter mu (UTF-8, Latin-1 or code page 437). Values: a sign,
+// One NAME=VALUE, blanks allowed around both. Names: k1 k2 m Xs0 Xp0 Xu Vu Tu mu
+// Vs0 Vp0 F0 wf, also X0s, X0p, V0s, V0p, the letter mu (UTF-8, Latin-1 or code page
+// 437), omega and the letter omega (UTF-8 or code page 437) for wf. Values: a sign,
 // digits with at most one point or comma; nothing else.
 bool assign(std::string_view text, parameter_set& P, problem* p);
 
@@ -94,10 +95,12 @@ bool read_whole_address(std::string_view query, parameter_set& P, std::vector<ad
 // items; false when it has none.
 bool address_language(std::string_view query, std::string* code);
 
-// Text notes of a picture: one per name with its value, then "Software".
+// Text notes of a picture: one per name with its value (the drive's four only for a
+// driven set), then "Software".
 using note = std::pair<std::string, std::string>;
 std::vector<note> notes(const parameter_set& P);
-// "k1=10&k2=20&m=1&Xs0=0&Xp0=0&Xu=0.6&Vu=2&Tu=1&mu=0": the address of the set.
+// "k1=10&k2=20&m=1&Xs0=0&Xp0=0&Xu=0.6&Vu=2&Tu=1&mu=0": the address of the set,
+// followed by "&Vs0=...&Vp0=...&F0=...&wf=..." for a driven set.
 std::string address(const parameter_set& P);
 
 // The shortest plain decimal (no exponent) that the number field turns back into

@@ -59,7 +59,8 @@ refusal_lines lines_of(const refusal& r) {
     // TRANSLATORS: room 48 (a refusal's second line)
     l.line2 = r.not_finite ? std::string(tr("VALORI AMMESSI: SOLO NUMERI FINITI"))
                            // TRANSLATORS: room 20 (before "NAME > bound", up to 28 columns)
-                           : tr("VALORI AMMESSI: ") + name + " > " + bound_text(r.bound);
+                           : tr("VALORI AMMESSI: ") + name + (r.bound_allowed ? " >= " : " > ") +
+                                 bound_text(r.bound);
     return l;
 }
 

@@ -187,7 +187,7 @@ TEST(Language, TheWindowProgramsTakeTheLanguageFirst) {
         // A bad --param is one line too, and names the way to the usage.
         EXPECT_EQ(said, name + ": unknown language \"fr\" (the languages are " + known_languages() +
                             "): Italian is used\n" + name +
-                            ": --param kk=1: kk: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu); try " +
+                            ": --param kk=1: kk: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf); try " +
                             name + " --help\n");
         EXPECT_EQ(run_window("--lang"), 2);
         EXPECT_EQ(read_text(out), name + ": --lang needs a value; try " + name + " --help\n");
@@ -270,9 +270,9 @@ TEST(Language, ThePageNamesEveryItemOfItsAddressItDidNotUse) {
         {"?k1=12&mu=0,4&lang=en", "", ""},
         {"?k1=abc&kk=3",
          "Parametri dell'indirizzo non usati: k1: \"abc\" non \u00e8 un numero; kk: nome sconosciuto. "
-         "I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA parte con i valori iniziali.",
+         "I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf. ZEFRA parte con i valori iniziali.",
          "Address parameters not used: k1: \"abc\" is not a number; kk: unknown name. "
-         "The names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA starts with the defaults."},
+         "The names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf. ZEFRA starts with the defaults."},
         // Given twice, even under another of its names: named once, however often.
         {"k1=1&%C2%B5=2&mu=3&k2=4&mu=5",
          "Parametri dell'indirizzo non usati: mu: dato pi\u00f9 volte. ZEFRA parte con i valori iniziali.",
@@ -287,9 +287,9 @@ TEST(Language, ThePageNamesEveryItemOfItsAddressItDidNotUse) {
         // Outside text: control and direction characters escaped, broken UTF-8 as bytes.
         {"k%1B%5B2J=1&m=%E2%80%AEx%C3",
          "Parametri dell'indirizzo non usati: k\\x1B[2J: nome sconosciuto; m: \"\\u202Ex\\xC3\" non \u00e8 un "
-         "numero. I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA parte con i valori iniziali.",
+         "numero. I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf. ZEFRA parte con i valori iniziali.",
          "Address parameters not used: k\\x1B[2J: unknown name; m: \"\\u202Ex\\xC3\" is not a number. "
-         "The names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu. ZEFRA starts with the defaults."},
+         "The names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf. ZEFRA starts with the defaults."},
     };
     for (const item& c : cases) {
         SCOPED_TRACE(c.address);

@@ -174,7 +174,7 @@ TEST(PreparedSet, FileLinesCommentsAndTheLineOfAFault) {
         const char* message;
     } bad[] = {
         {"k1=1\n# fine\nk2 = x\n", "lesson.txt:3: k2: \"x\" is not a number"},
-        {"k1=1\nmass = 2\n", "lesson.txt:2: mass: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)"},
+        {"k1=1\nmass = 2\n", "lesson.txt:2: mass: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf)"},
         {"\n\nk1 2\n", "lesson.txt:3: \"k1 2\" is not NAME = VALUE"},
         {"k1=1\x01\n", "lesson.txt:1: k1: \"1\\x01\" is not a number"},
     };
@@ -196,7 +196,7 @@ TEST(PreparedSet, AddressItemsPercentCodesAndTheLanguage) {
     EXPECT_TRUE(same_float(P.mu, typed_value("0.5")));
     EXPECT_EQ(P.Dl0s, -1);
     EXPECT_FALSE(prepared::read_address("#k1=12&zz=3", P, &p));
-    EXPECT_EQ(prepared::message("", p), "zz: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)");
+    EXPECT_EQ(prepared::message("", p), "zz: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf)");
 
     // The address of a set gives that set back.
     parameter_set odd = underdamped();
@@ -942,7 +942,7 @@ TEST(GraphTable, InTheLanguagesConventionAndItsSetReadBack) {
     } bad[] = {
         {head + "1;2\n", "t.csv:3: the table's set has 3 names and 2 values"},
         {head + "1;2;x\n", "t.csv:3: m: \"x\" is not a number"},
-        {"ZEFRA 1.3: x\nk1 [N/m];kk [kg]\n1;2\n", "t.csv:2: kk: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu)"},
+        {"ZEFRA 1.3: x\nk1 [N/m];kk [kg]\n1;2\n", "t.csv:2: kk: unknown name (the names are k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf)"},
         {"ZEFRA 1.3: x\nk1 [N/m];k1 [N/m]\n1;2\n", "t.csv:3: k1: named twice (first in column 1)"},
         {head + "1;2;3\n" + std::string(prepared::longest_file, 'z'), nullptr},   // read, not refused
     };

@@ -2,6 +2,7 @@
 // table, and the list in F2 by keys, digits and taps, on the headless surface.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,8 @@ TEST(ReadyLessons, EachSetIsTheRegimeItIsNamedFor) {
         {"undamped", R::under, R::under},   {"underdamped", R::under, R::under},
         {"critical", R::critical, R::under}, {"overdamped", R::over, R::over},
         {"strong-overdamping", R::over, R::over}, {"negative-damping", R::under, R::under},
+        {"series-resonance", R::under, R::under}, {"parallel-resonance", R::under, R::under},
+        {"beats", R::under, R::under}, {"initial-velocity", R::under, R::under},
     };
     ASSERT_EQ(std::size(cases), ready_lesson_count);
     for (std::size_t i = 0; i < ready_lesson_count; ++i) {
@@ -80,6 +83,39 @@ TEST(ReadyLessons, EachSetIsTheRegimeItIsNamedFor) {
     EXPECT_LT(lesson_set(5).mu, 0.0f);
     const parameter_set s = lesson_set(4);
     EXPECT_GT(s.mu, 5 * regime_quantities_of(compute_model(s), s).series.muc);
+}
+
+// The drive's lessons: the free six have none; a resonance drives its system at the
+// model's own w0 to the float, lightly damped; the beats undamped near the series'
+// w0; the start with a velocity has no force. Each starts at rest where the weight
+// is held, so that what moves it is the drive alone.
+TEST(ReadyLessons, TheDrivesLessonsAreDrivenAsNamed) {
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_FALSE(driven(lesson_set(i))) << ready_lessons[i].file;
+    const auto M_of = [](std::size_t i) { return compute_model(lesson_set(i)); };
+    const parameter_set series = lesson_set(6), parallel = lesson_set(7), beats = lesson_set(8), push = lesson_set(9);
+    EXPECT_EQ(series.wf, M_of(6).ws);
+    EXPECT_EQ(parallel.wf, M_of(7).wp);
+    for (const parameter_set* P : {&series, &parallel}) {
+        EXPECT_GT(P->F0, 0.0f);
+        EXPECT_GT(P->mu, 0.0f);
+        EXPECT_LT(P->mu, 0.2f * regime_quantities_of(compute_model(*P), *P).series.muc);
+        EXPECT_EQ(P->V0s, 0.0f);
+    }
+    EXPECT_EQ(beats.mu, 0.0f);
+    EXPECT_GT(beats.F0, 0.0f);
+    EXPECT_NE(beats.wf, M_of(8).ws);
+    EXPECT_LT(std::fabs(beats.wf - M_of(8).ws), 0.2f * M_of(8).ws);
+    EXPECT_EQ(push.F0, 0.0f);
+    EXPECT_NE(push.V0s, 0.0f);
+    EXPECT_NE(push.V0p, 0.0f);
+    for (std::size_t i = 6; i < ready_lesson_count; ++i) {
+        SCOPED_TRACE(ready_lessons[i].file);
+        const parameter_set P = lesson_set(i);
+        const model_class M = compute_model(P);
+        EXPECT_TRUE(driven(P));
+        EXPECT_EQ(P.Dl0s, M.As);
+        EXPECT_EQ(P.Dl0p, M.Ap);
+    }
 }
 
 // The committed examples/*.zefra are the table's: ZEFRA_WRITE_EXAMPLES=1 writes them
@@ -107,7 +143,7 @@ constexpr int Return = plat::key::enter, Esc = plat::key::esc, Up = plat::ext::u
 
 steps_t click(int x, int y) { return test_support::steps({"click:" + std::to_string(x) + "," + std::to_string(y)}); }
 
-// The list's line i in the picture: x 200..550, rows 5 to 10 (y 64 + 16 i ..).
+// The list's line i in the picture: x 200..550, rows 5 to 14 (y 64 + 16 i ..).
 steps_t tap_line(int i, int x = 300) { return click(x, 64 + 16 * i + 7); }
 
 struct dialog_run {
@@ -140,10 +176,13 @@ TEST(LessonList, KeysDigitsAndTapsChooseEscKeepsTheSet) {
         {"p, Down twice, Return", {key('p'), ext(Down), ext(Down), key(Return)}, 2},
         {"Return at once: the first", {key('P'), key(Return)}, 0},
         {"Up on the first beeps and stays", {key('P'), ext(Up), key(Return)}, 0},
-        {"Down past the last beeps and stays", steps_t{key('P')} + steps_t(7, ext(Down)) + steps_t{key(Return)}, 5},
+        {"Down past the last beeps and stays", steps_t{key('P')} + steps_t(11, ext(Down)) + steps_t{key(Return)}, 9},
         {"the digit 4", {key('P'), key('4')}, 3},
         {"the digit 6 after moving", {key('P'), ext(Down), key('6')}, 5},
-        {"0, 7, 9 and letters choose nothing", {key('P'), key('0'), key('7'), key('9'), key('x'), key(Esc)}, -1},
+        {"letters choose nothing", {key('P'), key('x'), key('Q'), key(Esc)}, -1},
+        {"the digit 9", {key('P'), key('9')}, 8},
+        {"the digit 0: the tenth", {key('P'), key('0')}, 9},
+        {"a tap on line 10", steps_t{key('P')} + tap_line(9), 9},
         {"a tap on line 5", steps_t{key('P')} + tap_line(4), 4},
         {"a tap on line 1 at its right end", steps_t{key('P')} + tap_line(0, 549), 0},
         {"a tap outside the list chooses nothing", steps_t{key('P')} + click(100, 300) + click(300, 300) +
@@ -198,7 +237,7 @@ TEST(LessonList, RandomKeysNeverLeaveTheSetHalfChanged) {
             case 5: keys.push_back(ext(plat::ext::f1 + static_cast<int>(rng() % 5))); break;
             default: {
                 // Anywhere in the list's window, and a little beyond its frame.
-                const int x = 190 + static_cast<int>(rng() % 371), y = 30 + static_cast<int>(rng() % 150);
+                const int x = 190 + static_cast<int>(rng() % 371), y = 30 + static_cast<int>(rng() % 215);
                 keys = keys + click(x, y);
             }
             }

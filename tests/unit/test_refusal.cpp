@@ -38,6 +38,9 @@ TEST(RefusalLines, NameTheParameterAndTheValuesAllowed) {
         {{n::X0p, true, 0}, "PARAMETRO NON VALIDO: X0p", "VALORI AMMESSI: SOLO NUMERI FINITI"},
         {{n::k1, true, 0}, "PARAMETRO NON VALIDO: k1", "VALORI AMMESSI: SOLO NUMERI FINITI"},
         {{n::mu, true, 0}, "PARAMETRO NON VALIDO: \xE6", "VALORI AMMESSI: SOLO NUMERI FINITI"},
+        {{n::wf, false, 0, true}, "PARAMETRO NON VALIDO: wf", "VALORI AMMESSI: wf >= 0"},
+        {{n::F0, true, 0}, "PARAMETRO NON VALIDO: F0", "VALORI AMMESSI: SOLO NUMERI FINITI"},
+        {{n::Vs0, true, 0}, "PARAMETRO NON VALIDO: Vs0", "VALORI AMMESSI: SOLO NUMERI FINITI"},
     };
     for (const auto& row : rows) {
         const refusal_lines l = lines_of(row.r);
@@ -48,10 +51,10 @@ TEST(RefusalLines, NameTheParameterAndTheValuesAllowed) {
 
 TEST(RefusalLines, FitTheWindowInCodePage437) {
     // From x 61 the window's inside ends at x 448: 48 glyphs of 8 pixels at the most.
-    for (int which = 0; which <= int(n::mu); ++which)
+    for (int which = 0; which < int(parameter_count); ++which)
         for (bool not_finite : {false, true})
             for (float bound : {0.0f, -FLT_MAX, -FLT_TRUE_MIN, -5.16397762f, -1.2345678e-30f}) {
-                const refusal_lines l = lines_of({parameter_name(which), not_finite, bound});
+                const refusal_lines l = lines_of({parameter_name(which), not_finite, bound, which == int(n::wf)});
                 for (const std::string& line : {l.line1, l.line2}) {
                     EXPECT_LE(line.size(), 48u) << line;
                     for (char c : line) {
@@ -60,6 +63,44 @@ TEST(RefusalLines, FitTheWindowInCodePage437) {
                     }
                 }
             }
+}
+
+// The drive's values: any finite velocity and force, any wf from 0 up (a negative
+// zero is 0); both commands refuse a negative wf, after the nine's own refusals.
+TEST(DriveRefusals, ANegativeFrequencyIsRefusedByBothCommandsAndNothingElseOfTheDrive) {
+    const struct {
+        const char* what;
+        float V0s, F0, wf;
+        std::optional<parameter_name> refused;
+    } rows[] = {
+        {"all 0", 0, 0, 0, std::nullopt},
+        {"a negative velocity and force", -3, -2, 1, std::nullopt},
+        {"a constant force", 0, 5, 0, std::nullopt},
+        {"wf = -0", 0, 1, -0.0f, std::nullopt},
+        {"wf just below 0", 0, 1, -FLT_TRUE_MIN, n::wf},
+        {"wf < 0 without a force", 0, 0, -1, n::wf},
+        {"an infinite force", 0, INFINITY, 1, n::F0},
+        {"a velocity that is no number", NAN, 0, 0, n::Vs0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        parameter_set P;
+        P.V0s = row.V0s;
+        P.F0 = row.F0;
+        P.wf = row.wf;
+        for (command_kind k : {command_kind::simulation, command_kind::graphs}) {
+            const std::optional<refusal> r = refused_parameters(P, k);
+            ASSERT_EQ(r.has_value(), row.refused.has_value());
+            if (r) {
+                EXPECT_EQ(r->which, *row.refused);
+            }
+        }
+    }
+    // A bad mass is named before a bad wf: the list's order.
+    parameter_set P;
+    P.m = 0;
+    P.wf = -1;
+    EXPECT_EQ(refused_parameters(P, command_kind::simulation)->which, n::m);
 }
 
 // What the entry field makes of a typed text: a double, then the stored float.

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <random>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "physics/parameter_table.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -666,3 +668,41 @@ TEST_F(Dialog, ACommaIsTakenAsThePoint) {
 }
 
 }  // namespace
+
+// The drive's page: PgDn turns to its four lines, the arrows stay within them, Return
+// edits the line chosen, PgUp goes back. Over random keys the set is what a user
+// would expect: each value either untouched or the last one typed on its line.
+TEST_F(Dialog, RandomKeysOverBothPagesEditOnlyTheLineChosen) {
+    std::mt19937 rng(43043);
+    const char* const texts[] = {"1.5", "-2", "0,25", "7", "-0.125"};
+    const float values[] = {1.5f, -2.0f, 0.25f, 7.0f, -0.125f};
+    const std::size_t page_first[] = {0, free_parameter_count};
+    const std::size_t page_count[] = {free_parameter_count, parameter_count - free_parameter_count};
+    for (int run_no = 0; run_no < 40; ++run_no) {
+        SCOPED_TRACE(run_no);
+        P = parameter_set{};
+        parameter_set want;
+        std::size_t page = 0, line = 0;
+        std::vector<script_step> keys;
+        const int n = 1 + static_cast<int>(rng() % 25);
+        for (int k = 0; k < n; ++k) {
+            switch (rng() % 7) {
+            case 0: keys.push_back(ext(plat::ext::pgdn)); if (page == 0) page = 1, line = 0; break;
+            case 1: keys.push_back(ext(plat::ext::pgup)); if (page == 1) page = 0, line = 0; break;
+            case 2: keys.push_back(ext(Up)); if (line > 0) --line; break;
+            case 3: keys.push_back(ext(Down)); if (line + 1 < page_count[page]) ++line; break;
+            case 4: keys.push_back(key('x')); break;   // nothing while a line is chosen
+            default: {
+                const std::size_t t = rng() % std::size(texts);
+                const bool kept = rng() % 4 == 0;   // Esc in the field keeps the value
+                keys = keys + std::vector<script_step>{key(Return)} + typed(texts[t]) +
+                       std::vector<script_step>{key(kept ? Esc : Return)};
+                if (!kept) want.*parameter_rows[page_first[page] + line].value = values[t];
+            }
+            }
+        }
+        run(keys + std::vector<script_step>{key(Esc)});
+        for (const parameter_row& r : parameter_rows) EXPECT_EQ(P.*r.value, want.*r.value) << r.name;
+        EXPECT_EQ(difference(after_dialog, main_screen), "");
+    }
+}

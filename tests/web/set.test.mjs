@@ -107,7 +107,7 @@ describe('a parameter set on the page', () => {
 
   test('every item the set cannot take is named beside the canvas, and the defaults start', async (t) => {
     const starts = ' ZEFRA parte con i valori iniziali.';
-    const names = ' I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu.';
+    const names = ' I nomi sono k1 k2 m Xs0 Xp0 Xu Vu Tu mu Vs0 Vp0 F0 wf.';
     for (const [suffix, shown] of [
       ['?k1=12&mu=tanto', 'mu: "tanto" non \u00e8 un numero.' + starts],
       ['?k1=12&peso=2', 'peso: nome sconosciuto.' + names + starts],
