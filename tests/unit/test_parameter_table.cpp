@@ -13,6 +13,7 @@
 #include "physics/parameter_set.h"
 #include "physics/parameter_table.h"
 #include "graphs/graph_samples.h"
+#include "physics/run_state.h"
 #include "ui/parameter_lines.h"
 #include "ui/prepared_set.h"
 
@@ -205,7 +206,7 @@ TEST(DriveParameters, ADrivenSetGoesThroughEveryWriterAndReaderWhole) {
 
     std::string lines;
     for (const parameter_row& r : parameter_rows) lines += std::string(r.name) + " = " + prepared::exact_decimal(want.*r.value) + "\n";
-    const std::string csv = graph_samples_csv(want);
+    const std::string csv = graph_samples_csv(run_state_of(want));
     const std::vector<std::string> rows = [&] {
         std::vector<std::string> v;
         std::size_t at = 0;
@@ -250,7 +251,7 @@ TEST(DriveParameters, AnUndrivenSetWritesTheNineAlone) {
     EXPECT_FALSE(driven(P));
     EXPECT_EQ(prepared::address(P), "k1=10&k2=20&m=1&Xs0=0&Xp0=0&Xu=0.6&Vu=2&Tu=1&mu=0");
     EXPECT_EQ(prepared::notes(P).size(), free_parameter_count + 1);
-    const std::string csv = graph_samples_csv(P);
+    const std::string csv = graph_samples_csv(run_state_of(P));
     EXPECT_NE(csv.find("\nk1 [N/m];k2 [N/m];m [kg];Xs0 [m];Xp0 [m];Xu [m];Vu [m/s];Tu [s];mu [N*s/m]\n"
                        "10;20;1;0;0;0,6;2;1;0\nt [s];"),
               std::string::npos)
