@@ -218,8 +218,13 @@ void draw_energy_legend(bool growing, bool driven) {
     }
     plat::setcolor(plat::YELLOW);
     plat::line(410, 146 + below, 460, 146 + below);
-    // TRANSLATORS: room 20 (the energy graph's key: the line of E0 = K + U + Q)
-    plat::outtextxy(470, 143 + below, tr("E0 = K+U+Q"));
+    if (driven)
+        // TRANSLATORS: room 20 (the energy graph's key of a driven set: the line of
+        // E0, K + U + Q less the force's work W)
+        plat::outtextxy(470, 143 + below, tr("E0 = K+U+Q-W"));
+    else
+        // TRANSLATORS: room 20 (the energy graph's key: the line of E0 = K + U + Q)
+        plat::outtextxy(470, 143 + below, tr("E0 = K+U+Q"));
     if (growing) {
         plat::setcolor(plat::LIGHTRED);
         // TRANSLATORS: room 27 (the energy graph's key, x 410 to the box's edge at x 630)
