@@ -50,11 +50,12 @@ void walk_line(int x0, int y0, int x1, int y1, Visit visit) {
     }
 }
 
-void curve_system(energy_pen (&pens)[3], int x, const energy_scale& s, const energy_parts& e,
+void curve_system(energy_pen (&pens)[4], int x, const energy_scale& s, const energy_parts& e,
                   int colour) {
     energy_curve_to(pens[0], energy_stroke::solid, x, e.K, s, colour);
     energy_curve_to(pens[1], energy_stroke::dashed, x, e.U, s, colour);
     energy_curve_to(pens[2], energy_stroke::dotted, x, e.Q, s, colour);
+    if (s.driven) energy_curve_to(pens[3], energy_stroke::dash_dot, x, e.W, s, colour);
 }
 
 // A sample of each stroke in the key, 50 pixels from x.
@@ -71,6 +72,7 @@ bool stroke_on(energy_stroke k, long n) {
     switch (k) {
     case energy_stroke::dashed: return n % 16 < 8;
     case energy_stroke::dotted: return n % 8 == 0;
+    case energy_stroke::dash_dot: return n % 24 < 12 || n % 24 == 16;
     case energy_stroke::solid: break;
     }
     return true;
@@ -103,6 +105,23 @@ energy_scale energy_scale_of(const starting_energy& E0) {
     const double top = std::fmax(E0.series, E0.parallel);
     const bool usable = top > 0 && std::isfinite(top);
     return {top, usable ? (zero_y - E0_y) / top : 0.0};
+}
+
+energy_scale energy_scale_of(const run_state& R, const graph_frame& f) {
+    energy_scale s = energy_scale_of(R.E0);
+    if (!R.driven) return s;
+    double top = s.E0;
+    float t = f.t;
+    for (int i = 1; i <= f.num_iter; ++i) {
+        top = std::fmax(top, R.E0.series + R.driven->series.work(t));
+        top = std::fmax(top, R.E0.parallel + R.driven->parallel.work(t));
+        t = static_cast<float>(static_cast<double>(t) + f.dt);
+    }
+    const bool usable = top > 0 && std::isfinite(top);
+    s.top = top;
+    s.pix_per_joule = usable ? (zero_y - E0_y) / top : 0.0;
+    s.driven = true;
+    return s;
 }
 
 // "E0 = 0.7363 [J]": "%.4g" of any double is at most 11 characters.
@@ -151,9 +170,12 @@ void draw_energy_frame(const graph_frame& f, const energy_scale& s) {
 
     // The larger E0, which K + U + Q keeps: a yellow line across, its value beside the
     // axis's name.
+    // Driven, the top of the scale is the most energy the force brings in, and E0
+    // stands at its own row below it.
+    const int E0_row = s.driven ? energy_row(s, s.E0) : E0_y;
     plat::setcolor(plat::YELLOW);
-    plat::line(f.x0_pix, E0_y, t_end, E0_y);
-    plat::outtextxy(f.x0_pix - 24, E0_y - 4, "E0");
+    plat::line(f.x0_pix, E0_row, t_end, E0_row);
+    plat::outtextxy(f.x0_pix - 24, E0_row - 4, "E0");
     draw_energy_names(f, s);
 
     // One unit of time, x 520 to 560 on the time axis.
@@ -169,8 +191,8 @@ void energy_sample(const graph_frame& f, const energy_scale& s, energy_pens& pen
     curve_system(pens.parallel, x, s, e.parallel, plat::GREEN);
 }
 
-void draw_energy_legend(bool growing) {
-    const int bottom = energy_legend_bottom(growing);
+void draw_energy_legend(bool growing, bool driven) {
+    const int bottom = energy_legend_bottom(growing, driven);
     open_key_box(bottom);
     // TRANSLATORS: room 20 (the graph's key, x 470 to the box's edge at x 630)
     key_entry(plat::RED, 62, 59, tr("Zefra in serie."));
@@ -186,14 +208,27 @@ void draw_energy_legend(bool growing) {
     plat::outtextxy(470, 111, tr("U accumulata"));
     // TRANSLATORS: room 20 (the energy graph's key: turned into heat by the damping)
     plat::outtextxy(470, 127, tr("Q dissipata"));
+    // A driven set's key has W's line where E0's stands in the free one.
+    const int below = driven ? 16 : 0;
+    if (driven) {
+        legend_stroke(410, 146, energy_stroke::dash_dot);
+        plat::setcolor(plat::WHITE);
+        // TRANSLATORS: room 20 (the energy graph's key: the work the driving force has done)
+        plat::outtextxy(470, 143, tr("W lavoro della forza"));
+    }
     plat::setcolor(plat::YELLOW);
-    plat::line(410, 146, 460, 146);
-    // TRANSLATORS: room 20 (the energy graph's key: the line of E0 = K + U + Q)
-    plat::outtextxy(470, 143, tr("E0 = K+U+Q"));
+    plat::line(410, 146 + below, 460, 146 + below);
+    if (driven)
+        // TRANSLATORS: room 20 (the energy graph's key of a driven set: the line of
+        // E0, K + U + Q less the force's work W)
+        plat::outtextxy(470, 143 + below, tr("E0 = K+U+Q-W"));
+    else
+        // TRANSLATORS: room 20 (the energy graph's key: the line of E0 = K + U + Q)
+        plat::outtextxy(470, 143 + below, tr("E0 = K+U+Q"));
     if (growing) {
         plat::setcolor(plat::LIGHTRED);
         // TRANSLATORS: room 27 (the energy graph's key, x 410 to the box's edge at x 630)
-        plat::outtextxy(410, 159, tr("\xE6 < 0: l'energia cresce"));
+        plat::outtextxy(410, 159 + below, tr("\xE6 < 0: l'energia cresce"));
     }
 }
 
@@ -203,7 +238,7 @@ namespace {
 class energy_plot final : public graph_plot {
 public:
     energy_plot(const graph_frame& f, const run_state& R)
-        : f_(f), R_(R), scale_(energy_scale_of(R.E0)) {}
+        : f_(f), R_(R), scale_(energy_scale_of(R, f)) {}
 
     const energy_scale& scale() const { return scale_; }
 
@@ -213,7 +248,7 @@ public:
 
     void finish() override {
         if (R_.energy_grows) draw_energy_names_over_curves(f_, scale_);
-        draw_energy_legend(R_.energy_grows);
+        draw_energy_legend(R_.energy_grows, scale_.driven);
     }
 
 private:
@@ -240,16 +275,18 @@ cursor_view energy_cursor(const run_state& R, const graph_frame& f,
     // The energies of the dots drawn: each sample's K, U and Q of both systems.
     std::vector<cursor_series> energies = {{"Ks", "J", {}}, {"Us", "J", {}}, {"Qs", "J", {}},
                                            {"Kp", "J", {}}, {"Up", "J", {}}, {"Qp", "J", {}}};
+    const bool driven = R.driven.has_value();
+    if (driven) energies.insert(energies.end(), {{"Ws", "J", {}}, {"Wp", "J", {}}});
     for (cursor_series& c : energies) c.values.reserve(samples.size());
     for (const traced_sample& s : samples) {
         const energy_pair e = energies_at(R, s.t);
-        const double parts[] = {e.series.K,   e.series.U,   e.series.Q,
-                                e.parallel.K, e.parallel.U, e.parallel.Q};
+        const double parts[] = {e.series.K,   e.series.U,   e.series.Q,   e.parallel.K,
+                                e.parallel.U, e.parallel.Q, e.series.W,   e.parallel.W};
         for (std::size_t k = 0; k < energies.size(); ++k)
             energies[k].values.push_back(static_cast<float>(parts[k]));
     }
     cursor_view v = time_graph_cursor(energy_taps(f, samples), samples, std::move(energies));
-    v.covers = {{key_left, key_top, key_right, energy_legend_bottom(R.energy_grows)}};
+    v.covers = {{key_left, key_top, key_right, energy_legend_bottom(R.energy_grows, driven)}};
     return v;
 }
 

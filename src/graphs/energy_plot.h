@@ -13,16 +13,26 @@
 namespace zefra {
 
 // The plot's band, top and bottom rows, and the bottom of the key's box (graph_key.h),
-// lower when mu < 0 names the growing energy.
+// lower when mu < 0 names the growing energy and, for a driven set, by the line of
+// the force's work.
 constexpr int energy_top_y = 70, energy_bottom_y = 470;
-constexpr int energy_legend_bottom(bool growing) { return growing ? 170 : 160; }
+constexpr int energy_legend_bottom(bool growing, bool driven = false) {
+    return (growing ? 170 : 160) + (driven ? 16 : 0);
+}
 
 struct energy_scale {
     double E0;             // the larger of the two E0 [J]
-    double pix_per_joule;  // 0 where E0 is 0 or no number: every curve on the zero line
+    double pix_per_joule;  // 0 where the top is 0 or no number: every curve on the zero line
+    // The energy at y 190 [J]: E0, or for a driven set the most that E0 + W reaches
+    // over the plot (K, U and Q each stay below it while mu >= 0); E0 then has a row
+    // of its own below it.
+    double top = E0;
+    bool driven = false;
 };
 
 energy_scale energy_scale_of(const starting_energy& E0);
+// A run's scale: a driven set's from E0 + W at the frame's sample times.
+energy_scale energy_scale_of(const run_state& R, const graph_frame& f);
 
 // The frame, with E0's value in joules; the growing energy is named when mu < 0.
 void draw_energy_frame(const graph_frame& f, const energy_scale& s);
@@ -34,7 +44,8 @@ void draw_energy_names_over_curves(const graph_frame& f, const energy_scale& s);
 // 8 pixels). Each is counted along its curve's path, the pixels the line from one
 // sample's point to the next sets, as a line style is counted along a line: however
 // steep a stretch, it carries a mark every 8 pixels of its length at least.
-enum class energy_stroke { solid, dashed, dotted };
+// A driven set's W dash-dot (12 on, 4 off, 1 on, 7 off: a mark every 24 at least).
+enum class energy_stroke { solid, dashed, dotted, dash_dot };
 
 // Whether the n-th pixel of a path (0 the first) is set in stroke k.
 bool stroke_on(energy_stroke k, long n);
@@ -47,9 +58,9 @@ struct energy_pen {
     long run = 0;
 };
 
-// The six curves' pens, K, U and Q of each system.
+// The curves' pens, K, U, Q and (a driven set) W of each system.
 struct energy_pens {
-    energy_pen series[3], parallel[3];
+    energy_pen series[4], parallel[4];
 };
 
 // The row of an energy in joules on the plot, y 430 for 0; outside the grid's rows
@@ -61,13 +72,14 @@ int energy_row(const energy_scale& s, double joules);
 void energy_curve_to(energy_pen& pen, energy_stroke k, int x, double joules,
                      const energy_scale& s, int colour);
 
-// The energies of a sample at time pixel ti, every curve carried on to them.
+// The energies of a sample at time pixel ti, every curve carried on to them; W's
+// curves only for a driven scale.
 void energy_sample(const graph_frame& f, const energy_scale& s, energy_pens& pens,
                    std::int16_t ti, const energy_pair& e);
 
-// The key: the two colours and the three strokes, K solid, U dashed, Q dotted; the
-// growing energy named when mu < 0.
-void draw_energy_legend(bool growing);
+// The key: the two colours and the three strokes, K solid, U dashed, Q dotted; for a
+// driven set W dash-dot; the growing energy named when mu < 0.
+void draw_energy_legend(bool growing, bool driven = false);
 
 
 // Its row (graph_spec.h): the frame on the scale of E0, the six curves, a tap on the

@@ -25,14 +25,21 @@ graph_sample graph_sample_at(const model_class& M, float t) {
     return {series.elongation, series.velocity, parallel.elongation, parallel.velocity};
 }
 
-std::vector<traced_sample> trace_samples(const run_state& R, graph_frame& f) {
+graph_sample graph_sample_at(const run_state& R, float t) {
+    if (!R.driven) return graph_sample_at(R.model, t);
+    const driven_pair& d = *R.driven;
     const model_class& M = R.model;
+    return {float(double(M.As) + d.series.displacement(t)), float(d.series.velocity(t)),
+            float(double(M.Ap) + d.parallel.displacement(t)), float(d.parallel.velocity(t))};
+}
+
+std::vector<traced_sample> trace_samples(const run_state& R, graph_frame& f) {
     const parameter_set& p = R.set;
     std::vector<traced_sample> out;
     out.reserve(f.num_iter > 0 ? static_cast<std::size_t>(f.num_iter) : 0);
     for (int i = 1; i <= f.num_iter; ++i) {
         // The same numbers as the table F12 and csv: write.
-        const graph_sample s = graph_sample_at(M, f.t);
+        const graph_sample s = graph_sample_at(R, f.t);
         traced_sample d;
         d.t = f.t;
         d.s = s;
@@ -148,14 +155,20 @@ std::string graph_samples_csv(const run_state& R) {
         out += column;
         out += c.cell;
     }
-    out += "Qp [J]\n";
+    const bool driven = R.driven.has_value();
+    out += driven ? "Qp [J]" : "Qp [J]\n";
+    if (driven) {
+        out += c.cell;
+        out += "Ws [J]";
+        out += c.cell;
+        out += "Wp [J]\n";
+    }
     if (refused_parameters(p, command_kind::graphs)) return out;
 
-    const model_class& M = R.model;
     graph_frame f = make_graph_frame(p);
     // The time steps as the plots take them: each t the float sum of the one before and dt.
     for (int i = 1; i <= f.num_iter; ++i) {
-        const graph_sample s = graph_sample_at(M, f.t);
+        const graph_sample s = graph_sample_at(R, f.t);
         put(&out, shortest_float(f.t), c, c.cell);
         put(&out, shortest_float(s.Dl1st), c, c.cell);
         put(&out, shortest_float(s.vst), c, c.cell);
@@ -166,7 +179,12 @@ std::string graph_samples_csv(const run_state& R) {
         for (const energy_parts* system : {&e.series, &e.parallel}) {
             put(&out, shortest_float(float(system->K)), c, c.cell);
             put(&out, shortest_float(float(system->U)), c, c.cell);
-            put(&out, shortest_float(float(system->Q)), c, system == &e.parallel ? '\n' : c.cell);
+            const bool row_ends = system == &e.parallel && !driven;
+            put(&out, shortest_float(float(system->Q)), c, row_ends ? '\n' : c.cell);
+        }
+        if (driven) {
+            put(&out, shortest_float(float(e.series.W)), c, c.cell);
+            put(&out, shortest_float(float(e.parallel.W)), c, '\n');
         }
         f.t = static_cast<float>(static_cast<double>(f.t) + f.dt);
     }

@@ -21,6 +21,9 @@ struct graph_sample {
 
 // M with its regime decided.
 graph_sample graph_sample_at(const model_class& M, float t);
+// The sample of a run: a driven set's from its driven motion (the series elongation
+// the pair's rest As plus the offset), any other's from the model as above.
+graph_sample graph_sample_at(const run_state& R, float t);
 
 // One sample as the graphs trace it: its time, both systems' values and their offsets
 // in pixels (40 a display unit; beyond 16 bits saturated, so out of every bound), and
@@ -40,7 +43,8 @@ std::vector<traced_sample> trace_samples(const run_state& R, graph_frame& f);
 // a title line, the set's names with their units and its values (as --params reads
 // them back), the columns' names, then one row a sample: t, then elongation and
 // velocity of the series and of the parallel system, then the energies K, U, Q of
-// the series and of the parallel system (physics/energy.h), SI units, each float in
+// the series and of the parallel system (physics/energy.h), for a driven set then
+// the work W of the force on each (Ws, Wp), SI units, each float in
 // the shortest text that reads back to it. A set the graphs refuse gives the header alone.
 std::string graph_samples_csv(const run_state& R);
 

@@ -25,6 +25,21 @@ energy_parts with_dissipation(energy_parts e, double E0, float mu) {
     return e;
 }
 
+// K, U and W of one system's driven motion at t, Q from E0 by the balance
+// K + U + Q = E0 + W.
+energy_parts driven_parts(const driven_motion& d, double m, double k, double E0, float mu,
+                          float t) {
+    const double y = d.displacement(t), v = d.velocity(t);
+    energy_parts e{m * v * v / 2, k * y * y / 2, 0, d.work(t)};
+    if (mu == 0) {
+        // Undamped, nothing turns into heat: what the balance misses is rounding.
+        return e;
+    }
+    e.Q = E0 + e.W - e.K - e.U;
+    if (mu > 0 && e.Q < 0) e.Q = 0;
+    return e;
+}
+
 }  // namespace
 
 starting_energy starting_energy_of(const model_class& M, const parameter_set& p) {
@@ -37,6 +52,9 @@ starting_energy starting_energy_of(const model_class& M, const parameter_set& p)
 energy_pair energies_at(const run_state& R, float E, float t) {
     const model_class& M = R.model;
     const parameter_set& p = R.set;
+    if (R.driven)
+        return {driven_parts(R.driven->series, p.m, M.ks, R.E0.series, p.mu, t),
+                driven_parts(R.driven->parallel, p.m, M.kp, R.E0.parallel, p.mu, t)};
     return {with_dissipation(stored_parts(M, p, spring_system::series, E, t), R.E0.series, p.mu),
             with_dissipation(stored_parts(M, p, spring_system::parallel, E, t), R.E0.parallel,
                              p.mu)};

@@ -10,7 +10,8 @@ namespace zefra {
 struct energy_parts {
     double K;   // kinetic m v^2 / 2 [J]
     double U;   // stored k (x - rest)^2 / 2: the springs' and the height's together [J]
-    double Q;   // dissipated since t = 0, E0 - K - U [J]; below 0 when mu < 0
+    double Q;   // dissipated since t = 0, E0 + W - K - U [J]; below 0 when mu < 0
+    double W = 0;   // work of the driving force since t = 0 [J]; 0 for a free motion
 };
 
 struct energy_pair {

@@ -4,11 +4,23 @@
 // parameter adds to the motion goes into the set and into this value together.
 #pragma once
 
+#include <optional>
+
+#include "physics/driven_motion.h"
 #include "physics/energy.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
 
 namespace zefra {
+
+// Each system's motion about its rest position under the drive, or after a push.
+struct driven_pair {
+    driven_motion series, parallel;
+};
+
+// A set with a push or a drive: one of V0s, V0p, F0, wf not 0. The others move as
+// model_class releases them, by its own closed forms.
+bool is_driven(const parameter_set& p);
 
 struct run_state {
     parameter_set set;            // m and mu among them: the energies need both
@@ -16,6 +28,9 @@ struct run_state {
     starting_energy E0;           // J, each system at t = 0
     regime_quantities regimes;    // as the F5 card shows them
     bool energy_grows;            // mu < 0: Q falls below 0, K + U rises above E0
+    // A driven set's motion (is_driven); empty otherwise. E0 is then m v0^2 / 2 +
+    // k y0^2 / 2 of each system.
+    std::optional<driven_pair> driven;
 };
 
 // Defined for every set, a refused one too (its numbers then mean nothing): the

@@ -54,6 +54,24 @@ frame_pixels frame_elongations(const model_class& M, float t, float Xunit) {
     return {to_screen(s.Dl1st, Xunit), to_screen(s.Dl2st, Xunit), to_screen(Dlpt, Xunit)};
 }
 
+frame_metres frame_elongations_metres(const model_class& M, const driven_pair* driven, float t) {
+    if (!driven) {
+        const frame_exponentials x = frame_exponentials_at(M, t);
+        const series_springs s = series_spring_elongations(M, x, t);
+        return {s.Dl1st, s.Dl2st, parallel_elongation(M, x, t)};
+    }
+    const double ys = driven->series.displacement(t);
+    return {float(double(M.A1) + double(M.kf2) * ys), float(double(M.A2) + double(M.kf1) * ys),
+            float(double(M.Ap) + driven->parallel.displacement(t))};
+}
+
+frame_pixels frame_elongations(const model_class& M, const driven_pair* driven, float t,
+                               float Xunit) {
+    if (!driven) return frame_elongations(M, t, Xunit);
+    const frame_metres e = frame_elongations_metres(M, driven, t);
+    return {to_screen(e.Dl1st, Xunit), to_screen(e.Dl2st, Xunit), to_screen(e.Dlpt, Xunit)};
+}
+
 void redraw_mechanisms(const moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
     at_places(
         d, L, px, [](k_class_name& k, int x, int y, int l) { k.new_length(x, y, l); },
@@ -129,7 +147,7 @@ void time_panel::show_real_time(double tempo) {
 }
 
 void frame_sequence::move() {
-    const frame_pixels px = frame_elongations(M, t, Xunit);
+    const frame_pixels px = frame_elongations(M, driven, t, Xunit);
     if (whole) redraw_whole(d, L, px);
     else redraw_mechanisms(d, L, px);
     t_drawn = t;

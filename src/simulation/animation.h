@@ -10,6 +10,7 @@
 #include "drawings/m_class_name.h"
 #include "physics/model_class.h"
 #include "physics/parameter_set.h"
+#include "physics/run_state.h"
 #include "simulation/scene_layout.h"
 
 namespace zefra {
@@ -44,6 +45,17 @@ constexpr float div_num = 50.0f;        // frames per display unit of time
 
 // The physics half of a frame: the five exponentials at t, the elongations, pixels.
 frame_pixels frame_elongations(const model_class& M, float t, float Xunit);
+
+// The elongations of one instant [m]: the two series springs and the parallel pair.
+struct frame_metres {
+    float Dl1st, Dl2st, Dlpt;
+};
+// From the model's closed forms, or for a driven set (driven not null) from its
+// driven motion: the series springs take the pair's offset y as they take its start,
+// spring 1 the share kf2 (A1 + kf2 y), spring 2 the share kf1.
+frame_metres frame_elongations_metres(const model_class& M, const driven_pair* driven, float t);
+frame_pixels frame_elongations(const model_class& M, const driven_pair* driven, float t,
+                               float Xunit);
 
 // The drawing half: the four springs and the two masses at the new elongations,
 // springs before their mass, with sums that saturate at the 16-bit range. Each
@@ -87,6 +99,7 @@ struct frame_sequence {
     const model_class& M;
     const scene_layout& L;
     const moving_drawings& d;
+    const driven_pair* driven = nullptr;   // a driven set's motion, else the model's
     float Xunit;
     float dt;                 // model time per frame at speed 1 [s], Tu/50
     float step;               // model time per frame at the speed chosen [s]

@@ -403,11 +403,13 @@ public:
     // energy: the bars shown from the first frame (E as the key that started the run).
     animation_run(const run_state& R, const scene_layout& L, const moving_drawings& d, float dt,
                   bool energy)
-        : R_(R), energy_shown_(energy), frame_(R.model, L, d, R.set.Xunit, dt) {}
+        : R_(R), energy_shown_(energy), frame_(R.model, L, d, R.set.Xunit, dt) {
+        if (R.driven) frame_.driven = &*R.driven;
+    }
 
     // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
     pace_reading run() {
-        if (energy_shown_) draw_energy_bar_frame();
+        if (energy_shown_) draw_energy_bar_frame(frame_.driven != nullptr);
         const std::uint64_t now = plat::clock_ms();
         origin_ms_ = now;
         origin_ticks_ = plat::clock_at(now);
@@ -444,10 +446,9 @@ private:
         if (with_values) {
             w.line(std::string(tr("TEMPO REALE:")) + " " + frame_.panel.real + " [s]");
             w.line(std::string(tr("SIMULAZIONE:")) + " " + frame_.panel.model + " [s]");
-            const frame_exponentials x = frame_exponentials_at(R_.model, frame_.t_drawn);
-            const series_springs sp = series_spring_elongations(R_.model, x, frame_.t_drawn);
-            const double Xs = double(sp.Dl1st) + double(sp.Dl2st);
-            const double Xp = parallel_elongation(R_.model, x, frame_.t_drawn);
+            const frame_metres e = frame_elongations_metres(R_.model, frame_.driven, frame_.t_drawn);
+            const double Xs = double(e.Dl1st) + double(e.Dl2st);
+            const double Xp = e.Dlpt;
             char v[2][64];
             std::snprintf(v[0], sizeof v[0], "%.3f [m]", Xs);
             std::snprintf(v[1], sizeof v[1], "%.3f [m]", Xp);
@@ -469,7 +470,7 @@ private:
     // The drawings at the next instant, and the bars with them when shown.
     void move() {
         frame_.move();
-        if (energy_shown_) draw_energy_bars(energies_at(R_, frame_.t_drawn), R_.E0);
+        if (energy_shown_) draw_energy_bars(energies_at(R_, frame_.t_drawn), R_.E0, frame_.driven != nullptr);
     }
 
     // E: the bars of the instant last drawn, or the data window without them.
@@ -479,8 +480,8 @@ private:
             erase_energy_bars();
             return;
         }
-        draw_energy_bar_frame();
-        draw_energy_bars(energies_at(R_, frame_.t_drawn), R_.E0);
+        draw_energy_bar_frame(frame_.driven != nullptr);
+        draw_energy_bars(energies_at(R_, frame_.t_drawn), R_.E0, frame_.driven != nullptr);
     }
 
     // The panel's real time now, in seconds.
