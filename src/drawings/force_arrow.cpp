@@ -39,7 +39,7 @@ std::int16_t force_arrow_length(float F0, float wf, float t) {
     if (F0 == 0) return 0;
     const double F = double(F0) * std::cos(double(wf) * double(t));
     const double l = double(force_arrow_full) * F / std::fabs(double(F0));
-    return std::isfinite(l) ? plat::to_pixel(l) : std::int16_t(0);
+    return std::isfinite(l) ? plat::to_pixel(std::round(l)) : std::int16_t(0);
 }
 
 force_arrow::force_arrow(int x, int mass_bottom, int l) {

@@ -12,9 +12,9 @@ namespace zefra {
 
 constexpr int force_arrow_full = 40;   // pixels at |F| = F0
 
-// The arrow's signed length at model time t [s]: 40 F0 cos(wf t) / |F0| pixels,
-// truncated toward zero, positive down; 0 without a drive (F0 = 0) and where cos(wf t)
-// leaves less than a pixel, when nothing is drawn.
+// The arrow's signed length at model time t [s]: 40 F0 cos(wf t) / |F0| pixels to the
+// nearest pixel (the whole 40 at half a period too), positive down; 0 without a drive
+// (F0 = 0) and where cos(wf t) leaves less than half a pixel, when nothing is drawn.
 std::int16_t force_arrow_length(float F0, float wf, float t);
 
 class force_arrow {
