@@ -41,6 +41,7 @@ set(ZEFRA_UI_SOURCES
   ${ZEFRA_ROOT}/src/ui/screen_text.cpp
   ${ZEFRA_ROOT}/src/ui/strip_taps.cpp)
 set(ZEFRA_DRAWINGS_SOURCES
+  ${ZEFRA_ROOT}/src/drawings/force_arrow.cpp
   ${ZEFRA_ROOT}/src/drawings/ground.cpp
   ${ZEFRA_ROOT}/src/drawings/k_class_name.cpp
   ${ZEFRA_ROOT}/src/drawings/m_class_name.cpp

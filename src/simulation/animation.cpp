@@ -22,17 +22,18 @@ std::int16_t to_screen(float metres, float Xunit) {
 }
 
 // The six drawings' places at the elongations px, in the order they are drawn: a
-// spring (x, y of its top, length) or a mass (x, y of its top edge).
+// spring (x, y of its top, length) or a mass (x, y of its top edge) with the arrow
+// under it, if any.
 template <class SpringAt, class MassAt>
 void at_places(const moving_drawings& d, const scene_layout& L, const frame_pixels& px,
                SpringAt spring, MassAt mass) {
     spring(*d.Ks_1, L.xs0, L.ys10, plat::add_pixels(L.l0, px.Dl1si));
     spring(*d.Ks_2, L.xs0, plat::add_pixels(L.ys10 + L.l0, px.Dl1si),
            plat::add_pixels(L.l0, px.Dl2si));
-    mass(*d.Ms, L.xs0, plat::add_pixels(L.ys10 + 2 * L.l0, px.Dl2si + px.Dl1si));
+    mass(*d.Ms, d.Fs.get(), L.xs0, plat::add_pixels(L.ys10 + 2 * L.l0, px.Dl2si + px.Dl1si));
     spring(*d.Kp_1, L.xp10, L.yp0, plat::add_pixels(L.l0, px.Dlpi));
     spring(*d.Kp_2, L.xp20, L.yp0, plat::add_pixels(L.l0, px.Dlpi));
-    mass(*d.Mp, (L.xp10 + L.xp20) / 2, plat::add_pixels(L.yp0 + L.l0, px.Dlpi));
+    mass(*d.Mp, d.Fp.get(), (L.xp10 + L.xp20) / 2, plat::add_pixels(L.yp0 + L.l0, px.Dlpi));
 }
 
 }  // namespace
@@ -44,6 +45,8 @@ void moving_drawings::delete_all() {
     Kp_1.reset();
     Kp_2.reset();
     Mp.reset();
+    Fs.reset();
+    Fp.reset();
 }
 
 frame_pixels frame_elongations(const model_class& M, float t, float Xunit) {
@@ -73,9 +76,15 @@ frame_pixels frame_elongations(const model_class& M, const driven_pair* driven, 
 }
 
 void redraw_mechanisms(const moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
+    // An arrow goes before its mass moves and comes back under it: the strips a move
+    // repaints may cover the old arrow's rows, and the new arrow's lie below them.
     at_places(
         d, L, px, [](k_class_name& k, int x, int y, int l) { k.new_length(x, y, l); },
-        [](m_class_name& m, int x, int y) { m.move(x, y); });
+        [&px](m_class_name& m, force_arrow* a, int x, int y) {
+            if (a != nullptr) a->erase();
+            m.move(x, y);
+            if (a != nullptr) a->place(x, y + m.dim, px.Fi);
+        });
 }
 
 void redraw_whole(const moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
@@ -85,9 +94,14 @@ void redraw_whole(const moving_drawings& d, const scene_layout& L, const frame_p
     d.Kp_1->erase();
     d.Kp_2->erase();
     d.Mp->erase();
+    if (d.Fs != nullptr) d.Fs->erase();
+    if (d.Fp != nullptr) d.Fp->erase();
     at_places(
         d, L, px, [](k_class_name& k, int x, int y, int l) { k.draw_at(x, y, l); },
-        [](m_class_name& m, int x, int y) { m.place(x, y); });
+        [&px](m_class_name& m, force_arrow* a, int x, int y) {
+            m.place(x, y);
+            if (a != nullptr) a->place(x, y + m.dim, px.Fi);
+        });
 }
 
 void time_panel::erase() const {
@@ -147,7 +161,8 @@ void time_panel::show_real_time(double tempo) {
 }
 
 void frame_sequence::move() {
-    const frame_pixels px = frame_elongations(M, driven, t, Xunit);
+    frame_pixels px = frame_elongations(M, driven, t, Xunit);
+    px.Fi = force_arrow_length(F0, wf, t);
     if (whole) redraw_whole(d, L, px);
     else redraw_mechanisms(d, L, px);
     t_drawn = t;

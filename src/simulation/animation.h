@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "drawings/force_arrow.h"
 #include "drawings/k_class_name.h"
 #include "drawings/m_class_name.h"
 #include "physics/model_class.h"
@@ -25,6 +26,9 @@ struct moving_drawings {
     std::unique_ptr<k_class_name> Kp_1;   // left parallel spring
     std::unique_ptr<k_class_name> Kp_2;   // right parallel spring
     std::unique_ptr<m_class_name> Mp;     // parallel mass
+    // The driving force under each mass; none without a drive (F0 = 0).
+    std::unique_ptr<force_arrow> Fs;
+    std::unique_ptr<force_arrow> Fp;
 
     moving_drawings() = default;
     moving_drawings(const moving_drawings&) = delete;
@@ -38,6 +42,7 @@ struct moving_drawings {
 // parallel pair (positive downwards, 20 pixels per Xunit).
 struct frame_pixels {
     std::int16_t Dl1si, Dl2si, Dlpi;
+    std::int16_t Fi = 0;   // the force arrows' length (force_arrow_length), positive down
 };
 
 constexpr float pix_for_unit = 20.0f;   // pixels per display unit of length
@@ -101,6 +106,7 @@ struct frame_sequence {
     const moving_drawings& d;
     const driven_pair* driven = nullptr;   // a driven set's motion, else the model's
     float Xunit;
+    float F0 = 0, wf = 0;     // the drive the arrows show [N], [rad/s]
     float dt;                 // model time per frame at speed 1 [s], Tu/50
     float step;               // model time per frame at the speed chosen [s]
     bool whole = false;       // every speed but 1: frames by redraw_whole

@@ -59,13 +59,15 @@ void park_after_refusal(open_win* simul_win) {
     simul_win->parq_win();
 }
 
-// Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty.
+// Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty
+// but for the drive and the initial velocities (rows 24 on are the energy bars').
 void write_data_window(open_win& data_win, const parameter_set& p, const derived_values& v) {
     data_win.clear();
     write_model_rows(p, v);
     data_value(20, "Xsreg=", v.d.Xsreg, "[m]");
     data_value(21, "Xpreg=", v.d.Xpreg, "[m]");
     data_value(23, "Tu=", p.Tunit, "[s]");
+    write_drive_rows(p, {8, 19, 22});
 }
 
 // Where the scene stands: initial spring lengths and the top edge of each mass at its
@@ -175,14 +177,19 @@ void create(std::unique_ptr<Drawing>& slot, moving_drawings& d, Args... args) {
     if (slot == nullptr) give_up(d, nullptr, "for the simulation");
 }
 
-// The six drawings at their initial elongations, each drawn as it is created.
-void create_drawings(moving_drawings& d, const scene_layout& L, const scene_scale& s) {
+// The six drawings at their initial elongations, each drawn as it is created; with a
+// drive, the force of t = 0 under each mass after it.
+void create_drawings(moving_drawings& d, const scene_layout& L, const scene_scale& s,
+                     const parameter_set& p) {
+    const int Fi = force_arrow_length(p.F0, p.wf, 0);
     create(d.Ks_1, d, L.xs0, L.ys10, float(s.l10s), 0);
     create(d.Ks_2, d, L.xs0, L.ys10 + s.l10s, float(s.l20s), 0);
     create(d.Ms, d, L.xs0, L.ys10 + s.l10s + s.l20s, dim_m);
+    if (p.F0 != 0) create(d.Fs, d, L.xs0, L.ys10 + s.l10s + s.l20s + dim_m, Fi);
     create(d.Kp_1, d, L.xp10, L.yp0, float(s.l0p), 0);
     create(d.Kp_2, d, L.xp20, L.yp0, float(s.l0p), 0);
     create(d.Mp, d, (L.xp10 + L.xp20) / 2, L.yp0 + s.l0p, dim_m);
+    if (p.F0 != 0) create(d.Fp, d, (L.xp10 + L.xp20) / 2, L.yp0 + s.l0p + dim_m, Fi);
 }
 
 // A clock's label, padded with blanks to the unit in column 22: the values stand
@@ -405,6 +412,8 @@ public:
                   bool energy)
         : R_(R), energy_shown_(energy), frame_(R.model, L, d, R.set.Xunit, dt) {
         if (R.driven) frame_.driven = &*R.driven;
+        frame_.F0 = R.set.F0;
+        frame_.wf = R.set.wf;
     }
 
     // Runs from the first frame at t = 0 until Esc; the last reading of the pace.
@@ -691,7 +700,7 @@ simulation_result simulation(const run_state& R, const scene_layout& L, open_win
 
     draw_fixed_scene(L, s, p.Xunit);
     moving_drawings d;
-    create_drawings(d, L, s);
+    create_drawings(d, L, s, p);
 
     draw_time_panel();
     plat::setcolor(plat::WHITE);

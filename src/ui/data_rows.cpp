@@ -69,4 +69,20 @@ void write_model_rows(const parameter_set& p, const derived_values& v) {
     data_value(18, "Xpmax=", d.Xpmax, "[m]");
 }
 
+void write_drive_rows(const parameter_set& p, const free_rows& rows) {
+    struct shown {
+        const char* label;
+        double value;
+        const char* unit;
+    } items[4];
+    int n = 0;
+    if (p.F0 != 0) {
+        items[n++] = {"F0 = ", p.F0, "[N]"};
+        items[n++] = {"\xEA  = ", p.wf, "[rad/s]"};   // the drive's angular frequency
+    }
+    if (p.V0s != 0) items[n++] = {"Vs0= ", p.V0s, "[m/s]"};
+    if (p.V0p != 0) items[n++] = {"Vp0= ", p.V0p, "[m/s]"};
+    for (int i = 0; i < n && i < 3; ++i) data_value(rows.row[i], items[i].label, items[i].value, items[i].unit);
+}
+
 }  // namespace zefra

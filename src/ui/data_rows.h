@@ -21,6 +21,16 @@ derived_values derived_values_of(const run_state& R, const refusal& r);
 
 void write_model_rows(const parameter_set& p, const derived_values& v);
 
+// The rows a command leaves free, from the top.
+struct free_rows {
+    int row[3];
+};
+
+// With a drive (F0 != 0) its amplitude and angular frequency, then each initial
+// velocity that is not 0, one to a row of `rows` in that order; what finds no row is
+// left out (all four set: the parallel velocity). Nothing for an undriven set at rest.
+void write_drive_rows(const parameter_set& p, const free_rows& rows);
+
 // One row: the label, the value as "%6.3f" ("   ---" when it is no finite number,
 // so that an undefined quantity never prints as "inf" or "nan"), a blank, the unit.
 // A value too wide for the row's 20 cells takes the exponent form ("1.000e+06").

@@ -239,6 +239,20 @@ TEST_F(GraphsTest, TimeRowIsOneDivisionComputedBackFromTheFrame) {
     EXPECT_EQ(test_support::data_row_writes().back(), std::make_pair(24, std::string("Tu= 0.100 [s]")));
 }
 
+TEST_F(GraphsTest, DataWindowNamesTheDriveInItsFreeRows) {
+    // Rows 8, 21 and 25, which the graphs' rows leave free; the rest as for the defaults.
+    parameter_set p;
+    p.F0 = 1.5f;
+    p.wf = 4;
+    p.V0p = -0.5f;
+    EXPECT_FALSE(run(p, {"Esc"}));
+    std::vector<std::pair<int, std::string>> expected = default_rows;
+    expected.emplace_back(8, "F0 =  1.500 [N]");
+    expected.emplace_back(21, "\u03a9  =  4.000 [rad/s]");
+    expected.emplace_back(25, "Vp0= -0.500 [m/s]");
+    EXPECT_EQ(test_support::data_row_writes(), expected);
+}
+
 // Values too wide for a row's 20 cells take the exponent form, the rest keep theirs;
 // no row reaches the frame (column 80).
 TEST_F(GraphsTest, DataWindowRowsOfValuesTooWideForThem) {

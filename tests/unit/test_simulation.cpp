@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawings/force_arrow.h"
 #include "drawings/k_class_name.h"
 #include "drawings/m_class_name.h"
 #include "physics/energy.h"
@@ -37,6 +38,7 @@
 #include "support/pixels.h"
 #include "support/surface.h"
 #include "ui/open_win.h"
+#include "ui/data_rows.h"
 #include "ui/refusal.h"
 
 using namespace zefra;
@@ -1558,5 +1560,213 @@ TEST_F(Simulation, EnergyBarsComeAndGoWithE) {
         start({key, "wait:0.5", "e", "wait:0.5", "Space", "Esc"});
         ASSERT_TRUE(run());
         EXPECT_EQ(test_support::difference(screen(), without), "");
+    }
+}
+
+// ---- the driving force's arrows -------------------------------------------------------
+
+namespace {
+
+// The pixels of colour c in column x between rows top and bottom, as [first, last];
+// {0, -1} when there are none.
+std::pair<int, int> span_of(int c, int x, int top, int bottom) {
+    const std::vector<int> r = rows_of(c, x, top, bottom);
+    if (r.empty()) return {0, -1};
+    return {r.front(), r.back()};
+}
+
+// The width of colour c in row y around column x.
+int width_at(int c, int x, int y) {
+    int w = 0;
+    for (int i = x - 20; i <= x + 20; ++i) w += plat::getpixel(i, y) == c;
+    return w;
+}
+
+// The drawings of create_at with the arrows of a drive under both masses.
+void create_driven(moving_drawings& d, const scene_layout& L, const frame_pixels& px) {
+    create_at(d, L, px);
+    d.Fs = std::make_unique<force_arrow>(d.Ms->x0, d.Ms->y0 + d.Ms->dim, px.Fi);
+    d.Fp = std::make_unique<force_arrow>(d.Mp->x0, d.Mp->y0 + d.Mp->dim, px.Fi);
+}
+
+frame_pixels driven_frame(const model_class& M, const parameter_set& p, float t) {
+    frame_pixels px = frame_elongations(M, t, p.Xunit);
+    px.Fi = force_arrow_length(p.F0, p.wf, t);
+    return px;
+}
+
+screen_t driven_afresh(const model_class& M, const parameter_set& p, const scene_layout& L, float t) {
+    const screen_t saved = screen();
+    plat::clearviewport();
+    {
+        moving_drawings fresh;
+        create_driven(fresh, L, driven_frame(M, p, t));
+    }
+    const screen_t s = screen();
+    put_screen(saved);
+    return s;
+}
+
+}  // namespace
+
+TEST(ForceArrow, PointsAsTheForceActsAndBreathesWithIt) {
+    // Under a block whose bottom row is 200, at x 100: 40 rows from 202 at |F| = F0, the
+    // head's point the last row when pointing down and the first (against the mass) when
+    // pointing up; a force of less than a fortieth of F0 draws nothing.
+    const double pi = 3.14159265358979323846;
+    const struct {
+        const char* what;
+        float F0, wf, t;
+        int length;
+    } cases[] = {
+        {"t = 0: down", 2, float(pi), 0, 40},
+        {"half a period: up", 2, float(pi), 1, -40},
+        {"a quarter period: nothing", 2, float(pi), 0.5f, 0},
+        {"cos 1: 21.6 down", 2, 1, 1, 22},
+        {"cos 2: 16.6 up", 0.5f, 2, 1, -17},
+        {"a 64th of F0: 0.6 px, one", 1, 1, float(std::acos(1.0 / 64)), 1},
+        {"below half a pixel", 1, 1, float(std::acos(1.0 / 96)), 0},
+        {"a negative amplitude at t = 0: up", -3, 5, 0, -40},
+        {"a constant force (wf = 0)", 1, 0, 123, 40},
+        {"no drive", 0, 5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int16_t l = force_arrow_length(c.F0, c.wf, c.t);
+        EXPECT_EQ(l, c.length);
+        test_support::start_surface();
+        force_arrow a(100, 200, l);
+        const auto [top, bottom] = span_of(plat::LIGHTCYAN, 100, 0, 479);
+        if (l == 0) {
+            EXPECT_EQ(bounds_of(plat::LIGHTCYAN, 0, 0, 639, 479), box{}) << "nothing drawn";
+        } else {
+            EXPECT_EQ(top, 202);
+            EXPECT_EQ(bottom, 201 + std::abs(l));
+            const int point = l > 0 ? bottom : top, base = l > 0 ? bottom - 5 : top + 5;
+            EXPECT_EQ(width_at(plat::LIGHTCYAN, 100, point), 1);
+            if (std::abs(l) > 6) {
+                EXPECT_EQ(width_at(plat::LIGHTCYAN, 100, base), 11);
+                EXPECT_EQ(width_at(plat::LIGHTCYAN, 100, l > 0 ? top : bottom), 3) << "the shaft";
+            }
+        }
+        a.erase();
+        EXPECT_EQ(bounds_of(plat::LIGHTCYAN, 0, 0, 639, 479), box{}) << "erased";
+    }
+}
+
+TEST(WholeFrames, TheArrowsComeAlongAtEverySpeed) {
+    // Random speeds over random runs of frames with a drive fast enough to turn the
+    // arrows each few frames: after a frame at any speed but 1 the screen is the scene
+    // with its arrows drawn afresh; at speed 1 it holds nothing the fresh scene has not,
+    // so no arrow is left behind, and an arrow never takes a pixel of its mass.
+    const scene_layout L;
+    std::mt19937 rng(4343);
+    for (const auto& [what, set] : moving_sets) {
+        parameter_set p = set;
+        p.F0 = 1.5f;
+        p.wf = 7;
+        const model_class M = compute_model(p);
+        const float dt = float(double(p.Tunit) / div_num);
+        for (int run = 0; run < 6; ++run) {
+            SCOPED_TRACE(testing::Message() << what << ", run " << run);
+            test_support::start_surface();
+            moving_drawings d;
+            create_driven(d, L, driven_frame(M, p, 0));
+            frame_sequence f(M, L, d, p.Xunit, dt);
+            f.F0 = p.F0;
+            f.wf = p.wf;
+            bool failed = false;
+            for (int stretch = 0; stretch < 12 && !failed; ++stretch) {
+                const int e = std::uniform_int_distribution<int>(-4, 3)(rng);
+                if (std::uniform_int_distribution<int>(0, 3)(rng) != 0) f.set_speed(e);
+                const int frames = std::uniform_int_distribution<int>(1, 12)(rng);
+                for (int i = 0; i < frames && !failed; ++i) {
+                    const screen_t expected = driven_afresh(M, p, L, f.t);
+                    f.move();
+                    const bool ok = f.whole ? screen() == expected : lit_within(screen(), expected);
+                    const box ms = {d.Ms->x0 - 26, d.Ms->y0 + 1, d.Ms->x0 + 26, d.Ms->y0 + 25};
+                    bool mass_whole = true;
+                    for (int y = std::max(ms.y0, 0); y <= std::min(ms.y1, 479); ++y)
+                        for (int x = ms.x0; x <= ms.x1; ++x)
+                            mass_whole = mass_whole && (plat::getpixel(x, y) == expected[std::size_t(y) * 640 + x]);
+                    if (!ok || !mass_whole) {
+                        ADD_FAILURE() << "speed exponent " << e << " whole " << f.whole << ", t = "
+                                      << f.t_drawn << ": " << test_support::difference(screen(), expected);
+                        failed = true;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Simulation, PausedWithADriveShowsTheArrowsAndTheDrive) {
+    // F3 paused after a second of a drive at wf 2: both arrows point as F0 cos(2 t) acts
+    // at the frame drawn, under their masses; before the start (t = 0) both point down.
+    // The data window names the drive and the velocities in its free rows, 8, 19 and 22.
+    const scratch_folder scratch("driven");
+    p.F0 = 0.8f;
+    p.wf = 2;
+    p.V0s = 0.25f;
+    p.Dl0s = 0.3f;
+    start({});
+    ASSERT_FALSE(run());
+    for (const box m : {series_mass(), parallel_mass()}) {
+        const int x = (m.x0 + m.x1) / 2;
+        EXPECT_EQ(span_of(plat::LIGHTCYAN, x, 0, 479), std::make_pair(m.y1 + 2, m.y1 + 41));
+    }
+    std::map<int, std::string> rows = default_rows;
+    rows[8] = "F0 =  0.800 [N]";
+    rows[19] = "\u03a9  =  2.000 [rad/s]";
+    rows[22] = "Vs0=  0.250 [m/s]";
+    rows[11] = "As =  2.340 [m]";   // the free swing of X0s 0.3, which the drive's rows leave
+    rows[13] = "X0s=  0.300 [m]";
+    rows[15] = "Xsmin= 0.300 [m]";
+    rows[16] = "Xsmax= 2.640 [m]";
+    EXPECT_EQ(data_rows(), rows);
+
+    start(tokens_of({"Enter"}, {"wait:1", "Space", "Right", "Right", "snap:" + scratch.dir + "/paused.png"}, {}));
+    ASSERT_FALSE(run());
+    const double t = model_clock(screen()) - double(p.Tunit) / div_num;   // the frame drawn
+    const int l = force_arrow_length(p.F0, p.wf, float(t));
+    ASSERT_LT(l, -10) << "cos(2 t) about -0.5 at t " << t;
+    for (const box m : {series_mass(), parallel_mass()}) {
+        // A mass that last moved up has its bottom row black: the hatch ends a row short.
+        const int x = (m.x0 + m.x1) / 2;
+        const auto [top, bottom] = span_of(plat::LIGHTCYAN, x, 0, 479);
+        EXPECT_TRUE(top == m.y1 + 2 || top == m.y1 + 3) << top << " under " << m.y1;
+        EXPECT_EQ(bottom - top + 1, -l);
+        EXPECT_EQ(width_at(plat::LIGHTCYAN, x, top), 1) << "the point against the mass";
+    }
+    const box cyan = bounds_of(plat::LIGHTCYAN, 0, 0, 450, 436);
+    EXPECT_EQ(cyan.x0, 70 - 5) << "nothing cyan but the two arrows' heads";
+    EXPECT_EQ(cyan.x1, 320 + 5);
+}
+
+TEST(DriveRows, FillTheFreeRowsInOrder) {
+    // One row each for F0 and wf with a drive, then each initial velocity not 0; with all
+    // four the parallel velocity finds no row; an undriven set at rest writes none.
+    const struct {
+        const char* what;
+        float F0, wf, V0s, V0p;
+        std::map<int, std::string> rows;
+    } cases[] = {
+        {"at rest, undriven", 0, 3, 0, 0, {}},
+        {"driven", 1, 3, 0, 0, {{8, "F0 =  1.000 [N]"}, {19, "\u03a9  =  3.000 [rad/s]"}}},
+        {"velocities alone", 0, 3, -0.5f, 2,
+         {{8, "Vs0= -0.500 [m/s]"}, {19, "Vp0=  2.000 [m/s]"}}},
+        {"all four", 2e7f, 0, 1, 1,
+         {{8, "F0 = 2.000e+07 [N]"}, {19, "\u03a9  =  0.000 [rad/s]"}, {22, "Vs0=  1.000 [m/s]"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::start_surface();
+        parameter_set p;
+        p.F0 = c.F0;
+        p.wf = c.wf;
+        p.V0s = c.V0s;
+        p.V0p = c.V0p;
+        write_drive_rows(p, {8, 19, 22});
+        EXPECT_EQ(data_rows(), c.rows);
     }
 }
