@@ -15,6 +15,10 @@ struct parameter_set {
     float k1 = 10;       // stiffness of spring 1 [N/m]
     float k2 = 20;       // stiffness of spring 2 [N/m]
     float mu = 0;        // viscous damping [N*s/m]
+    float V0s = 0;  // Vs0, initial velocity of the series mass [m/s]
+    float V0p = 0;  // Vp0, initial velocity of the parallel mass [m/s]
+    float F0 = 0;   // amplitude of the driving force [N]
+    float wf = 0;   // angular frequency of the driving force [rad/s]
 };
 
 }  // namespace zefra
