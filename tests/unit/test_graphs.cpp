@@ -303,8 +303,8 @@ TEST(GraphTable, RowsStandAtTheirKindUnderTheirKeys) {
     for (int key : {int('0'), int('9'), int('a'), int(' '), 0, 27, 255}) EXPECT_FALSE(graph_of_key(key)) << key;
 }
 
-TEST_F(GraphsTest, KeysOtherThanOneToFiveDrawNoGraph) {
-    for (const char* key : {"Esc", "Enter", "0", "6", "x", "Space"}) {
+TEST_F(GraphsTest, KeysOtherThanOneToSixDrawNoGraph) {
+    for (const char* key : {"Esc", "Enter", "0", "7", "x", "Space"}) {
         start_run({key, "Esc"});
         open_windows();
         const open_win* before = w.simul.get();
