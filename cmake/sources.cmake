@@ -62,6 +62,7 @@ set(ZEFRA_GRAPHS_SOURCES
   ${ZEFRA_ROOT}/src/graphs/measured_period.cpp
   ${ZEFRA_ROOT}/src/graphs/phase_diagram.cpp
   ${ZEFRA_ROOT}/src/graphs/phase_time.cpp
+  ${ZEFRA_ROOT}/src/graphs/resonance_plot.cpp
   ${ZEFRA_ROOT}/src/graphs/time_cursor.cpp
   ${ZEFRA_ROOT}/src/graphs/time_plots.cpp)
 # The platform every build has (the fonts, generated, are added by each build).

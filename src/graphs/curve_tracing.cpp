@@ -31,8 +31,11 @@ void trace_curves(const run_state& R, graph_frame& f, graph_kind g, graph_plot& 
 
     // TRANSLATORS: room 78 (the menu bar from x 10)
     menu_prompt(tr("Premere un tasto qualsiasi ..."));
-    wait_with_cursor(graph_taps(g, f, samples), static_cast<int>(samples.size()),
-                     [&] { return graph_cursor(g, R, f, samples); });
+    // A graph over another abscissa than the time has a cursor step for each of its
+    // own columns.
+    const cursor_taps taps = graph_taps(g, f, samples);
+    const std::size_t count = taps.column.empty() ? samples.size() : taps.column.size();
+    wait_with_cursor(taps, static_cast<int>(count), [&] { return graph_cursor(g, R, f, samples); });
 }
 
 }  // namespace zefra

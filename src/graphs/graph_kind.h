@@ -1,4 +1,4 @@
-// The five graphs of F4, as its menu offers them under the keys "1" to "5"; each
+// The six graphs of F4, as its menu offers them under the keys "1" to "6"; each
 // indexes its row of graph_spec.cpp.
 #pragma once
 
@@ -10,6 +10,7 @@ enum class graph_kind {
     phase_diagram,   // 3: v against x
     phase_in_time,   // 4: v against x along a time axis, in an oblique view
     energy,          // 5: K, U and Q against t
+    resonance,       // 6: the steady amplitude and lag against the driving frequency
 };
 
 }  // namespace zefra

@@ -7,6 +7,7 @@
 #include "graphs/graph_spec.h"
 #include "graphs/measured_period.h"
 #include "graphs/time_plots.h"
+#include "physics/driven_motion.h"
 #include "platform/graphics.h"
 #include "platform/pixel.h"
 #include "ui/catalog.h"
@@ -25,14 +26,16 @@ struct system_measure {
     bool under;                 // underdamped: the only regime with maxima to find
     measured_oscillation m;
     double Td, epsTd;           // the model's [s] and []
+    double k_model, k_measured; // the system's stiffness and the one the measured period
+                                // implies [N/m]
 };
 
 // Samples dt apart [s]; a period they cannot resolve is not measured, and its
 // sampled extremes are not ringed as maxima.
 system_measure measure_system(const std::vector<traced_sample>& samples,
                               float graph_sample::*x, double rest, const regime_numbers& n,
-                              double eps, double dt) {
-    system_measure r{n.regime == damping_regime::under, {{}, false, NAN, NAN}, NAN, NAN};
+                              double m, double eps, double dt) {
+    system_measure r{n.regime == damping_regime::under, {{}, false, NAN, NAN}, NAN, NAN, n.k, NAN};
     if (!r.under) return r;
     r.Td = n.Td;
     r.epsTd = eps * n.Td;
@@ -45,6 +48,7 @@ system_measure measure_system(const std::vector<traced_sample>& samples,
         v.push_back(s.s.*x);
     }
     r.m = measure_oscillation(t, v, rest);
+    if (r.m.measurable) r.k_measured = equivalent_stiffness(m, r.m.period, eps);
     return r;
 }
 
@@ -76,6 +80,17 @@ void measured_row(int row, const char* name, int colour, const system_measure& s
     plat::outtextxy(column_x(3), y, cell(s.epsTd, 4).c_str());
 }
 
+// The stiffness the measured period implies, m (2 pi / T)^2 + m eps^2, two rows under
+// the periods, beside the system's own (ks, kp).
+void stiffness_row(int row, const char* name, int colour, const system_measure& s) {
+    const int y = box_row_y(row);
+    plat::setcolor(colour);
+    plat::outtextxy(box_text_x, y, name);
+    plat::setcolor(plat::WHITE);
+    plat::outtextxy(column_x(0), y, cell(s.k_measured, 3).c_str());
+    plat::outtextxy(column_x(2), y, cell(s.k_model, 3).c_str());
+}
+
 void draw_measured_box(const system_measure& series, const system_measure& parallel) {
     plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
     plat::bar(measured_box.left, measured_box.top, measured_box.right, measured_box.bottom);
@@ -97,6 +112,14 @@ void draw_measured_box(const system_measure& series, const system_measure& paral
     measured_row(2, tr("serie"), plat::RED, series);
     // TRANSLATORS: room 9
     measured_row(3, tr("parallelo"), plat::GREEN, parallel);
+    plat::setcolor(plat::LIGHTGRAY);
+    // TRANSLATORS: room 16 (x(t)'s measured box: over the stiffness the measured
+    // period implies)
+    plat::outtextxy(column_x(0), box_row_y(4), tr("k da T [N/m]"));
+    // TRANSLATORS: room 15 (x(t)'s measured box: over the model's ks and kp)
+    plat::outtextxy(column_x(2), box_row_y(4), tr("k [N/m]"));
+    stiffness_row(5, tr("serie"), plat::RED, series);
+    stiffness_row(6, tr("parallelo"), plat::GREEN, parallel);
 }
 
 // The box's rows as the screen's text says them: the same cells, named.
@@ -104,7 +127,9 @@ std::string measured_text(const char* name, const system_measure& s) {
     std::string l = std::string(name) + ": " + tr("misurato") + " ";
     if (s.m.measurable) l += "T = " + cell(s.m.period, 3) + " [s], delta = " + cell(s.m.decrement, 4);
     else l += tr("non misurabile");
-    return l + "; " + tr("modello") + " Td = " + cell(s.Td, 3) + " [s], eps\xFATd = " + cell(s.epsTd, 4);
+    return l + "; " + tr("modello") + " Td = " + cell(s.Td, 3) + " [s], eps\xFATd = " + cell(s.epsTd, 4) +
+           "; " + tr("k da T [N/m]") + " " + cell(s.k_measured, 3) + ", " + tr("k [N/m]") + " " +
+           cell(s.k_model, 3);
 }
 
 // A ring round each maximum that is drawn, in the light tone of its system, where
@@ -201,9 +226,9 @@ cursor_view positions_cursor(const run_state& R, const graph_frame& f,
     const model_class& M = R.model;
     const regime_quantities& q = R.regimes;
     auto s = std::make_shared<system_measure>(
-        measure_system(samples, &graph_sample::Dl1st, M.As, q.series, M.eps, f.dt));
+        measure_system(samples, &graph_sample::Dl1st, M.As, q.series, R.set.m, M.eps, f.dt));
     auto par = std::make_shared<system_measure>(
-        measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, M.eps, f.dt));
+        measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, R.set.m, M.eps, f.dt));
     v.measured = {measured_text(tr("serie"), *s), measured_text(tr("parallelo"), *par)};
     const std::vector<screen_box> covers = v.covers;
     v.first_shown = [f, samples, s, par, covers] {

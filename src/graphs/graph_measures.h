@@ -59,7 +59,8 @@ cursor_view graph_cursor(graph_kind g, const run_state& R, const graph_frame& f,
 cursor_view positions_cursor(const run_state& R, const graph_frame& f,
                              const std::vector<traced_sample>& samples);
 
-// The box of x(t)'s measured period and decrement, at (52,98)-(398,146).
-constexpr screen_box measured_box{52, 98, 398, 146};
+// The box of x(t)'s measured period and decrement and the stiffness the period
+// implies, at (52,98)-(398,179).
+constexpr screen_box measured_box{52, 98, 398, 179};
 
 }  // namespace zefra

@@ -74,7 +74,7 @@ void write_graph_menu(open_win& w) {
     w.textxy(40, y, tr("Premere il tasto corrispondente alla scelta..."));
     plat::setcolor(plat::LIGHTGRAY);
     // TRANSLATORS: room 53
-    w.textxy(20, y + 40, tr("Con un tasto diverso da [1], [2], [3], [4] o [5]"));
+    w.textxy(20, y + 40, tr("Con un tasto diverso da [1], [2], [3], [4], [5] o [6]"));
     // TRANSLATORS: room 53
     w.textxy(20, y + 60, tr("si ritorna al men\x97 principale..."));
 }
@@ -96,7 +96,7 @@ void describe_graph_menu() {
     w.line(tr("GRAFICI POSSIBILI:"));
     for (const graph_spec& g : graph_specs()) w.line(tr(g.menu_line));
     w.line(tr("Premere il tasto corrispondente alla scelta..."));
-    w.line(std::string(tr("Con un tasto diverso da [1], [2], [3], [4] o [5]")) + " " +
+    w.line(std::string(tr("Con un tasto diverso da [1], [2], [3], [4], [5] o [6]")) + " " +
            tr("si ritorna al men\x97 principale..."));
     w.say();
 }
@@ -141,10 +141,13 @@ bool graphs(const run_state& R, main_windows& w) {
     const graph_spec& spec = spec_of(*g);
     const std::unique_ptr<graph_plot> plot = spec.open(f, R);
     describe_graph(spec);
-    // F12 saves the table of the samples beside the picture while the graph is shown.
+    // F12 saves the table of the samples beside the picture while the graph is shown:
+    // the graph's own table, and the time samples again once it is gone.
+    plat::set_table_source([R, table = spec.table] { return table(R); });
     plat::set_table_on_screen(true);
     trace_curves(R, f, *g, *plot);
     plat::set_table_on_screen(false);
+    plat::set_table_source([R] { return graph_samples_csv(R); });
     return true;
 }
 

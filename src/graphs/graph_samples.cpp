@@ -130,8 +130,7 @@ std::string shortest_float(float v) {
     return plain.size() <= scientific.size() ? plain : scientific;
 }
 
-std::string graph_samples_csv(const run_state& R) {
-    const parameter_set& p = R.set;
+std::string table_head(const parameter_set& p) {
     const convention c = table_convention();
     // TRANSLATORS: room 60 (not on the screen: the first line of the table of F12 and
     // csv:, after "ZEFRA 1.3: ")
@@ -150,6 +149,31 @@ std::string graph_samples_csv(const run_state& R) {
     // into the very floats held.
     for (const parameter_row& r : set)
         put(&out, prepared::exact_decimal(p.*r.value), c, &r == last ? '\n' : c.cell);
+    return out;
+}
+
+std::string table_row(const std::vector<float>& cells) {
+    const convention c = table_convention();
+    std::string out;
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        put(&out, shortest_float(cells[k]), c, k + 1 == cells.size() ? '\n' : c.cell);
+    return out;
+}
+
+std::string table_columns(const std::vector<const char*>& names) {
+    const convention c = table_convention();
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        out += names[k];
+        out += k + 1 == names.size() ? '\n' : c.cell;
+    }
+    return out;
+}
+
+std::string graph_samples_csv(const run_state& R) {
+    const parameter_set& p = R.set;
+    const convention c = table_convention();
+    std::string out = table_head(p);
     for (const char* column : {"t [s]", "xs [m]", "vs [m/s]", "xp [m]", "vp [m/s]", "Ks [J]",
                                "Us [J]", "Qs [J]", "Kp [J]", "Up [J]"}) {
         out += column;

@@ -48,6 +48,12 @@ std::vector<traced_sample> trace_samples(const run_state& R, graph_frame& f);
 // the shortest text that reads back to it. A set the graphs refuse gives the header alone.
 std::string graph_samples_csv(const run_state& R);
 
+// The parts every table of the graphs shares: its title line and the set's names and
+// values; a line of column names; a line of cells, each float's shortest text.
+std::string table_head(const parameter_set& p);
+std::string table_columns(const std::vector<const char*>& names);
+std::string table_row(const std::vector<float>& cells);
+
 // The shortest text that strtof reads back as exactly v: the fewest significant
 // digits, plain or with an exponent, whichever is shorter ("0.12", "7.77747e-08"), as
 // C++17's to_chars writes a float (which the page's library lacks).

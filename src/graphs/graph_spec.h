@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "graphs/graph_frame.h"
@@ -29,7 +30,7 @@ public:
 
 struct graph_spec {
     graph_kind kind;
-    int key;                  // its key at the menu, '1' to '5'
+    int key;                  // its key at the menu, '1' to '6'
     const char* menu_line;    // its line at the menu, "[1] ...", untranslated
     const char* bar_word;     // its button in the page's bar beside the key, untranslated
     const char* axes;         // its axes and units as the screen's text says them, untranslated
@@ -39,6 +40,8 @@ struct graph_spec {
     cursor_taps (*taps)(const graph_frame& f, const std::vector<traced_sample>& samples);
     cursor_view (*cursor)(const run_state& R, const graph_frame& f,
                           const std::vector<traced_sample>& samples);
+    // The table (CSV) F12 and csv: write while the graph is shown.
+    std::string (*table)(const run_state& R);
 };
 
 // The rows in the menu's order, the row of kind k at index k.

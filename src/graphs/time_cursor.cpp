@@ -125,7 +125,7 @@ std::optional<int> cursor_step(int ext_code, int index, int count) {
 std::vector<std::string> readout_lines(const cursor_view& v, int i, int room, int room2) {
     std::vector<std::string> items;
     if (i < 0 || static_cast<std::size_t>(i) >= v.t.size()) return {};
-    items.push_back("t = " + number_text(v.t[i], 3) + " s");
+    items.push_back(std::string(v.abscissa) + " = " + number_text(v.t[i], 3) + " " + v.abscissa_unit);
     for (const cursor_series& s : v.series) {
         const double value = static_cast<std::size_t>(i) < s.values.size() ? s.values[i] : NAN;
         items.push_back(std::string(s.label) + " = " + number_text(value, 4) + " " + s.unit);

@@ -33,6 +33,10 @@ struct screen_spot {
 
 struct cursor_view {
     std::vector<float> t;                 // the samples' times [s], t[0] = 0
+    // The readout's first item, the abscissa of t: its symbol and unit ("t", "s"; on
+    // the resonance curves the driving frequency, in rad/s).
+    const char* abscissa = "t";
+    const char* abscissa_unit = "s";
     std::vector<cursor_series> series;    // in the order of the readout
     // A time graph: the screen column of every sample, and the rows the dotted line
     // runs over (the grid); the line leaves out the boxes in `covers`.

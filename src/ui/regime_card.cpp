@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "physics/driven_motion.h"
 #include "physics/model_class.h"
 #include "physics/refused_parameters.h"
 #include "platform/console.h"
@@ -76,9 +77,50 @@ std::string value_text(double v, bool applies = true) {
 // The card's numbers as the picture shows them, and as its text says them.
 struct card_contents {
     std::string head;              // m and mu
+    std::string drive;             // F0 and wf; empty for a set with no force
     std::vector<card_row> rows;
     bool mu_negative = false;
 };
+
+// The steady swing the force drives one system into, and its resonance: the rows a
+// driven set adds.
+void add_drive_rows(card_contents& c, const parameter_set& P, const model_class& M) {
+    const double m = P.m, eps = M.eps, F0 = std::fabs(double(P.F0));
+    struct system {
+        double w0;
+        steady_state now;
+        double wr, Ar;
+    };
+    system sys[2];
+    const double w0s[2] = {M.ws, M.wp};
+    for (int k = 0; k < 2; ++k) {
+        system& y = sys[k];
+        y.w0 = w0s[k];
+        // A negative force is a positive one half a period on: the same amplitude.
+        y.now = steady_state_of(m, y.w0, eps, F0, P.wf);
+        y.wr = resonance_frequency(y.w0, eps);
+        y.Ar = std::isnan(y.wr) ? NAN : steady_state_of(m, y.w0, eps, F0, y.wr).A;
+    }
+    const auto add = [&c](const char* label, const char* unit, std::string a, std::string b) {
+        c.rows.push_back({label, unit, std::move(a), std::move(b)});
+    };
+    // TRANSLATORS: room 19 (a label of the F5 card: the steady amplitude at the force's wf)
+    add(tr("A(wf) a regime"), "[m]", value_text(sys[0].now.A), value_text(sys[1].now.A));
+    // TRANSLATORS: room 19 (a label of the F5 card: the lag of the swing behind the force)
+    add(tr("phi(wf) ritardo"), "[rad]", value_text(sys[0].now.phi), value_text(sys[1].now.phi));
+    const auto peak = [](double wr) {
+        // TRANSLATORS: room 19 (a value column of the F5 card: eps >= w0/sqrt(2), the
+        // amplitude falls from wf = 0 on)
+        return std::isnan(wr) ? std::string(tr("nessun picco")) : value_text(wr);
+    };
+    // TRANSLATORS: room 19 (a label of the F5 card: the driving frequency of the peak)
+    add(tr("wr del picco"), "[rad/s]", peak(sys[0].wr), peak(sys[1].wr));
+    // TRANSLATORS: room 19 (a label of the F5 card: the amplitude at the peak)
+    add(tr("A(wr) al picco"), "[m]", value_text(sys[0].Ar), value_text(sys[1].Ar));
+    // Undamped, the quality has no finite value.
+    add("Q = w0/(2*eps)", "", value_text(sys[0].w0 / (2 * eps), eps != 0),
+        value_text(sys[1].w0 / (2 * eps), eps != 0));
+}
 
 card_contents contents_of(const run_state& R) {
     const parameter_set& P = R.set;
@@ -125,19 +167,29 @@ card_contents contents_of(const run_state& R) {
     // TRANSLATORS: room 19 (a label of the F5 card: exp(-2 eps Td), the share of the
     // energy one damped period later)
     add(tr("E dopo Td / E"), "", value_text(s.energy_left, s_under), value_text(p.energy_left, p_under));
+    if (P.F0 != 0) {
+        std::snprintf(line, sizeof line, "F0 = %s [N]      wf = %s [rad/s]",
+                      printed_number('g', 0, 7, double(P.F0)).c_str(),
+                      printed_number('g', 0, 7, double(P.wf)).c_str());
+        c.drive = line;
+        add_drive_rows(c, P, M);
+    }
     return c;
 }
 
 void draw_card(open_win& card, const card_contents& c) {
     plat::setcolor(plat::WHITE);
     card.textxy(label_x, 8, c.head.c_str());
+    // A driven set's line of the force puts everything below it a row lower.
+    const int drop = c.drive.empty() ? 0 : row_step;
+    if (drop) card.textxy(label_x, 8 + row_step, c.drive.c_str());
     plat::setcolor(plat::RED);
     // TRANSLATORS: room 20 (the F5 card's series column, x 240 to 400)
-    card.textxy(series_x, 28, tr("SERIE"));
+    card.textxy(series_x, 28 + drop, tr("SERIE"));
     plat::setcolor(plat::GREEN);
     // TRANSLATORS: room 19 (the F5 card's parallel column, x 400 to its frame)
-    card.textxy(parallel_x, 28, tr("PARALLELO"));
-    int y = first_row_y;
+    card.textxy(parallel_x, 28 + drop, tr("PARALLELO"));
+    int y = first_row_y + drop;
     for (const card_row& r : c.rows) {
         plat::setcolor(plat::LIGHTGRAY);
         card.textxy(label_x, y, r.label.c_str());
@@ -148,14 +200,16 @@ void draw_card(open_win& card, const card_contents& c) {
         y += row_step;
     }
     plat::setcolor(plat::LIGHTGRAY);
+    // The notes a row under the last (y 284 on the undriven card).
+    const int notes = y + row_step;
     // TRANSLATORS: room 67 (the F5 card's last lines, x 16 to its frame)
-    card.textxy(label_x, 284, tr("CRITICO solo se eps e w0 coincidono in singola precisione:"));
+    card.textxy(label_x, notes, tr("CRITICO solo se eps e w0 coincidono in singola precisione:"));
     // TRANSLATORS: room 67
-    card.textxy(label_x, 300, tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
+    card.textxy(label_x, notes + 16, tr("un \xE6 appena diverso da \xE6" "c d\x85 un altro regime."));
     if (c.mu_negative) {
         plat::setcolor(plat::LIGHTRED);
         // TRANSLATORS: room 67
-        card.textxy(label_x, 316, tr("\xE6 < 0: l'energia cresce a ogni periodo, non si dissipa."));
+        card.textxy(label_x, notes + 32, tr("\xE6 < 0: l'energia cresce a ogni periodo, non si dissipa."));
     }
 }
 
@@ -163,6 +217,7 @@ void draw_card(open_win& card, const card_contents& c) {
 void describe_card(const card_contents& c) {
     screen_words w(tr("REGIME DEI DUE SISTEMI"));
     w.line(c.head);
+    if (!c.drive.empty()) w.line(c.drive);
     // TRANSLATORS: room 200 (the head of the card's first column in its text for a screen reader, not drawn)
     w.row({tr("grandezza"), tr("SERIE"), tr("PARALLELO")});
     for (const card_row& r : c.rows) w.row({r.unit.empty() ? r.label : r.label + " " + r.unit, r.series, r.parallel});
@@ -192,8 +247,12 @@ void regime_card(const run_state& R) {
     screen.save();
 
     const std::optional<refusal> r = refused_for_the_card(P);
+    // A driven set's card is six rows taller (its force's line and five rows), the
+    // window 96 pixels higher and 20 lower.
+    const bool driven = !r && P.F0 != 0;
     std::unique_ptr<open_win> w(new (std::nothrow) open_win(
-        regime_card_x0, regime_card_y0, regime_card_x1, r ? regime_refusal_y1 : regime_card_y1,
+        regime_card_x0, driven ? regime_card_y0 - 80 : regime_card_y0, regime_card_x1,
+        r ? regime_refusal_y1 : driven ? regime_card_y1 + 20 : regime_card_y1,
         // TRANSLATORS: room 66 (the title bar of the 560-pixel F5 card)
         tr("REGIME DEI DUE SISTEMI")));
     if (w == nullptr) plat::end_for_lack_of_memory("for the regime card");

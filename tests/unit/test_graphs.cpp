@@ -288,9 +288,10 @@ TEST_F(GraphsTest, MenuInTheParkedSimulationWindowDataWindowActive) {
         {50, 180, "[3] Diagramma delle fasi.", WHITE},
         {50, 200, "[4] Diagramma delle fasi nel tempo.", WHITE},
         {50, 220, "[5] Grafico dell'energia.", WHITE},
-        {40, 240, "Premere il tasto corrispondente alla scelta...", YELLOW},
-        {20, 280, "Con un tasto diverso da [1], [2], [3], [4] o [5]", LIGHTGRAY},
-        {20, 300, "si ritorna al men\x97 principale...", LIGHTGRAY},
+        {50, 240, "[6] Curve di risonanza.", WHITE},
+        {40, 260, "Premere il tasto corrispondente alla scelta...", YELLOW},
+        {20, 300, "Con un tasto diverso da [1], [2], [3], [4], [5] o [6]", LIGHTGRAY},
+        {20, 320, "si ritorna al men\x97 principale...", LIGHTGRAY},
     };
     for (const auto& l : lines) EXPECT_TRUE(text_at(1 + l.x, 32 + l.y, l.text, l.colour));
     // The u with the grave accent is a glyph of its own, not a blank.
@@ -317,8 +318,8 @@ TEST(GraphTable, RowsStandAtTheirKindUnderTheirKeys) {
     for (int key : {int('0'), int('9'), int('a'), int(' '), 0, 27, 255}) EXPECT_FALSE(graph_of_key(key)) << key;
 }
 
-TEST_F(GraphsTest, KeysOtherThanOneToFiveDrawNoGraph) {
-    for (const char* key : {"Esc", "Enter", "0", "6", "x", "Space"}) {
+TEST_F(GraphsTest, KeysOtherThanOneToSixDrawNoGraph) {
+    for (const char* key : {"Esc", "Enter", "0", "7", "x", "Space"}) {
         start_run({key, "Esc"});
         open_windows();
         const open_win* before = w.simul.get();

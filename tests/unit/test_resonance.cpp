@@ -1,0 +1,169 @@
+// Graph 6 (the resonance curves), the F5 card's rows of a driven set and x(t)'s
+// equivalent stiffness, against the closed forms of physics/driven_motion.h.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphs/graph_samples.h"
+#include "graphs/resonance_plot.h"
+#include "graphs/time_cursor.h"
+#include "physics/driven_motion.h"
+#include "physics/run_state.h"
+#include "platform/screen_text.h"
+#include "support/script.h"
+#include "support/surface.h"
+#include "ui/regime_card.h"
+
+using namespace zefra;
+
+namespace {
+
+parameter_set driven(float mu, float F0, float wf) {
+    parameter_set p;
+    p.mu = mu;
+    p.F0 = F0;
+    p.wf = wf;
+    return p;
+}
+
+// The sets of the cases: undamped, light, at the edge of a peak for the series pair,
+// heavy; a negative force; no force (per newton).
+const std::vector<parameter_set> sets = {driven(0, 2, 3),  driven(0.5f, 2, 3), driven(3.6f, 1, 2),
+                                         driven(8, 1, 1),  driven(0.5f, -2, 3), driven(0.5f, 0, 0)};
+
+TEST(ResonanceCurves, EverySampleIsTheSteadyStateAtItsFrequency) {
+    for (const parameter_set& p : sets) {
+        const run_state R = run_state_of(p);
+        const resonance_view v = resonance_view_of(R);
+        ASSERT_EQ(v.curve.size(), std::size_t(resonance_steps + 1));
+        EXPECT_EQ(v.per_newton, p.F0 == 0);
+        const double F = p.F0 == 0 ? 1.0 : std::fabs(double(p.F0));
+        EXPECT_DOUBLE_EQ(v.curve.back().wf, 3 * std::max(double(R.model.ws), double(R.model.wp)));
+        for (const resonance_sample& s : v.curve) {
+            const steady_state a = steady_state_of(p.m, R.model.ws, R.model.eps, F, s.wf);
+            const steady_state b = steady_state_of(p.m, R.model.wp, R.model.eps, F, s.wf);
+            ASSERT_EQ(s.As, a.A) << s.wf;
+            ASSERT_EQ(s.phis, a.phi) << s.wf;
+            ASSERT_EQ(s.Ap, b.A) << s.wf;
+            ASSERT_EQ(s.phip, b.phi) << s.wf;
+            ASSERT_GE(s.As, 0);
+        }
+    }
+}
+
+// The peak lies within a sample of the curve's sampled maximum, where there is one;
+// without a peak the amplitude only falls from wf = 0.
+TEST(ResonanceCurves, PeakFrequencyIsTheSampledMaximum) {
+    for (const parameter_set& p : sets) {
+        const run_state R = run_state_of(p);
+        const resonance_view v = resonance_view_of(R);
+        const double step = v.top / resonance_steps;
+        for (auto [w0, A] : {std::pair{double(R.model.ws), &resonance_sample::As},
+                             std::pair{double(R.model.wp), &resonance_sample::Ap}}) {
+            std::size_t top = 0;
+            for (std::size_t n = 0; n < v.curve.size(); ++n)
+                if (v.curve[n].*A > v.curve[top].*A) top = n;
+            const double wr = resonance_frequency(w0, R.model.eps);
+            if (std::isnan(wr)) EXPECT_EQ(top, 0u) << p.mu;
+            else EXPECT_NEAR(v.curve[top].wf, wr, step) << p.mu << " " << w0;
+        }
+    }
+}
+
+TEST(ResonanceCurves, CursorReadsTheFrequencyAndBothSystems) {
+    const run_state R = run_state_of(driven(0.5f, 2, 3));
+    const cursor_view v = resonance_cursor(R, make_graph_frame(R.set), {});
+    ASSERT_EQ(v.t.size(), std::size_t(resonance_steps + 1));
+    ASSERT_EQ(v.column.size(), v.t.size());
+    EXPECT_EQ(v.column.front(), 40);
+    EXPECT_EQ(v.column.back(), 600);
+    const std::vector<std::string> lines = readout_lines(v, 100, 1000, 1000);
+    ASSERT_EQ(lines.size(), 1u);
+    const resonance_sample s = resonance_view_of(R).curve[100];
+    char wf[32];
+    std::snprintf(wf, sizeof wf, "wf = %.3f rad/s", s.wf);
+    EXPECT_EQ(lines[0].rfind(wf, 0), 0u) << lines[0];
+    for (const char* item : {"As = ", " m", "phis = ", "Ap = ", "phip = ", " rad"})
+        EXPECT_NE(lines[0].find(item), std::string::npos) << item << " in " << lines[0];
+    // Without a force, the amplitude per newton.
+    const cursor_view free = resonance_cursor(run_state_of(parameter_set{}), make_graph_frame({}), {});
+    EXPECT_NE(readout_lines(free, 0, 1000, 1000)[0].find("As = 0.1500 m/N"), std::string::npos);
+}
+
+// The table's columns and one row a sample, each cell the float of the sample.
+TEST(ResonanceCurves, TableHasTheCurvesColumns) {
+    for (bool force : {true, false}) {
+        const run_state R = run_state_of(driven(0.5f, force ? 2.0f : 0.0f, 3));
+        std::istringstream in(resonance_csv(R));
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        ASSERT_EQ(lines.size(), std::size_t(4 + resonance_steps + 1));
+        EXPECT_EQ(lines[0].rfind("ZEFRA ", 0), 0u);
+        EXPECT_EQ(lines[3], force ? "wf [rad/s];As [m];phis [rad];Ap [m];phip [rad]"
+                                  : "wf [rad/s];As [m/N];phis [rad];Ap [m/N];phip [rad]");
+        const resonance_sample s = resonance_view_of(R).curve[7];
+        std::string want = table_row({float(s.wf), float(s.As), float(s.phis), float(s.Ap), float(s.phip)});
+        want.pop_back();
+        EXPECT_EQ(lines[4 + 7], want);
+    }
+    // A refused set: the header alone.
+    parameter_set bad = driven(0.5f, 2, 3);
+    bad.m = 0;
+    const std::string t = resonance_csv(run_state_of(bad));
+    EXPECT_EQ(t.substr(t.rfind('\n', t.size() - 2) + 1), "wf [rad/s];As [m];phis [rad];Ap [m];phip [rad]\n");
+}
+
+// The rows of the card's text for a set: the lines and the table's cells.
+std::vector<std::vector<std::string>> card_table(const parameter_set& p, std::string* lines) {
+    test_support::start_surface(test_support::steps({"Space"}), true);
+    regime_card(run_state_of(p));
+    const plat::screen_text& t = plat::described();
+    for (const std::string& l : t.lines) *lines += l + "\n";
+    return t.table;
+}
+
+const std::vector<std::string>* row_named(const std::vector<std::vector<std::string>>& table,
+                                          const std::string& start) {
+    for (const std::vector<std::string>& r : table)
+        if (!r.empty() && r[0].rfind(start, 0) == 0) return &r;
+    return nullptr;
+}
+
+TEST(RegimeCard, DrivenSetAddsTheSteadyStateAndTheResonance) {
+    std::string undriven_lines;
+    const auto undriven = card_table(driven(0.5f, 0, 3), &undriven_lines);
+    EXPECT_EQ(row_named(undriven, "A(wf)"), nullptr);
+    EXPECT_EQ(undriven_lines.find("F0 ="), std::string::npos);
+
+    std::string lines;
+    const parameter_set p = driven(0.5f, 2, 3);
+    const auto t = card_table(p, &lines);
+    EXPECT_EQ(t.size(), undriven.size() + 5);
+    EXPECT_NE(lines.find("F0 = 2 [N] wf = 3 [rad/s]"), std::string::npos) << lines;
+    const run_state R = run_state_of(p);
+    const steady_state a = steady_state_of(1, R.model.ws, R.model.eps, 2, 3);
+    char want[32];
+    std::snprintf(want, sizeof want, "%.7g", a.A);
+    ASSERT_NE(row_named(t, "A(wf)"), nullptr);
+    EXPECT_EQ((*row_named(t, "A(wf)"))[1], want);
+    std::snprintf(want, sizeof want, "%.7g", R.model.wp / (2 * R.model.eps));
+    ASSERT_NE(row_named(t, "Q = "), nullptr);
+    EXPECT_EQ((*row_named(t, "Q = "))[2], want);
+
+    // Heavy damping: the series pair has no peak (eps >= ws / sqrt 2), the parallel one
+    // has; undamped, the quality has no number.
+    std::string more;
+    const auto heavy = card_table(driven(4, 1, 1), &more);
+    EXPECT_EQ((*row_named(heavy, "wr"))[1], "nessun picco");
+    EXPECT_NE((*row_named(heavy, "wr"))[2], "nessun picco");
+    EXPECT_EQ((*row_named(heavy, "A(wr)"))[1], "---");
+    const auto undamped = card_table(driven(0, 1, 1), &more);
+    EXPECT_EQ((*row_named(undamped, "Q = "))[1], "---");
+    EXPECT_EQ((*row_named(undamped, "A(wr)"))[1], "---");
+}
+
+}  // namespace
