@@ -86,16 +86,10 @@ void line_taps(const open_win& qwin) {
     }
 }
 
-// The page's bar while a line is chosen (P opens the ready lessons)...
-const bar_key choosing_keys[] = {
-    {"UP", "\u2191", nullptr},
-    {"DOWN", "\u2193", nullptr},
-    // TRANSLATORS: room 14 (a button of the page's bar: the Return key)
-    {"RETURN", "", N_("Invio")},
-    // TRANSLATORS: room 14 (a button of the page's bar in F2: the ready lessons)
-    {"P", "", N_("Lezioni")},
-    {"ESC", "Esc", nullptr},
-};
+// The page's bar while a line is chosen: the strip's keys, and P for the ready
+// lessons...
+// TRANSLATORS: room 14 (a button of the page's bar in F2: the ready lessons)
+const bar_key lessons_key = {"P", "", N_("Lezioni")};
 // ... and while a number is typed, beside the device's own keyboard.
 const bar_key typing_keys[] = {
     {"RETURN", "", N_("Invio")},
@@ -131,7 +125,7 @@ void parameter(parameter_set& P) {
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
     line_taps(*qwin);
-    bar_keys(choosing_keys);
+    add_bar_key(lessons_key);
     const auto chosen_now = [&] { return (p - 30 - y0) / line_step; };
     describe_dialog(P, chosen_now(), false, "");
 
@@ -184,7 +178,9 @@ void parameter(parameter_set& P) {
             plat::number_entry(false);
             line_taps(*qwin);
             plat::clear_bar();
-            bar_keys(choosing_keys);
+            plat::clear_tap_areas(0, 0, 640, 16);
+            strip_keys(10, help_line);
+            add_bar_key(lessons_key);
             qwin->pos(50, 130);
             plat::printf("%s", prompt_blanks);
             // Blank the old line first: a shorter new value leaves nothing behind.
