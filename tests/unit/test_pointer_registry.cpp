@@ -1,9 +1,12 @@
 // The screens' registry of taps and bar buttons: the screen made last is in front,
 // and the one before it comes back with all it had; a later area wins; the choices
 // and drags a tap queues are read in order; the bar keeps its order with Esc last.
+// And the keys a strip names in brackets, the same in every catalog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "platform/keys.h"
 #include "platform/pointer.h"
+#include "ui/strip_taps.h"
 
 namespace {
 
@@ -191,4 +195,62 @@ TEST(PointerRegistry, RandomSequencesAgreeWithAModel) {
             ASSERT_EQ(bar_codes(), model.back().bar) << "step " << step;
         }
     }
+}
+
+namespace {
+
+// The keys named in text's brackets, bracket by bracket, each part's first word as the
+// strip reads it; a word that is no key (a unit such as "m/s") as itself.
+std::vector<std::vector<std::string>> bracketed_keys(const std::string& text) {
+    std::vector<std::vector<std::string>> keys;
+    for (std::size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+        const std::size_t close = text.find(']', open);
+        if (close == std::string::npos) break;
+        std::vector<std::string> parts;
+        std::stringstream inside(text.substr(open + 1, close - open - 1));
+        for (std::string part; std::getline(inside, part, '/');) {
+            std::stringstream words(part);
+            std::string word;
+            words >> word;
+            int code = 0, second = 0;
+            if (zefra::key_of_name(word.c_str(), static_cast<int>(word.size()), &code, &second))
+                word = std::to_string(code) + "." + std::to_string(second);
+            parts.push_back(word);
+        }
+        keys.push_back(parts);
+    }
+    return keys;
+}
+
+}  // namespace
+
+// A strip's keys are taps and bar buttons in every language: a translation names the
+// keys its Italian names, in the same brackets. The exit question is the one text
+// whose letters are the language's own (English y for yes).
+TEST(StripKeys, EveryCatalogNamesTheItaliansKeys) {
+    std::ifstream linguas(ZEFRA_SOURCE_DIR "/po/LINGUAS");
+    int texts = 0;
+    for (std::string entry; std::getline(linguas, entry);) {
+        std::stringstream words(entry.substr(0, entry.find('#')));
+        std::string code;
+        if (!(words >> code)) continue;
+        SCOPED_TRACE(code);
+        std::ifstream po(ZEFRA_SOURCE_DIR "/po/" + code + ".po");
+        ASSERT_TRUE(po.good());
+        std::string line, msgid;
+        while (std::getline(po, line)) {
+            if (line.rfind("msgid \"", 0) == 0) msgid = line.substr(7, line.size() - 8);
+            if (line.rfind("msgstr \"", 0) != 0 || msgid.find('[') == std::string::npos) continue;
+            const std::string msgstr = line.substr(8, line.size() - 9);
+            const auto italian = bracketed_keys(msgid), translated = bracketed_keys(msgstr);
+            ++texts;
+            if (msgid == "Confermi uscita [s/n] ?") {
+                ASSERT_EQ(translated.size(), 1u);
+                EXPECT_EQ(translated[0].size(), 2u) << msgstr;
+                continue;
+            }
+            EXPECT_EQ(translated, italian) << msgid << " | " << msgstr;
+        }
+    }
+    EXPECT_GT(texts, 0);
 }
