@@ -72,6 +72,7 @@ if(ZEFRA_WITH_TESTS)
   zefra_test(test_simulation tests/unit/test_simulation.cpp ${ZEFRA_PROGRAM})
   zefra_test(test_ui_entry tests/unit/test_ui_entry.cpp ${ZEFRA_PROGRAM})
   zefra_test(test_ready_lessons tests/unit/test_ready_lessons.cpp ${ZEFRA_PROGRAM})
+  zefra_test(test_pointer_registry tests/unit/test_pointer_registry.cpp ${ZEFRA_PROGRAM})
   zefra_test(test_ui_windows tests/unit/test_ui_windows.cpp ${ZEFRA_PROGRAM})
   zefra_test(test_bad_input tests/e2e/test_bad_input.cpp ${ZEFRA_PROGRAM} RUNNERS)
   # Every snapshot of tests/e2e/scripts against tests/e2e/golden/, screens and logs (scripts/golden remakes them).

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/keys.h"
 
 namespace plat {
 
@@ -109,7 +110,11 @@ void add_bar_button(key_press k, const char* sign, const char* word) {
             return;
         }
     }
-    buttons.push_back({k, sign, word});
+    // The way out stands last, whatever came after it.
+    const key_press esc{key::esc};
+    auto at = buttons.end();
+    if (!(k == esc) && !buttons.empty() && buttons.back().key == esc) --at;
+    buttons.insert(at, {k, sign, word});
 }
 
 void remove_bar_buttons(const std::vector<key_press>& keys) {

@@ -74,8 +74,8 @@ void clear_tap_areas(int x1, int y1, int x2, int y2);
 // Every area goes, and a tap elsewhere is the space bar again; the bar stays.
 void clear_taps();
 
-// The bar's buttons, in the order they are added; a key already there keeps its
-// place and takes the new words.
+// The bar's buttons, in the order they are added, but Esc, the way out, stays last; a
+// key already there keeps its place and takes the new words.
 void add_bar_button(key_press k, const char* sign, const char* word);
 // The buttons of these keys go (those of other keys stay).
 void remove_bar_buttons(const std::vector<key_press>& keys);

@@ -55,19 +55,13 @@ int yes_letter(const char* question) {
 // never; where the question names another letter for yes (English y), that
 // letter confirms too, in either case.
 bool exit_confirmed() {
-    static const bar_key answers[] = {
-        // TRANSLATORS: room 14 (the page's bar at the exit question: the button that confirms)
-        {"s", "", N_("S\x8d")},
-        // TRANSLATORS: room 14 (the page's bar at the exit question: the button that stays)
-        {"n", "", N_("No")},
-    };
     const plat::tap_screen screen;
     clear_menu_bar();
     // TRANSLATORS: room 78 (the menu bar from x 10; the letter first in the brackets
     // is the key for yes, in either case: "s" confirms in every language besides it)
     const char* const question = tr("Confermi uscita [s/n] ?");
+    // Its letters are the bar's buttons: yes, then no.
     menu_prompt(question);
-    bar_keys(answers);
     describe_exit_question();
     const int key = plat::getch();
     const int yes = std::tolower(yes_letter(question));

@@ -276,7 +276,9 @@ constexpr int fastest = 3;
 // is blue there, as it always was. The strip holds 55 columns, to x 634.
 constexpr int state_x = 194;
 
-// The page's bar before the start, while running and while paused.
+// The page's bar before the start, and the keys of the animation the strip does not
+// name (while running none but [ESC]; while paused the space bar, the arrow, - and +
+// too).
 const bar_key start_key[] = {
     // TRANSLATORS: room 14 (a button of the page's bar in F3: the animation starts)
     {"SPACE", "", N_("Avvia")},
@@ -289,18 +291,10 @@ const bar_key running_keys[] = {
     {"E", "E", nullptr},
     // TRANSLATORS: room 14 (a button of the page's bar in F3: the screen's text said now)
     {"D", "", N_("Descrivi")},
-    {"ESC", "Esc", nullptr},
 };
 const bar_key paused_keys[] = {
-    // TRANSLATORS: room 14 (a button of the page's bar in F3: the animation goes on)
-    {"SPACE", "", N_("Riprendi")},
-    // TRANSLATORS: room 14 (a button of the page's bar in F3, after the arrow: one frame)
-    {"RIGHT", "\u2192", N_("passo")},
-    {"-", "\u2212", nullptr},
-    {"+", "+", nullptr},
     {"E", "E", nullptr},
     {"D", "", N_("Descrivi")},
-    {"ESC", "Esc", nullptr},
 };
 
 // The speed as the strip names it: "x2", "x1/4"; "" at plain real time.
@@ -312,9 +306,9 @@ std::string speed_text(int speed_exp) {
 }
 
 void show_animation_state(bool paused, int speed_exp) {
-    plat::clear_bar();
-    if (paused) bar_keys(paused_keys);
-    else bar_keys(running_keys);
+    // The strip's [ESC] keeps its button; those of the state go with it.
+    plat::remove_bar_buttons({{' '}, {plat::key::extended, plat::ext::right}, {'-'}, {'+'}, {'E'}, {'D'}});
+    if (!paused) bar_keys(running_keys);
     plat::setfillstyle(plat::SOLID_FILL, plat::BLUE);
     plat::bar(state_x - 8, 1, 640, 16);
     plat::clear_tap_areas(state_x - 8, 0, 640, 16);
@@ -341,10 +335,13 @@ void show_animation_state(bool paused, int speed_exp) {
     // words after them with the "+").
     const auto at = [keys_x](std::size_t i) { return keys_x + 8 * int(i); };
     const std::size_t arrow = keys.find('\x1a'), minus = keys.find("-/+");
-    plat::tap_area(at(0), 1, at(arrow) - 1, 16, ' ');
-    plat::tap_area(at(arrow), 1, at(minus) - 1, 16, plat::key::extended, plat::ext::right);
-    plat::tap_area(at(minus), 1, at(minus + 1) - 1, 16, '-');
-    plat::tap_area(at(minus + 1), 1, 639, 16, '+');
+    // TRANSLATORS: room 14 (a button of the page's bar in F3: the animation goes on)
+    strip_button(at(0), at(arrow) - 1, "SPACE", N_("Riprendi"));
+    // TRANSLATORS: room 14 (a button of the page's bar in F3, after the arrow: one frame)
+    strip_button(at(arrow), at(minus) - 1, "RIGHT", N_("passo"));
+    strip_button(at(minus), at(minus + 1) - 1, "-");
+    strip_button(at(minus + 1), 639, "+");
+    bar_keys(paused_keys);
 }
 
 // How well the frames of one stretch kept their schedule, read at a frame drawn
@@ -725,8 +722,8 @@ simulation_result simulation(const run_state& R, const scene_layout& L, open_win
     // TRANSLATORS: room 22 (the menu bar from x 10 to the animation's state at x 186)
     const char* stop = tr("[ESC] per smettere...");
     plat::outtextxy(10, 5, stop);
-    strip_keys(10, stop);
     plat::clear_bar();
+    strip_keys(10, stop);
     bar_keys(running_keys);
 
     const bool energy = code == 'e' || code == 'E';

@@ -22,6 +22,7 @@ struct label {
     const char* text;
     int colour;
     bool words;   // a meaning, in the chosen language; the key names stay
+    const char* bar_word;   // a key's word on the page's bar
 };
 
 // All on the strip's text row y 5; key names white, their meaning light grey, each
@@ -29,24 +30,30 @@ struct label {
 // 20 pixels left and F5 takes the strip's last 76 pixels: a click has no other way
 // to the card, which the keys alone find through the help.
 const label labels[] = {
-    {10, 10, "F1", plat::WHITE, false},
+    // TRANSLATORS: room 14 (a button of the page's bar beside the picture, after the key)
+    {10, 10, "F1", plat::WHITE, false, N_("Aiuto")},
     // TRANSLATORS: room 8 (the menu bar from x 30 to F2 at x 100)
-    {30, 30, N_("AIUTO."), plat::LIGHTGRAY, true},
-    {100, 100, "F2", plat::WHITE, false},
+    {30, 30, N_("AIUTO."), plat::LIGHTGRAY, true, nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {100, 100, "F2", plat::WHITE, false, N_("Parametri")},
     // TRANSLATORS: room 13 (the menu bar from x 120 to F3 at x 230)
-    {120, 120, N_("PARAMETRI."), plat::LIGHTGRAY, true},
-    {230, 230, "F3", plat::WHITE, false},
+    {120, 120, N_("PARAMETRI."), plat::LIGHTGRAY, true, nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {230, 230, "F3", plat::WHITE, false, N_("Simulazione")},
     // TRANSLATORS: room 16 (the menu bar from x 250 to F4 at x 380)
-    {250, 250, N_("SIMULAZIONE."), plat::LIGHTGRAY, true},
-    {380, 380, "F4", plat::WHITE, false},
+    {250, 250, N_("SIMULAZIONE."), plat::LIGHTGRAY, true, nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {380, 380, "F4", plat::WHITE, false, N_("Grafici")},
     // TRANSLATORS: room 8 (the menu bar from x 400 to ESC, at x 470 once a pointer is used)
-    {400, 400, N_("GRAFICI."), plat::LIGHTGRAY, true},
-    {490, 470, "ESC", plat::WHITE, false},
+    {400, 400, N_("GRAFICI."), plat::LIGHTGRAY, true, nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {490, 470, "ESC", plat::WHITE, false, N_("Uscita")},
     // TRANSLATORS: room 8 (the menu bar from x 500 to F5 at x 564, once a pointer is used)
-    {520, 500, N_("USCITA."), plat::LIGHTGRAY, true},
-    {0, 564, "F5", plat::WHITE, false},
+    {520, 500, N_("USCITA."), plat::LIGHTGRAY, true, nullptr},
+    // TRANSLATORS: room 14 (a button of the page's bar)
+    {0, 564, "F5", plat::WHITE, false, N_("Regime")},
     // TRANSLATORS: room 7 (the menu bar from x 584 to the screen's edge; the regime card)
-    {0, 584, N_("REGIME."), plat::LIGHTGRAY, true},
+    {0, 584, N_("REGIME."), plat::LIGHTGRAY, true, nullptr},
 };
 constexpr int label_count = static_cast<int>(sizeof labels / sizeof labels[0]);
 
@@ -78,26 +85,12 @@ bool draw_strip() {
         } else {
             end = 639;
         }
-        strip_button(x_of(labels[i], pointer), end, labels[i].text);
+        strip_button(x_of(labels[i], pointer), end, labels[i].text, labels[i].bar_word);
     }
+    // The bar has every key of the menu, F5 too while the strip has no room for it.
+    if (!pointer) add_bar_key({"F5", "F5", labels[label_count - 2].bar_word});
     return pointer;
 }
-
-// The page's bar: every key of the menu, F5 (the regime card) included.
-const bar_key menu_keys[] = {
-    // TRANSLATORS: room 14 (a button of the page's bar beside the picture, after the key)
-    {"F1", "F1", N_("Aiuto")},
-    // TRANSLATORS: room 14 (a button of the page's bar)
-    {"F2", "F2", N_("Parametri")},
-    // TRANSLATORS: room 14 (a button of the page's bar)
-    {"F3", "F3", N_("Simulazione")},
-    // TRANSLATORS: room 14 (a button of the page's bar)
-    {"F4", "F4", N_("Grafici")},
-    // TRANSLATORS: room 14 (a button of the page's bar)
-    {"F5", "F5", N_("Regime")},
-    // TRANSLATORS: room 14 (a button of the page's bar)
-    {"ESC", "Esc", N_("Uscita")},
-};
 
 }  // namespace
 
@@ -107,7 +100,6 @@ int command() {
     std::int16_t code;
 
     bool names_f5 = draw_strip();
-    bar_keys(menu_keys);
     describe_main_menu();
 
     for (;;) {

@@ -74,17 +74,10 @@ void line_taps(const open_win& qwin, const page_rows& page) {
     }
 }
 
-// The page's bar while a line is chosen (P opens the ready lessons)...
-const bar_key choosing_keys[] = {
-    {"UP", "\u2191", nullptr},
-    {"DOWN", "\u2193", nullptr},
-    // TRANSLATORS: room 14 (a button of the page's bar: the Return key)
-    {"RETURN", "", N_("Invio")},
-    // TRANSLATORS: room 14 (a button of the page's bar in F2: the ready lessons)
-    {"P", "", N_("Lezioni")},
-    {"ESC", "Esc", nullptr},
-};
-// ... with the key to the other page of the dialog...
+// The page's bar while a line is chosen: the strip's keys, P for the ready lessons
+// and the key to the other page, which the first page's strip does not name...
+// TRANSLATORS: room 14 (a button of the page's bar in F2: the ready lessons)
+const bar_key lessons_key = {"P", "", N_("Lezioni")};
 const bar_key page_keys[] = {
     // TRANSLATORS: room 14 (a button of the page's bar in F2: its page of the drive)
     {"PGDN", "", N_("Forzante")},
@@ -97,9 +90,11 @@ const bar_key typing_keys[] = {
     {"ESC", "Esc", nullptr},
 };
 
-void choosing_bar(int page) {
+void choosing_bar(int page, const char* help_line) {
     plat::clear_bar();
-    bar_keys(choosing_keys);
+    plat::clear_tap_areas(0, 0, 640, 16);
+    strip_keys(10, help_line);
+    add_bar_key(lessons_key);
     add_bar_key(page_keys[page]);
 }
 
@@ -173,7 +168,7 @@ void parameter(parameter_set& P) {
     ar.reset(new (std::nothrow) arrow_class(x1 - 80, p));
     if (ar == nullptr) plat::end_for_lack_of_memory("for the parameter dialog");
     line_taps(*qwin, pages[page]);
-    choosing_bar(page);
+    choosing_bar(page, help_lines[page]);
     const auto chosen_now = [&] { return (p - 30 - y0) / line_step; };
     const auto describe = [&](bool typing, const std::string& status) {
         describe_dialog(titles[page], help_lines[page], P, pages[page], chosen_now(), typing, status);
@@ -194,7 +189,7 @@ void parameter(parameter_set& P) {
         menu_prompt(help_lines[page]);
         plat::clear_tap_areas(x0, y0, x1, y1);
         line_taps(*qwin, pages[page]);
-        choosing_bar(page);
+        choosing_bar(page, help_lines[page]);
         describe(false, "");
     };
 
@@ -250,7 +245,7 @@ void parameter(parameter_set& P) {
             readfloat(370, 372, &(P.*row_of(l.which).value));
             plat::number_entry(false);
             line_taps(*qwin, pages[page]);
-            choosing_bar(page);
+            choosing_bar(page, help_lines[page]);
             qwin->pos(50, 130);
             plat::printf("%s", prompt_blanks);
             // Blank the old line first: a shorter new value leaves nothing behind.

@@ -19,7 +19,6 @@
 #include "ui/open_win.h"
 #include "ui/prepared_set.h"
 #include "ui/screen_class.h"
-#include "ui/strip_taps.h"
 
 namespace zefra {
 
@@ -183,15 +182,6 @@ const char* list_prompt() {
     return tr("[UP/DOWN] o 0-9 per scegliere.  [RETURN] per caricare.  [ESC] per tornare.");
 }
 
-// The page's bar while the list is open: a tap on a line chooses it.
-const bar_key list_keys[] = {
-    {"UP", "\u2191", nullptr},
-    {"DOWN", "\u2193", nullptr},
-    // TRANSLATORS: room 14 (a button of the page's bar: the Return key)
-    {"RETURN", "", N_("Invio")},
-    {"ESC", "Esc", nullptr},
-};
-
 }  // namespace
 
 int choose_lesson() {
@@ -203,8 +193,8 @@ int choose_lesson() {
     const plat::tap_screen taps;
     plat::tap_elsewhere(plat::no_key);
     clear_menu_bar();
+    // The prompt's keys are the bar's buttons; a tap on a line chooses it.
     menu_prompt(list_prompt());
-    bar_keys(list_keys);
 
     int chosen = 0;
     int result = -1;

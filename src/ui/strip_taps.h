@@ -22,14 +22,15 @@ struct bar_key {
 };
 
 // Each key named in brackets in text, drawn on the strip's row from x, becomes a
-// button over its name: "[ESC]" for Esc, "[UP/DOWN]" for Up over "UP" and Down over
-// "DOWN", "[s = yes / n = no]" for s and n (a part's first word is its key).
+// button over its name and a button of the bar: "[ESC]" for Esc, "[UP/DOWN]" for Up
+// over "UP" and Down over "DOWN", "[s = yes / n = no]" for s and n (a part's first
+// word is its key). On the bar a key shows its own sign and word (Esc, the arrows,
+// Invio); the letters of a question say yes for the first and no for the others.
 void strip_keys(int x, const char* text);
 
-// A tap on the strip from x1 to x2 is the key of that name; the bar's button of the
-// key is keys' own.
-void strip_button(int x1, int x2, const char* name, const bar_key& key);
-void strip_button(int x1, int x2, const char* name);
+// A tap on the strip from x1 to x2 is the key of that name, and the bar has its
+// button, the key's sign with word (N_-marked; null: the key's own word, if any).
+void strip_button(int x1, int x2, const char* name, const char* word = nullptr);
 
 // The bar's button of a key, after those it has.
 void add_bar_key(const bar_key& key);

@@ -1,17 +1,26 @@
 // Taps and drags in the runner: each one stands for the key its screen names there,
 // screen for screen and log for log; a mass dragged before F3's start sets its
 // initial elongation as typing the value in F2 does; the tokens and their refusals.
+// The page's bar of each screen: the keys that screen takes, each doing what its key
+// does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
+#include "platform/screen_text.h"
+#include "platform/texts.h"
+#include "shell/zefra_main.h"
 #include "support/headless_run.h"
 #include "support/program.h"
+#include "support/script.h"
+#include "ui/catalog.h"
 
 using plat::headless::script_step;
 using namespace test_support;
@@ -205,4 +214,166 @@ TEST(PointerRuns, ADraggedMassIsTheValueTypedInF2) {
     }
     // Moved sideways only, then a tap: started as a key would.
     same_run({"Space", "F3"}, {"drag:70,270,90,270", "click:300,300"}, {"Space"});
+}
+
+namespace {
+
+// The program run in this process, watched at every moment it looks for a key: what
+// the screen in front was then, when the script ran out.
+struct watched_end {
+    std::vector<plat::bar_button> bar;
+    std::vector<std::uint8_t> screen;
+    std::vector<std::string> log;
+    unsigned described = 0;
+};
+
+const plat::backend_ops* scripted = nullptr;
+watched_end seen;
+
+void look() {
+    seen.bar = plat::bar();
+    const std::uint8_t* fb = plat::framebuffer();
+    seen.screen.assign(fb, fb + plat::screen_width * plat::screen_height);
+    seen.described = plat::described_changes();
+}
+bool watched_key_waiting() {
+    look();
+    return scripted->key_waiting();
+}
+int watched_read_key() {
+    look();
+    return scripted->read_key();
+}
+bool watched_wait_for_key(unsigned ms) {
+    look();
+    return scripted->wait_for_key(ms);
+}
+
+watched_end run_watched(const std::vector<script_step>& script, const char* language) {
+    zefra::choose_language(language);
+    plat::headless::options o;
+    o.throw_at_end = true;
+    plat::headless::start(o, script);
+    static plat::backend_ops watched;
+    scripted = &plat::headless::backend_table();
+    watched = *scripted;
+    watched.key_waiting = watched_key_waiting;
+    watched.read_key = watched_read_key;
+    watched.wait_for_key = watched_wait_for_key;
+    plat::install_backend(&watched);
+    seen = {};
+    try {
+        zefra::zefra_main();
+    } catch (const plat::headless::run_ended&) {
+    }
+    seen.log = plat::headless::log_lines();
+    plat::install_backend(&plat::headless::backend_table());
+    zefra::choose_language("it");
+    return seen;
+}
+
+// A button as the page shows it: the key's sign, then its word in the language.
+std::string label(const plat::bar_button& b) {
+    std::string words = b.sign;
+    if (b.word != nullptr) words += (words.empty() ? "" : " ") + plat::translated_utf8(b.word);
+    return words;
+}
+
+// What the bar's button types, as a script step.
+script_step step_of(const plat::key_press& k) {
+    return test_support::key(k.code == plat::key::extended ? script_step::extended + k.second : k.code);
+}
+
+struct bar_case {
+    const char* screen;
+    tokens before;
+    std::vector<std::pair<std::string, std::string>> keys;   // the key's token, the button's label
+    const char* language = "it";
+};
+
+const std::pair<std::string, std::string> esc{"Esc", "Esc"};
+const std::vector<std::pair<std::string, std::string>> menu = {
+    {"F1", "F1 Aiuto"},       {"F2", "F2 Parametri"}, {"F3", "F3 Simulazione"},
+    {"F4", "F4 Grafici"},     {"F5", "F5 Regime"},    {"Esc", "Esc Uscita"}};
+const std::vector<std::pair<std::string, std::string>> choosing = {
+    {"Up", "\u2191"}, {"Down", "\u2193"}, {"Enter", "Invio"}, {"P", "Lezioni"}, {"PgDn", "Forzante"}, esc};
+const std::vector<std::pair<std::string, std::string>> running = {
+    {"Space", "Pausa"}, {"-", "\u2212"}, {"+", "+"}, {"E", "E"}, {"D", "Descrivi"}, esc};
+const std::vector<std::pair<std::string, std::string>> paused = {
+    {"Space", "Riprendi"}, {"Right", "\u2192 passo"}, {"-", "\u2212"}, {"+", "+"},
+    {"E", "E"},            {"D", "Descrivi"},         esc};
+
+const bar_case bar_cases[] = {
+    {"the title", {}, {{"Space", "Inizia"}}},
+    {"the main menu", {"Space"}, menu},
+    {"the main menu after a tap", {"click:320,240"}, menu},
+    {"the main menu back from F2", {"Space", "F2", "Esc"}, menu},
+    {"the exit question", {"Space", "Esc"}, {{"s", "S\u00ec"}, {"n", "No"}}},
+    {"the exit question in English", {"Space", "Esc"}, {{"y", "Yes"}, {"n", "No"}}, "en"},
+    {"F2 choosing", {"Space", "F2", "Down"}, choosing},
+    {"F2 typing", {"Space", "F2", "Enter", "1"}, {{"Enter", "Invio"}, esc}},
+    {"F2 after a number", {"Space", "F2", "Down", "Enter", "text:2", "Enter"}, choosing},
+    {"F2 back from the lessons", {"Space", "F2", "P", "Esc"}, choosing},
+    {"the lessons list", {"Space", "F2", "P", "Down"}, {{"Up", "\u2191"}, {"Down", "\u2193"}, {"Enter", "Invio"}, esc}},
+    {"F3 waiting", {"Space", "F3"}, {{"Space", "Avvia"}}},
+    {"F3 running", {"Space", "F3", "Space", "wait:0.5"}, running},
+    {"F3 paused", {"Space", "F3", "Space", "wait:0.5", "Space"}, paused},
+    {"F3 paused at x2", {"Space", "F3", "Space", "wait:0.5", "Space", "+"}, paused},
+    {"F3 running again", {"Space", "F3", "Space", "wait:0.5", "Space", "Space", "wait:0.2"}, running},
+    {"F4's menu", {"Space", "F4"},
+     {{"1", "1 x(t)"}, {"2", "2 v(t)"}, {"3", "3 Fasi"}, {"4", "4 Fasi nel tempo"}, {"5", "5 Energia"}, {"6", "6 Risonanza"}, {"Esc", "Indietro"}}},
+    {"graph 2", {"Space", "F4", "2"},
+     {{"Left", "\u2190"}, {"Right", "\u2192"}, {"PgUp", "\u21de"}, {"PgDn", "\u21df"}, {"Esc", "Indietro"}}},
+    {"graph 3", {"Space", "F4", "3"}, {{"Esc", "Indietro"}}},
+    {"the card", {"Space", "F5"}, {{"Space", "Chiudi"}}},
+    {"the help", {"Space", "F1"}, {{"Space", "Avanti"}, {"q", "Fine"}}},
+    {"a refusal", {"Space", "F2", "Enter", "text:0", "Enter", "Esc", "F3"}, {{"Space", "Continua"}}},
+};
+
+std::vector<script_step> script_of(const tokens& t) { return test_support::steps(t); }
+
+}  // namespace
+
+// Each screen's bar names exactly the keys the screen takes, in their order and words.
+TEST(PointerBar, EachScreenNamesItsKeys) {
+    for (const bar_case& c : bar_cases) {
+        SCOPED_TRACE(c.screen);
+        const watched_end end = run_watched(script_of(c.before), c.language);
+        std::vector<std::string> labels, expected_labels;
+        zefra::choose_language(c.language);
+        for (const plat::bar_button& b : end.bar) labels.push_back(label(b));
+        zefra::choose_language("it");
+        for (const auto& k : c.keys) expected_labels.push_back(k.second);
+        EXPECT_EQ(labels, expected_labels);
+        if (labels != expected_labels) continue;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            std::vector<script_step> key;
+            ASSERT_TRUE(plat::headless::parse_token(c.keys[i].first, &key)) << c.keys[i].first;
+            ASSERT_EQ(key.size(), 1u);
+            EXPECT_EQ(step_of(end.bar[i].key).code, key[0].code) << c.keys[i].second;
+        }
+    }
+}
+
+// A button pressed is its key: the screen and the log the key gives, and the key does
+// something there (the screen, the log or the screen's text changes).
+TEST(PointerBar, EachButtonDoesWhatItsKeyDoes) {
+    for (const bar_case& c : bar_cases) {
+        SCOPED_TRACE(c.screen);
+        const std::vector<script_step> before = script_of(c.before);
+        const watched_end still = run_watched(before, c.language);
+        for (std::size_t i = 0; i < still.bar.size() && i < c.keys.size(); ++i) {
+            SCOPED_TRACE(c.keys[i].second);
+            std::vector<script_step> pressed = before, typed = before;
+            pressed.push_back(step_of(still.bar[i].key));
+            ASSERT_TRUE(plat::headless::parse_token(c.keys[i].first, &typed));
+            const watched_end by_button = run_watched(pressed, c.language);
+            const watched_end by_key = run_watched(typed, c.language);
+            EXPECT_TRUE(by_button.screen == by_key.screen) << "the screens differ";
+            EXPECT_EQ(by_button.log, by_key.log);
+            EXPECT_TRUE(by_button.screen != still.screen || by_button.log != still.log ||
+                        by_button.described != still.described)
+                << "the key changes nothing";
+        }
+    }
 }

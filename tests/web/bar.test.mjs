@@ -74,7 +74,7 @@ for (const size of sizes) {
       assert.deepEqual(await bar_words(page),
                        ['F1 Aiuto', 'F2 Parametri', 'F3 Simulazione', 'F4 Grafici', 'F5 Regime', 'Esc Uscita']);
       await press('F2', expected[1], 'F2');
-      assert.deepEqual(await bar_words(page), ['\u2191', '\u2193', 'Invio', 'Lezioni', 'Esc', 'Forzante']);
+      assert.deepEqual(await bar_words(page), ['\u2191', '\u2193', 'Invio', 'Lezioni', 'Forzante', 'Esc']);
       for (let i = 0; i < 3; i++) await press('\u2193');
       // The field's cursor blinks: the program does not wait for a key there.
       await page.locator('#bar button[data-codes]', { hasText: 'Invio' }).tap();
