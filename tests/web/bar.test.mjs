@@ -29,6 +29,14 @@ const controls = (page) => page.evaluate(() => {
   });
 });
 
+// A button of the bar by the start of its words, whole words only: a plain text
+// locator matches any button holding the text in any case ("Esc" in "Descrivi",
+// "E" in "Riprendi").
+function button(page, words) {
+  const quoted = words.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return page.locator('#bar button[data-codes]', { hasText: new RegExp(`^${quoted}(\\s|$)`) }).first();
+}
+
 async function check_controls(page, where) {
   const boxes = await controls(page);
   const { w, h } = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
@@ -63,7 +71,7 @@ for (const size of sizes) {
       await page.waitForSelector('#bar button[data-codes]');
       // A button by its words; the program then waits for the next key.
       const press = async (words, screen, what) => {
-        await page.locator('#bar button[data-codes]', { hasText: words }).first().tap();
+        await button(page, words).tap();
         await until_state(page, 'waiting');
         if (screen) assert.equal(difference(await canvas_colours(page), screen), null, what);
         await check_controls(page, what ?? words);
@@ -85,7 +93,7 @@ for (const size of sizes) {
       await press('Invio', expected[2], 'X0s typed, Invio');
       await press('Esc');
       await press('F4');
-      assert.deepEqual(await bar_words(page), ['1 x(t)', '2 v(t)', '3 Fasi', '4 Fasi nel tempo', '5 Energia', 'Indietro']);
+      assert.deepEqual(await bar_words(page), ['1 x(t)', '2 v(t)', '3 Fasi', '4 Fasi nel tempo', '5 Energia', '6 Risonanza', 'Indietro']);
       await press('2 v(t)');
       assert.deepEqual(await bar_words(page), ['\u2190', '\u2192', '\u21de', '\u21df', 'Indietro']);
       await press('\u2192');
@@ -106,7 +114,7 @@ for (const size of sizes) {
       assert.deepEqual(await bar_words(page), ['Riprendi', '\u2192 passo', '\u2212', '+', 'E', 'Descrivi', 'Esc']);
       // Paused, the animation still answers keys as they come: no wait for a key there.
       for (const words of ['\u2192 passo', '+', '\u2212', 'E']) {
-        await page.locator('#bar button[data-codes]', { hasText: words }).first().tap();
+        await button(page, words).tap();
         await check_controls(page, `F3 paused, ${words}`);
       }
       await press('Esc');
