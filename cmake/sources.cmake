@@ -72,6 +72,7 @@ set(ZEFRA_PLATFORM_SOURCES
   ${ZEFRA_ROOT}/src/platform/console_text.cpp
   ${ZEFRA_ROOT}/src/platform/graphics.cpp
   ${ZEFRA_ROOT}/src/platform/lack_of_memory.cpp
+  ${ZEFRA_ROOT}/src/platform/motion.cpp
   ${ZEFRA_ROOT}/src/platform/picture_notes.cpp
   ${ZEFRA_ROOT}/src/platform/pointer.cpp
   ${ZEFRA_ROOT}/src/platform/png_text.cpp

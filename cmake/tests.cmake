@@ -152,7 +152,7 @@ if(ZEFRA_WITH_TESTS)
   # the page to the wall clock (its frames, keys and clocks; the beep's length) run
   # alone, as the window's do.
   set(zefra_web_tests)
-  foreach(name bar files language page panel screens set timing touch)
+  foreach(name a11y bar files language page panel screens set timing touch)
     add_test(NAME web_${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${name}.test.mjs)
     list(APPEND zefra_web_tests web_${name})
   endforeach()

@@ -40,6 +40,8 @@ struct backend_ops {
     // A number is being typed, or no longer: the page raises the device's keyboard
     // for numbers. Null elsewhere.
     void (*number_entry)(bool open);
+    // The page asks for no animation that is only ornament. Null elsewhere: false.
+    bool (*reduced_motion)();
 };
 
 // Each backend gives its table as backend_table() in its own namespace

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/motion.h"
 #include "ui/catalog.h"
 #include "ui/screen_text.h"
 #include "ui/strip_taps.h"
@@ -82,11 +83,16 @@ void title_screen() {
     bar_keys(any_key);
     describe_title_screen();
     std::int16_t x, y;
-    do {
-        x = static_cast<std::int16_t>(plat::random(640));
-        y = static_cast<std::int16_t>(plat::random(480));
-        if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) putpixel(x, y, plat::random(15));
-    } while (!kbhit());
+    if (plat::reduced_motion()) {
+        // The dots drawn above stay as they are.
+        while (!kbhit()) wait_key(1000);
+    } else {
+        do {
+            x = static_cast<std::int16_t>(plat::random(640));
+            y = static_cast<std::int16_t>(plat::random(480));
+            if (!(x >= 194 && x <= 447 && y >= 139 && y <= 342)) putpixel(x, y, plat::random(15));
+        } while (!kbhit());
+    }
 
     // Only the first code of an extended key is taken here; the second one reaches
     // the menu.

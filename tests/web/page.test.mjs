@@ -244,8 +244,9 @@ describe('the page', () => {
     // In the help, whose pager takes Space and Return and leaves every other key be.
     await page.keyboard.press('F1');
     await until_state(page, 'waiting');
-    const kept = ['F1', 'F3', 'F5', 'F12', 'Tab', 'Backspace', 'Space', 'Escape', 'ArrowDown', 'Enter', 'n'];
-    const left = ['Control+l', 'Control+Tab', 'Shift'];
+    const kept = ['F1', 'F3', 'F5', 'F12', 'Backspace', 'Space', 'Escape', 'ArrowDown', 'Enter', 'n'];
+    // Tab moves the focus: no screen of the program takes it.
+    const left = ['Control+l', 'Control+Tab', 'Shift', 'Tab'];
     for (const key of [...kept, ...left]) {
       await page.keyboard.press(key);
       await until_state(page, 'waiting');

@@ -100,6 +100,17 @@ var LibraryZefra = {
       var button = document.getElementById('set-button');
       button.title = opens;
       button.setAttribute('aria-label', opens);
+      document.getElementById('set').setAttribute('aria-label', opens);
+      // TRANSLATORS: room 120 (the name a screen reader gives the picture)
+      document.getElementById('picture').setAttribute('aria-label', ZW.tr("ZEFRA, simulatore di una massa su due molle: il testo di ogni schermo segue l'immagine"));
+      // TRANSLATORS: room 40 (the name a screen reader gives the page's bar of keys)
+      document.getElementById('bar').setAttribute('aria-label', ZW.tr('Tasti dello schermo'));
+      // TRANSLATORS: room 40 (the name a screen reader gives the text of the screen beside the picture)
+      document.getElementById('text').setAttribute('aria-label', ZW.tr('Testo dello schermo'));
+      // TRANSLATORS: room 30 (the page's panel: the heading of the accessibility statement)
+      document.querySelector('#access summary').textContent = ZW.tr('Accessibilit\u00e0');
+      // TRANSLATORS: room 400 (the page's panel: the accessibility statement, under its heading)
+      document.getElementById('access-text').textContent = ZW.tr("La pagina segue le WCAG 2.1 AA, tranne l'immagine 640x480 stessa: il suo testo, dopo l'immagine (Tab), ne dice ogni schermo; in F3 il tasto D lo descrive. I tasti di una lettera valgono quando il programma ha il focus. Segnalazioni: il tracker delle segnalazioni del progetto.");
       ZW.endText(null, '');
       ZW.endText(0, null);
       ZW.endText(1, null);
@@ -193,7 +204,6 @@ var LibraryZefra = {
         var link = document.createElement('a');
         link.setAttribute('data-lang', code);
         link.setAttribute('lang', code);
-        link.setAttribute('tabindex', '-1');
         link.href = ZW.switchAddress(code);
         if (code === ZW.language) link.setAttribute('aria-current', 'true');
         link.textContent = line.slice(at + 1);
@@ -237,6 +247,65 @@ var LibraryZefra = {
       if (box.parentNode !== panel) panel.appendChild(box);
     },
 
+    // The text of the screen in front, from the program (zefra_js_text's lines): its
+    // title, its lines, its table (the first row and the first cell of each row as
+    // heads) and its status, which the live line says; said again, the same status is
+    // said again.
+    statusTimer: 0,
+    setText: function(lines) {
+      var title = '', said = [], rows = [], status = '';
+      lines.split('\n').forEach(function(line) {
+        var tab = line.indexOf('\t');
+        if (tab !== 1) return;
+        var kind = line.charAt(0), rest = line.slice(2);
+        if (kind === 'T') title = rest;
+        else if (kind === 'L') said.push(rest);
+        else if (kind === 'R') rows.push(rest.split('\t'));
+        else if (kind === 'S') status = rest;
+      });
+      document.getElementById('text-title').textContent = title;
+      var box = document.getElementById('text-lines');
+      box.textContent = '';
+      said.forEach(function(line) {
+        var p = document.createElement('p');
+        p.textContent = line;
+        box.appendChild(p);
+      });
+      var table = document.getElementById('text-table');
+      table.textContent = '';
+      table.hidden = rows.length === 0;
+      rows.forEach(function(row, r) {
+        var part = r === 0 ? table.createTHead() : (table.tBodies[0] || table.createTBody());
+        var tr = part.insertRow();
+        row.forEach(function(cell, c) {
+          var head = r === 0 || c === 0;
+          var td = document.createElement(head ? 'th' : 'td');
+          if (head) td.scope = r === 0 ? 'col' : 'row';
+          td.textContent = cell;
+          tr.appendChild(td);
+        });
+      });
+      var live = document.getElementById('text-status');
+      if (ZW.statusTimer) clearTimeout(ZW.statusTimer);
+      live.textContent = '';
+      ZW.statusTimer = status ? setTimeout(function() {
+        ZW.statusTimer = 0;
+        live.textContent = status;
+      }, 50) : 0;
+    },
+
+    // The keys that reach the program while a control of the page has the focus: the
+    // function keys and Esc. The rest (letters, Space, Return, the arrows) are the
+    // control's, so that a letter pressed on a button or a link does nothing to the
+    // lesson.
+    programHasFocus: function() {
+      var e = document.activeElement;
+      return !e || e === document.body || e.id === 'picture' || e === ZW.numbers;
+    },
+    keptFromControls: function(e) {
+      return e.key === 'Escape' || /^F([1-9]|1[0-2])$/.test(e.key);
+    },
+
     // The control bar's room, CSS px: a column of buttons beside the picture, or two
     // rows of them below it.
     barWidth: 136,
@@ -264,7 +333,6 @@ var LibraryZefra = {
       function add(text, press, page) {
         var b = document.createElement('button');
         b.type = 'button';
-        b.tabIndex = -1;
         b.textContent = text;
         if (page) b.className = 'page';
         // A press takes no focus from the number field (the device's keyboard stays).
@@ -411,6 +479,13 @@ var LibraryZefra = {
         }
         return;
       }
+      // Tab moves the focus (no screen takes it): to the picture, the bar, the text
+      // of the screen and the panel, which shows for it.
+      if (e.key === 'Tab') {
+        ZW.showControls(8000);
+        return;
+      }
+      if (!ZW.programHasFocus() && !ZW.keptFromControls(e)) return;
       var codes = ZW.codesOf(e);
       if (codes === null) return;
       e.preventDefault();
@@ -960,6 +1035,7 @@ var LibraryZefra = {
       var messages = document.getElementById('ended-messages');
       messages.textContent = lines.join('\n');
       messages.hidden = lines.length === 0;
+      document.getElementById('text').hidden = true;
       if (ZW.canvas) ZW.canvas.style.display = 'none';
       if (ZW.scaled) ZW.scaled.style.display = 'none';
       ZW.makeBar();
@@ -1118,6 +1194,16 @@ var LibraryZefra = {
   zefra_js_bar__deps: ['$ZW'],
   zefra_js_bar: function(lines) {
     ZW.setBar(UTF8ToString(lines));
+  },
+
+  zefra_js_text__deps: ['$ZW'],
+  zefra_js_text: function(lines) {
+    ZW.setText(UTF8ToString(lines));
+  },
+
+  zefra_js_reduced_motion__deps: ['$ZW'],
+  zefra_js_reduced_motion: function() {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
   },
 
   zefra_js_ended__deps: ['$ZW'],

@@ -29,6 +29,7 @@
 #include "platform/palette.h"
 #include "platform/pointer.h"
 #include "platform/present_policy.h"
+#include "platform/screen_text.h"
 #include "platform/strip_note.h"
 #include "platform/surface_internal.h"
 #include "platform/texts.h"
@@ -50,6 +51,12 @@ void zefra_js_number_entry(int open);
 // The control bar's buttons, a line each: the key's two codes (the second -1 for
 // none), a tab, the sign, a tab, the words in the page's language.
 void zefra_js_bar(const char* lines);
+// The text of the screen in front, a line each: a letter, a tab and the rest. T the
+// title, L a line, R a row of the table (its cells between tabs, the first row the
+// heads), S the status.
+void zefra_js_text(const char* lines);
+// Whether the page's reader asked for reduced motion.
+int zefra_js_reduced_motion();
 }
 
 namespace plat::web {
@@ -102,6 +109,7 @@ struct page_state {
     std::uint8_t noted[frame_width * frame_height] = {};
 
     unsigned bar_shown = ~0u;         // plat::bar_changes() when the page's bar was made
+    unsigned text_shown = 0;          // plat::described_changes() when the page's text was made
 };
 
 page_state st;
@@ -161,8 +169,32 @@ void show_bar() {
     zefra_js_bar(lines.c_str());
 }
 
+// A part as describe:FILE writes it: a break inside would split its record.
+std::string one_line(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s;
+}
+
+// The page's text of the screen, said again whenever the program has said one since.
+void show_text() {
+    if (plat::described_changes() == st.text_shown) return;
+    st.text_shown = plat::described_changes();
+    const plat::screen_text& text = plat::described();
+    std::string lines = "T\t" + one_line(text.title) + '\n';
+    for (const std::string& line : text.lines) lines += "L\t" + one_line(line) + '\n';
+    for (const std::vector<std::string>& row : text.table) {
+        lines += 'R';
+        for (const std::string& cell : row) lines += '\t' + one_line(cell);
+        lines += '\n';
+    }
+    lines += "S\t" + one_line(text.status) + '\n';
+    zefra_js_text(lines.c_str());
+}
+
 void sleep(double deadline, int flags) {
     show_bar();
+    show_text();
     zefra_js_sleep(deadline, flags);
     st.running_since = st.last_check = emscripten_get_now();
     st.calls_per_check = st.calls_left = 1;
@@ -245,12 +277,15 @@ void on_exit(int status) {
 
 void number_entry(bool open) { zefra_js_number_entry(open ? 1 : 0); }
 
+bool reduced_motion() { return zefra_js_reduced_motion() != 0; }
+
 constexpr backend_ops browser = [] {
     backend_ops t{};
     PLAT_BACKEND_COMMON_OPS(t);
     t.random_seed = time_of_day_seed;
     t.on_exit = on_exit;
     t.number_entry = number_entry;
+    t.reduced_motion = reduced_motion;
     return t;
 }();
 
