@@ -1,5 +1,7 @@
 #include "physics/run_state.h"
 
+#include "physics/parameter_table.h"
+
 namespace zefra {
 
 namespace {
@@ -16,10 +18,6 @@ double energy_at_start(double m, double k, double y0, double v0) {
 
 }  // namespace
 
-bool is_driven(const parameter_set& p) {
-    return p.V0s != 0 || p.V0p != 0 || p.F0 != 0 || p.wf != 0;
-}
-
 run_state run_state_of(const parameter_set& p) {
     run_state R;
     R.set = p;
@@ -27,7 +25,7 @@ run_state run_state_of(const parameter_set& p) {
     R.E0 = starting_energy_of(R.model, p);
     R.regimes = regime_quantities_of(R.model, p);
     R.energy_grows = p.mu < 0;
-    if (is_driven(p)) {
+    if (driven(p)) {
         const model_class& M = R.model;
         // The series pair moves as one: its offset is the pair's.
         const double ys = double(p.Dl0s) - M.As, yp = double(p.Dl0p) - M.Ap;

@@ -18,18 +18,15 @@ struct driven_pair {
     driven_motion series, parallel;
 };
 
-// A set with a push or a drive: one of V0s, V0p, F0, wf not 0. The others move as
-// model_class releases them, by its own closed forms.
-bool is_driven(const parameter_set& p);
-
 struct run_state {
     parameter_set set;            // m and mu among them: the energies need both
     model_class model;
     starting_energy E0;           // J, each system at t = 0
     regime_quantities regimes;    // as the F5 card shows them
     bool energy_grows;            // mu < 0: Q falls below 0, K + U rises above E0
-    // A driven set's motion (is_driven); empty otherwise. E0 is then m v0^2 / 2 +
-    // k y0^2 / 2 of each system.
+    // A driven set's motion (driven() of parameter_table.h: a push or a force), and
+    // its E0 is then m v0^2 / 2 + k y0^2 / 2 of each system; empty otherwise, the set
+    // moving as model_class releases it.
     std::optional<driven_pair> driven;
 };
 

@@ -12,6 +12,7 @@
 
 #include "graphs/graph_frame.h"
 #include "graphs/graph_samples.h"
+#include "physics/parameter_table.h"
 #include "physics/run_state.h"
 #include "simulation/animation.h"
 #include "support/parameter_sets.h"
@@ -69,7 +70,7 @@ parameter_set random_set(std::mt19937& g, bool want_driven) {
         p.V0p = share(g) < 0.3f ? 0 : v(g);
         p.F0 = share(g) < 0.2f ? 0 : F(g);
         p.wf = share(g) < 0.1f ? 0 : w(g);
-        if (!is_driven(p)) p.F0 = 1;
+        if (!zefra::driven(p)) p.F0 = 1;
     }
     return p;
 }
