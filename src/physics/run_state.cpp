@@ -32,6 +32,10 @@ run_state run_state_of(const parameter_set& p) {
         R.driven = driven_pair{motion_of(R.regimes.series, p, M.eps, ys, p.V0s),
                                motion_of(R.regimes.parallel, p, M.eps, yp, p.V0p)};
         R.E0 = {energy_at_start(p.m, M.ks, ys, p.V0s), energy_at_start(p.m, M.kp, yp, p.V0p)};
+        // The card's E0 is the one graph 5 and the table start from: with a push it
+        // holds the mass's K as well as the springs' U.
+        R.regimes.series.E0 = R.E0.series;
+        R.regimes.parallel.E0 = R.E0.parallel;
     }
     return R;
 }

@@ -166,4 +166,27 @@ TEST(RegimeCard, DrivenSetAddsTheSteadyStateAndTheResonance) {
     EXPECT_EQ((*row_named(undamped, "A(wr)"))[1], "---");
 }
 
+// The card's E0 is the run state's, the one graph 5 and the table start from: with a
+// push it holds m v0^2 / 2 beside the springs' energy.
+TEST(RegimeCard, StartingEnergyOfAPushedSetIsTheRunStates) {
+    struct push { float V0s, V0p, F0, wf; };
+    for (const push& c : {push{1, 0, 0, 0}, push{-2, 0.5f, 1, 2.5f}, push{0, 3, 0, 1}}) {
+        parameter_set p = driven(0.5f, c.F0, c.wf);
+        p.V0s = c.V0s;
+        p.V0p = c.V0p;
+        const run_state R = run_state_of(p);
+        std::string lines;
+        const auto t = card_table(p, &lines);
+        const std::vector<std::string>* row = row_named(t, "E0");
+        ASSERT_NE(row, nullptr);
+        char want[32];
+        std::snprintf(want, sizeof want, "%.7g", R.E0.series);
+        EXPECT_EQ((*row)[1], want) << c.V0s;
+        std::snprintf(want, sizeof want, "%.7g", R.E0.parallel);
+        EXPECT_EQ((*row)[2], want) << c.V0p;
+        const double ys = double(p.Dl0s) - R.model.As;
+        EXPECT_NEAR(R.E0.series, p.m * double(c.V0s) * c.V0s / 2 + R.model.ks * ys * ys / 2, 1e-9);
+    }
+}
+
 }  // namespace
