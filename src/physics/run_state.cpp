@@ -1,5 +1,9 @@
 #include "physics/run_state.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "physics/parameter_table.h"
 
 namespace zefra {
@@ -38,6 +42,49 @@ run_state run_state_of(const parameter_set& p) {
         R.regimes.parallel.E0 = R.E0.parallel;
     }
     return R;
+}
+
+std::optional<elongation_span> driven_span(const run_state& R) {
+    if (!R.driven) return std::nullopt;
+    // graph_frame's step and count: 100 samples a unit of time, 14 units, at most
+    // 32767 samples (a float sum that stops growing ends the count there).
+    const float Tu = R.set.Tunit;
+    const float dt = float(double(Tu) / 100);
+    const double q = double(float(14.0 * Tu)) / dt;
+    if (!(q >= 1)) return std::nullopt;
+    const int count = q >= 32767.0 ? 32767 : int(std::trunc(q));
+    const double inf = std::numeric_limits<double>::infinity();
+    elongation_span s{inf, -inf, inf, -inf};
+    const auto take = [inf](float x, double* lo, double* hi) {
+        if (!std::isfinite(x)) {
+            *lo = -inf;
+            *hi = inf;
+            return;
+        }
+        *lo = std::fmin(*lo, x);
+        *hi = std::fmax(*hi, x);
+    };
+    const driven_pair& d = *R.driven;
+    float t = 0;
+    for (int i = 0; i < count; ++i) {
+        take(float(double(R.model.As) + d.series.displacement(t)), &s.Xsmin, &s.Xsmax);
+        take(float(double(R.model.Ap) + d.parallel.displacement(t)), &s.Xpmin, &s.Xpmax);
+        t = float(double(t) + dt);
+    }
+    return s;
+}
+
+display_quantities display_quantities_of(const run_state& R) {
+    display_quantities q = display_quantities_of(R.model, R.set);
+    if (const std::optional<elongation_span> s = driven_span(R)) {
+        q.Xsmin = s->Xsmin;
+        q.Xsmax = s->Xsmax;
+        q.Xpmin = s->Xpmin;
+        q.Xpmax = s->Xpmax;
+        q.swing_s = s->Xsmax - s->Xsmin;
+        q.swing_p = s->Xpmax - s->Xpmin;
+    }
+    return q;
 }
 
 }  // namespace zefra

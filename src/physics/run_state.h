@@ -34,6 +34,22 @@ struct run_state {
 // commands check the set before they show any of them.
 run_state run_state_of(const parameter_set& p);
 
+// The lowest and highest elongation of each system [m] over the graphs' 14 Tu: the
+// samples t = 0, dt, 2 dt... of graphs/graph_samples.h (dt = Tu / 100, each t the
+// float sum of the one before and dt), each a float as the graphs plot it. A sample
+// that is no finite number makes its system's span infinite both ways. Empty for a
+// set with no such samples (Tu not a positive finite float) or no drive.
+struct elongation_span {
+    double Xsmin, Xsmax, Xpmin, Xpmax;
+};
+std::optional<elongation_span> driven_span(const run_state& R);
+
+// The data windows' numbers of a run: those of the model's free release
+// (display_quantities_of of model_class.h), but for a driven set the extremes and
+// the full swings (As, Ap) of its samples, driven_span: a resonance's swing keeps
+// growing and is not the release's mirror about the rest position.
+display_quantities display_quantities_of(const run_state& R);
+
 // The energies at t, E the graphs' float decay (graph_decay).
 energy_pair energies_at(const run_state& R, float E, float t);
 // The same at the graphs' own decay for t.
