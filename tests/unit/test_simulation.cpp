@@ -1759,10 +1759,15 @@ TEST_F(Simulation, PausedWithADriveShowsTheArrowsAndTheDrive) {
     rows[8] = "F0 =  0.800 [N]";
     rows[19] = "\u03a9  =  2.000 [rad/s]";
     rows[22] = "Vs0=  0.250 [m/s]";
-    rows[11] = "As =  2.340 [m]";   // the free swing of X0s 0.3, which the drive's rows leave
+    // The swings and extremes of the driven samples over 14 s, not of the free release
+    // from X0s 0.3 (2.340, 0.300, 2.640 m).
+    rows[11] = "As =  3.511 [m]";
+    rows[12] = "Ap =  0.775 [m]";
     rows[13] = "X0s=  0.300 [m]";
-    rows[15] = "Xsmin= 0.300 [m]";
-    rows[16] = "Xsmax= 2.640 [m]";
+    rows[15] = "Xsmin=-0.294 [m]";
+    rows[16] = "Xsmax= 3.216 [m]";
+    rows[17] = "Xpmin=-0.061 [m]";
+    rows[18] = "Xpmax= 0.715 [m]";
     EXPECT_EQ(data_rows(), rows);
 
     start(tokens_of({"Enter"}, {"wait:1", "Space", "Right", "Right", "snap:" + scratch.dir + "/paused.png"}, {}));
