@@ -51,4 +51,30 @@ bool period_resolved(double period, double dt) {
     return dt > 0 && std::isfinite(period) && period >= samples_per_period * dt;
 }
 
+measured_steady measure_steady_amplitude(const std::vector<float>& t, const std::vector<float>& x,
+                                         double mu, double F0, double wf, double eps,
+                                         double transient, double A) {
+    measured_steady m{false, 0, 0};
+    if (t.size() < 2 || t.size() != x.size() || !(mu > 0) || F0 == 0) return m;
+    const double dt = double(t[1]) - t[0];
+    const double period = 2 * 3.141592653589793 / wf;
+    if (!period_resolved(period, dt) || !(A > 0) || !(eps > 0)) return m;
+    // exp(-eps t) transient < A / 100 from t = ln(100 transient / A) / eps on.
+    const double settled = transient * 100 <= A ? 0 : std::log(transient * 100 / A) / eps;
+    const double end = t.back();
+    const double from = settled <= end - period ? settled : end / 2;
+    std::size_t i = 0;
+    while (i < t.size() && double(t[i]) < from) ++i;
+    if (i == t.size() || end - double(t[i]) < period) return m;
+    double lo = x[i], hi = x[i];
+    for (std::size_t j = i; j < x.size(); ++j) {
+        lo = std::fmin(lo, double(x[j]));
+        hi = std::fmax(hi, double(x[j]));
+    }
+    m.measurable = std::isfinite(hi - lo);
+    m.from = t[i];
+    m.amplitude = (hi - lo) / 2;
+    return m;
+}
+
 }  // namespace zefra

@@ -34,4 +34,24 @@ constexpr int samples_per_period = 6;
 // of x(t)'s period and decrement, and any other measure read off the sampled maxima.
 bool period_resolved(double period, double dt);
 
+// The steady swing of a driven system read off x(t): once the transient has decayed,
+// half the peak-to-peak of the samples, to set beside the model's A(wf).
+struct measured_steady {
+    bool measurable;
+    double from;        // the first sample's time it is read from [s]
+    double amplitude;   // half the peak-to-peak of the samples from there on [m]
+};
+
+// x at the times t (one a sample, dt apart). The transient, of size `transient` [m]
+// at t = 0, dies as exp(-eps t); it counts as decayed from the first sample where
+// exp(-eps t) transient is below 1 % of the steady amplitude A [m]. Where no sample
+// of the plot gets there a period before its end, the samples of its last half are
+// read instead (the swing still settling, as a student reads the end of a recording). Not measurable
+// without damping (mu <= 0: the transient never dies, or grows), without a force
+// (F0 = 0), where the samples do not resolve the force's period 2 pi / wf (a
+// constant force, wf = 0, has none), or where the last half holds less than one.
+measured_steady measure_steady_amplitude(const std::vector<float>& t, const std::vector<float>& x,
+                                         double mu, double F0, double wf, double eps,
+                                         double transient, double A);
+
 }  // namespace zefra

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "drawings/ground.h"
@@ -80,18 +81,26 @@ struct scene_scale {
     bool in_range;                // every pixel value came out in 16 bits
 };
 
-scene_scale scale_of(const model_class& M, const parameter_set& p, const scene_layout& L) {
+scene_scale scale_of(const run_state& R, const scene_layout& L) {
+    const model_class& M = R.model;
+    const parameter_set& p = R.set;
     const double Xu = p.Xunit;
     const double ds = std::fabs(double(M.As) - p.Dl0s);   // half the swing
     const double dp = std::fabs(double(M.Ap) - p.Dl0p);
+    // The free release swings as far above its rest as below; a driven swing goes
+    // where its samples over the graphs' 14 Tu go.
+    const std::optional<elongation_span> span = driven_span(R);
+    const elongation_span x = span ? *span
+                                   : elongation_span{double(M.As) - ds, double(M.As) + ds,
+                                                     double(M.Ap) - dp, double(M.Ap) + dp};
     const double v[] = {
         double(M.Dl10st) / Xu * pix_for_unit,
         double(M.Dl20st) / Xu * pix_for_unit,
         double(p.Dl0p) / Xu * pix_for_unit,
-        (double(M.As) - ds) / Xu * pix_for_unit,
-        (double(M.As) + ds) / Xu * pix_for_unit,
-        (double(M.Ap) - dp) / Xu * pix_for_unit,
-        (double(M.Ap) + dp) / Xu * pix_for_unit,
+        x.Xsmin / Xu * pix_for_unit,
+        x.Xsmax / Xu * pix_for_unit,
+        x.Xpmin / Xu * pix_for_unit,
+        x.Xpmax / Xu * pix_for_unit,
     };
     scene_scale s;
     s.in_range = true;
@@ -681,9 +690,8 @@ simulation_result simulation(const run_state& R, const scene_layout& L, open_win
         return {};
     }
 
-    const model_class& M = R.model;
     const float dt = float(double(p.Tunit) / div_num);   // model time per frame [s]
-    const scene_scale s = scale_of(M, p, L);
+    const scene_scale s = scale_of(R, L);
 
     write_data_window(*data_win, p, derived_values_of(R));
     simul_win->recall_win();

@@ -12,7 +12,7 @@
 namespace zefra {
 
 derived_values derived_values_of(const run_state& R) {
-    return {R.model.Ts, R.model.Tp, display_quantities_of(R.model, R.set)};
+    return {R.model.Ts, R.model.Tp, display_quantities_of(R)};
 }
 
 derived_values derived_values_of(const run_state& R, const refusal& r) {

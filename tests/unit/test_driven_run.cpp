@@ -3,8 +3,10 @@
 // undriven set on the model's own path, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "graphs/graph_frame.h"
 #include "graphs/graph_samples.h"
+#include "physics/parameter_table.h"
 #include "physics/run_state.h"
 #include "simulation/animation.h"
 #include "support/parameter_sets.h"
@@ -69,7 +72,7 @@ parameter_set random_set(std::mt19937& g, bool want_driven) {
         p.V0p = share(g) < 0.3f ? 0 : v(g);
         p.F0 = share(g) < 0.2f ? 0 : F(g);
         p.wf = share(g) < 0.1f ? 0 : w(g);
-        if (!is_driven(p)) p.F0 = 1;
+        if (!zefra::driven(p)) p.F0 = 1;
     }
     return p;
 }
@@ -112,6 +115,44 @@ TEST(DrivenRun, SamplesAndFramesFollowTheDrivenMotion) {
 }
 
 // K + U + Q = E0 + W at every sample of the graphs, for the fixed sets and random ones.
+// The span F3's scale check and the data windows take is that of the very samples
+// the graphs trace, at every unit of time; an undriven set has none.
+TEST(DrivenRun, SpanIsTheGraphSamplesExtremes) {
+    for (named_set c : driven_sets()) {
+        for (float Tu : {1.0f, 0.37f, 3.3f}) {
+            SCOPED_TRACE(std::string(c.name) + " Tu " + std::to_string(Tu));
+            c.p.Tunit = Tu;
+            const run_state R = run_state_of(c.p);
+            const std::optional<elongation_span> x = driven_span(R);
+            ASSERT_TRUE(x.has_value());
+            graph_frame f = make_graph_frame(c.p);
+            double lo_s = INFINITY, hi_s = -INFINITY, lo_p = INFINITY, hi_p = -INFINITY;
+            for (const traced_sample& s : trace_samples(R, f)) {
+                lo_s = std::min(lo_s, double(s.s.Dl1st));
+                hi_s = std::max(hi_s, double(s.s.Dl1st));
+                lo_p = std::min(lo_p, double(s.s.Dlpt));
+                hi_p = std::max(hi_p, double(s.s.Dlpt));
+            }
+            EXPECT_EQ(x->Xsmin, lo_s);
+            EXPECT_EQ(x->Xsmax, hi_s);
+            EXPECT_EQ(x->Xpmin, lo_p);
+            EXPECT_EQ(x->Xpmax, hi_p);
+            const display_quantities q = display_quantities_of(R);
+            EXPECT_EQ(q.swing_s, hi_s - lo_s);
+            EXPECT_EQ(q.Xpmax, hi_p);
+        }
+    }
+    parameter_set undriven = test_support::underdamped();
+    EXPECT_FALSE(driven_span(run_state_of(undriven)).has_value());
+    const display_quantities a = display_quantities_of(run_state_of(undriven));
+    const display_quantities b = display_quantities_of(run_state_of(undriven).model, undriven);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    // No samples (Tu not positive): no span, the release's numbers.
+    parameter_set no_time = driven_sets()[1].p;
+    no_time.Tunit = 0;
+    EXPECT_FALSE(driven_span(run_state_of(no_time)).has_value());
+}
+
 TEST(DrivenRun, EnergyBalanceWithTheForcesWork) {
     std::vector<named_set> sets = driven_sets();
     std::mt19937 g(4301);

@@ -247,6 +247,14 @@ TEST_F(GraphsTest, DataWindowNamesTheDriveInItsFreeRows) {
     p.V0p = -0.5f;
     EXPECT_FALSE(run(p, {"Esc"}));
     std::vector<std::pair<int, std::string>> expected = default_rows;
+    // The swings and extremes are the driven samples' over 14 s.
+    for (auto& [row, text] : expected) {
+        if (row == 11) text = "As =  2.939 [m]";
+        if (row == 12) text = "Ap =  1.098 [m]";
+        if (row == 16) text = "Xsmax= 2.939 [m]";
+        if (row == 17) text = "Xpmin=-0.223 [m]";
+        if (row == 18) text = "Xpmax= 0.874 [m]";
+    }
     expected.emplace_back(8, "F0 =  1.500 [N]");
     expected.emplace_back(21, "\u03a9  =  4.000 [rad/s]");
     expected.emplace_back(25, "Vp0= -0.500 [m/s]");

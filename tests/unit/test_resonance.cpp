@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "graphs/graph_frame.h"
 #include "graphs/graph_samples.h"
+#include "graphs/measured_period.h"
 #include "graphs/resonance_plot.h"
 #include "graphs/time_cursor.h"
 #include "physics/driven_motion.h"
@@ -164,6 +166,82 @@ TEST(RegimeCard, DrivenSetAddsTheSteadyStateAndTheResonance) {
     const auto undamped = card_table(driven(0, 1, 1), &more);
     EXPECT_EQ((*row_named(undamped, "Q = "))[1], "---");
     EXPECT_EQ((*row_named(undamped, "A(wr)"))[1], "---");
+}
+
+// The card's E0 is the run state's, the one graph 5 and the table start from: with a
+// push it holds m v0^2 / 2 beside the springs' energy.
+TEST(RegimeCard, StartingEnergyOfAPushedSetIsTheRunStates) {
+    struct push { float V0s, V0p, F0, wf; };
+    for (const push& c : {push{1, 0, 0, 0}, push{-2, 0.5f, 1, 2.5f}, push{0, 3, 0, 1}}) {
+        parameter_set p = driven(0.5f, c.F0, c.wf);
+        p.V0s = c.V0s;
+        p.V0p = c.V0p;
+        const run_state R = run_state_of(p);
+        std::string lines;
+        const auto t = card_table(p, &lines);
+        const std::vector<std::string>* row = row_named(t, "E0");
+        ASSERT_NE(row, nullptr);
+        char want[32];
+        std::snprintf(want, sizeof want, "%.7g", R.E0.series);
+        EXPECT_EQ((*row)[1], want) << c.V0s;
+        std::snprintf(want, sizeof want, "%.7g", R.E0.parallel);
+        EXPECT_EQ((*row)[2], want) << c.V0p;
+        const double ys = double(p.Dl0s) - R.model.As;
+        EXPECT_NEAR(R.E0.series, p.m * double(c.V0s) * c.V0s / 2 + R.model.ks * ys * ys / 2, 1e-9);
+    }
+}
+
+// The steady amplitude read off x(t)'s samples once the transient has decayed, against
+// A(wf) of the closed form, for damped sets below, at and above each resonance; then
+// what it does not measure.
+TEST(SteadyAmplitude, MeasuredOnTheSamplesIsTheSteadyState) {
+    struct drive_case {
+        float mu, F0, wf, Tu;
+        bool from_half;   // the transient outlasts the plot: its last half is read
+    };
+    const drive_case cases[] = {{2, 2, 1.5f, 1, false},  {1, 1, 2.5819888f, 2, false},
+                                {3, 4, 8, 1, false},     {0.3f, 1, 5.477226f, 1, true},
+                                {1.5f, -3, 4, 0.5f, true}};
+    for (const drive_case& c : cases) {
+        SCOPED_TRACE(c.wf);
+        parameter_set p = driven(c.mu, c.F0, c.wf);
+        p.Tunit = c.Tu;
+        p.V0s = 0.5f;
+        const run_state R = run_state_of(p);
+        for (const bool parallel : {false, true}) {
+            const double w0 = parallel ? R.model.wp : R.model.ws, eps = R.model.eps;
+            const steady_state a = steady_state_of(p.m, w0, eps, std::fabs(double(p.F0)), p.wf);
+            // The transient's size at 0: the free swing from the start less the steady one.
+            const double y0 = parallel ? double(p.Dl0p) - R.model.Ap : double(p.Dl0s) - R.model.As;
+            const double v0 = parallel ? p.V0p : p.V0s;
+            const double alfa = std::sqrt(w0 * w0 - eps * eps);
+            const double C = y0 - std::copysign(a.A, p.F0) * std::cos(a.phi);
+            const double D = (v0 - std::copysign(a.A, p.F0) * p.wf * std::sin(a.phi) + eps * C) / alfa;
+            graph_frame f = make_graph_frame(p);
+            std::vector<float> t, x;
+            for (const traced_sample& s : trace_samples(R, f)) {
+                t.push_back(s.t);
+                x.push_back(parallel ? s.s.Dlpt : s.s.Dl1st);
+            }
+            const measured_steady m =
+                measure_steady_amplitude(t, x, p.mu, p.F0, p.wf, eps, std::hypot(C, D), a.A);
+            ASSERT_TRUE(m.measurable) << parallel;
+            // What is left of the transient where the reading starts, and the peaks
+            // within half a sample of their top.
+            const double left = std::exp(-eps * m.from) * std::hypot(C, D);
+            EXPECT_NEAR(m.amplitude, a.A, left + a.A * (1 - std::cos(p.wf * f.dt / 2)) + 1e-6) << parallel;
+            if (!c.from_half || parallel) continue;
+            EXPECT_NEAR(m.from, t.back() / 2, f.dt);
+            EXPECT_GT(left, a.A / 100);
+        }
+    }
+    const std::vector<float> t = {0, 0.01f, 0.02f}, x = {1, 2, 1};
+    struct refused { double mu, F0, wf; };
+    for (const refused r : {refused{0, 1, 3}, refused{-0.5, 1, 3}, refused{1, 0, 3},
+                            refused{1, 1, 0}, refused{1, 1, 200}}) {
+        SCOPED_TRACE(r.wf);
+        EXPECT_FALSE(measure_steady_amplitude(t, x, r.mu, r.F0, r.wf, r.mu / 2, 0.1, 1).measurable);
+    }
 }
 
 }  // namespace

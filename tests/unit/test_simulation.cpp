@@ -270,6 +270,46 @@ TEST_F(Simulation, MotionTooLargeShowsTheScaleMessage) {
     EXPECT_EQ(p.Dl0s, 6.0f);
 }
 
+// A driven swing is checked where its samples go over the graphs' 14 Tu, not where
+// the free release would go: undamped at the series resonance from rest, the free
+// release stands still at 1.47 m while the driven mass swings out by F0 t / (2 m ws),
+// 6.4 m within 14 s for 2 N (y 474, the scene's 20 pixels a unit of 0.6 m); 0.3 N, or
+// 2 N with damping (a steady 1.55 m), stay within y 450. The data window's extremes
+// and swings are the samples'.
+TEST_F(Simulation, DrivenSwingIsCheckedOverTheGraphsHorizon) {
+    struct drive_case {
+        float F0, mu;
+        bool fits;
+        double reach;   // at least this far below the rest [m]
+    };
+    for (const drive_case c :
+         {drive_case{2, 0, false, 4.5}, drive_case{0.3f, 0, true, 0.67}, drive_case{2, 0.5f, true, 1.2}}) {
+        SCOPED_TRACE(c.F0);
+        p = parameter_set{};
+        p.Dl0s = 1.47f;
+        p.Dl0p = 0.32666665f;
+        p.F0 = c.F0;
+        p.mu = c.mu;
+        p.wf = 2.5819888f;
+        const run_state R = run_state_of(p);
+        const std::optional<elongation_span> x = driven_span(R);
+        ASSERT_TRUE(x.has_value());
+        ASSERT_LE(R.E0.series, 1e-9);   // the free release would not move
+        start({});
+        EXPECT_FALSE(run());
+        const screen_t s = screen();
+        EXPECT_EQ(shows_text(s, 61, 102, "SCALA INADATTA PER LA RAPPRESENTAZIONE", plat::YELLOW), !c.fits);
+        EXPECT_EQ(series_mass() == box{}, !c.fits);
+        const std::map<int, std::string> rows = data_rows();
+        char want[40];
+        std::snprintf(want, sizeof want, "Xsmax=%6.3f [m]", x->Xsmax);
+        EXPECT_EQ(rows.at(16), want);
+        std::snprintf(want, sizeof want, "As = %6.3f [m]", x->Xsmax - x->Xsmin);
+        EXPECT_EQ(rows.at(11), want);
+        EXPECT_GT(x->Xsmax, 1.47 + c.reach);
+    }
+}
+
 TEST_F(Simulation, RefusedParametersListTheirValuesAndNameTheReason) {
     // The data window shows the set refused: its parameters, and the model's values
     // where a mass or a spring does not make them meaningless.
@@ -1719,10 +1759,15 @@ TEST_F(Simulation, PausedWithADriveShowsTheArrowsAndTheDrive) {
     rows[8] = "F0 =  0.800 [N]";
     rows[19] = "\u03a9  =  2.000 [rad/s]";
     rows[22] = "Vs0=  0.250 [m/s]";
-    rows[11] = "As =  2.340 [m]";   // the free swing of X0s 0.3, which the drive's rows leave
+    // The swings and extremes of the driven samples over 14 s, not of the free release
+    // from X0s 0.3 (2.340, 0.300, 2.640 m).
+    rows[11] = "As =  3.511 [m]";
+    rows[12] = "Ap =  0.775 [m]";
     rows[13] = "X0s=  0.300 [m]";
-    rows[15] = "Xsmin= 0.300 [m]";
-    rows[16] = "Xsmax= 2.640 [m]";
+    rows[15] = "Xsmin=-0.294 [m]";
+    rows[16] = "Xsmax= 3.216 [m]";
+    rows[17] = "Xpmin=-0.061 [m]";
+    rows[18] = "Xpmax= 0.715 [m]";
     EXPECT_EQ(data_rows(), rows);
 
     start(tokens_of({"Enter"}, {"wait:1", "Space", "Right", "Right", "snap:" + scratch.dir + "/paused.png"}, {}));
