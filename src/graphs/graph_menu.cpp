@@ -26,7 +26,7 @@ namespace zefra {
 namespace {
 
 // Rows 4 to 24 of the console, column 60: inside the data window (x 472 on); rows 8,
-// 21 and 25 for the drive and the initial velocities.
+// 21 and 25 for the drive and the initial velocities, and row 3 when all four show.
 void write_data_window(open_win& data_win, const parameter_set& p, const derived_values& v) {
     const graph_frame f = make_graph_frame(p);
     data_win.clear();
@@ -37,7 +37,7 @@ void write_data_window(open_win& data_win, const parameter_set& p, const derived
     data_value(23, "Vu=", p.Vunit, "[m/s]");
     // One division of the time axis, computed back from the frame.
     data_value(24, "Tu=", static_cast<double>(f.Dtmax) / f.Dtmax_pix * f.pix_for_unit, "[s]");
-    write_drive_rows(p, {8, 21, 25});
+    write_drive_rows(p, {{8, 21, 25}, {3, 8, 21, 25}});
 }
 
 // A line of the menu that begins with its key, "[1] ...": drawn, and a tap on it, across

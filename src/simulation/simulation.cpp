@@ -61,14 +61,15 @@ void park_after_refusal(open_win* simul_win) {
 }
 
 // Console rows 4 to 23 at column 60, inside the data window; rows 8, 19 and 22 empty
-// but for the drive and the initial velocities (rows 24 on are the energy bars').
+// but for the drive and the initial velocities, and row 3 when all four show (rows 24
+// on are the energy bars').
 void write_data_window(open_win& data_win, const parameter_set& p, const derived_values& v) {
     data_win.clear();
     write_model_rows(p, v);
     data_value(20, "Xsreg=", v.d.Xsreg, "[m]");
     data_value(21, "Xpreg=", v.d.Xpreg, "[m]");
     data_value(23, "Tu=", p.Tunit, "[s]");
-    write_drive_rows(p, {8, 19, 22});
+    write_drive_rows(p, {{8, 19, 22}, {3, 8, 19, 22}});
 }
 
 // Where the scene stands: initial spring lengths and the top edge of each mass at its

@@ -82,7 +82,8 @@ void write_drive_rows(const parameter_set& p, const free_rows& rows) {
     }
     if (p.V0s != 0) items[n++] = {"Vs0= ", p.V0s, "[m/s]"};
     if (p.V0p != 0) items[n++] = {"Vp0= ", p.V0p, "[m/s]"};
-    for (int i = 0; i < n && i < 3; ++i) data_value(rows.row[i], items[i].label, items[i].value, items[i].unit);
+    const int* row = n == 4 ? rows.all_four : rows.row;
+    for (int i = 0; i < n; ++i) data_value(row[i], items[i].label, items[i].value, items[i].unit);
 }
 
 }  // namespace zefra

@@ -21,14 +21,16 @@ derived_values derived_values_of(const run_state& R, const refusal& r);
 
 void write_model_rows(const parameter_set& p, const derived_values& v);
 
-// The rows a command leaves free, from the top.
+// The rows a command leaves free, from the top; a driven set with both initial
+// velocities, the only one that shows four values, has rows of its own.
 struct free_rows {
     int row[3];
+    int all_four[4];
 };
 
 // With a drive (F0 != 0) its amplitude and angular frequency, then each initial
-// velocity that is not 0, one to a row of `rows` in that order; what finds no row is
-// left out (all four set: the parallel velocity). Nothing for an undriven set at rest.
+// velocity that is not 0, one to a row of `rows` in that order. Nothing for an
+// undriven set at rest.
 void write_drive_rows(const parameter_set& p, const free_rows& rows);
 
 // One row: the label, the value as "%6.3f" ("   ---" when it is no finite number,

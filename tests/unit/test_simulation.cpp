@@ -1789,19 +1789,32 @@ TEST_F(Simulation, PausedWithADriveShowsTheArrowsAndTheDrive) {
 }
 
 TEST(DriveRows, FillTheFreeRowsInOrder) {
-    // One row each for F0 and wf with a drive, then each initial velocity not 0; with all
-    // four the parallel velocity finds no row; an undriven set at rest writes none.
+    // One row each for F0 and wf with a drive, then each initial velocity not 0; all four
+    // take rows of their own, the drive on top; an undriven set at rest writes none.
+    const free_rows f3{{8, 19, 22}, {3, 8, 19, 22}};
+    const free_rows f4{{8, 21, 25}, {3, 8, 21, 25}};
     const struct {
         const char* what;
+        free_rows rows;
         float F0, wf, V0s, V0p;
-        std::map<int, std::string> rows;
+        std::map<int, std::string> shown;
     } cases[] = {
-        {"at rest, undriven", 0, 3, 0, 0, {}},
-        {"driven", 1, 3, 0, 0, {{8, "F0 =  1.000 [N]"}, {19, "\u03a9  =  3.000 [rad/s]"}}},
-        {"velocities alone", 0, 3, -0.5f, 2,
+        {"at rest, undriven", f3, 0, 3, 0, 0, {}},
+        {"driven", f3, 1, 3, 0, 0, {{8, "F0 =  1.000 [N]"}, {19, "\u03a9  =  3.000 [rad/s]"}}},
+        {"velocities alone", f3, 0, 3, -0.5f, 2,
          {{8, "Vs0= -0.500 [m/s]"}, {19, "Vp0=  2.000 [m/s]"}}},
-        {"all four", 2e7f, 0, 1, 1,
-         {{8, "F0 = 2.000e+07 [N]"}, {19, "\u03a9  =  0.000 [rad/s]"}, {22, "Vs0=  1.000 [m/s]"}}},
+        {"driven, one velocity", f4, 1, 3, 0, 0.25f,
+         {{8, "F0 =  1.000 [N]"}, {21, "\u03a9  =  3.000 [rad/s]"}, {25, "Vp0=  0.250 [m/s]"}}},
+        {"all four, F3", f3, 2e7f, 0, 1, -0.25f,
+         {{3, "F0 = 2.000e+07 [N]"},
+          {8, "\u03a9  =  0.000 [rad/s]"},
+          {19, "Vs0=  1.000 [m/s]"},
+          {22, "Vp0= -0.250 [m/s]"}}},
+        {"all four, F4", f4, 2, 3, 0.5f, -0.25f,
+         {{3, "F0 =  2.000 [N]"},
+          {8, "\u03a9  =  3.000 [rad/s]"},
+          {21, "Vs0=  0.500 [m/s]"},
+          {25, "Vp0= -0.250 [m/s]"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1811,7 +1824,7 @@ TEST(DriveRows, FillTheFreeRowsInOrder) {
         p.wf = c.wf;
         p.V0s = c.V0s;
         p.V0p = c.V0p;
-        write_drive_rows(p, {8, 19, 22});
-        EXPECT_EQ(data_rows(), c.rows);
+        write_drive_rows(p, c.rows);
+        EXPECT_EQ(data_rows(), c.shown);
     }
 }

@@ -7,10 +7,16 @@ import { after, before, describe, test } from 'node:test';
 
 import { canvas_colours, difference, headless_screens, launch, open_page, until_state } from './lib.mjs';
 
-const expected = headless_screens([
-  'Space', 'snap', 'F2', 'snap', 'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'snap', 'Esc',
-  'F4', '2', 'Right', 'PgDn', 'snap', 'Esc', 'F5', 'snap', 'Space', 'snap', 'Esc', 'snap',
-]);
+// The runner's keys of the lesson up to F1, and its screens at each snap.
+const lesson = [
+  'Space', 'snap', 'F2', 'snap', 'P', 'snap', 'click:300,104', 'snap', 'PgDn', 'snap', 'PgUp',
+  'Down', 'Down', 'Down', 'Enter', 'text:0.9', 'Enter', 'snap', 'Esc',
+  'F4', '2', 'Right', 'PgDn', 'snap', 'Esc', 'F4', '6', 'Right', 'Right', 'snap', 'Esc',
+  'F5', 'snap', 'Space', 'snap',
+];
+const expected = headless_screens([...lesson, 'Esc', 'snap']);
+const before_help = lesson.filter((t) => t !== 'snap');
+const the_exit = expected[10];
 
 const sizes = [
   { name: 'tablet 1024x768', viewport: { width: 1024, height: 768 }, scale: 2 },
@@ -79,10 +85,23 @@ for (const size of sizes) {
       await check_controls(page, 'the title');
       assert.deepEqual(await bar_words(page), ['Inizia']);
       await press('Inizia', expected[0], 'the main screen');
-      assert.deepEqual(await bar_words(page),
-                       ['F1 Aiuto', 'F2 Parametri', 'F3 Simulazione', 'F4 Grafici', 'F5 Regime', 'Esc Uscita']);
+      const main_menu = ['F1 Aiuto', 'F2 Parametri', 'F3 Simulazione', 'F4 Grafici', 'F5 Regime', 'Esc Uscita'];
+      assert.deepEqual(await bar_words(page), main_menu);
       await press('F2', expected[1], 'F2');
       assert.deepEqual(await bar_words(page), ['\u2191', '\u2193', 'Invio', 'Lezioni', 'Forzante', 'Esc']);
+      await press('Lezioni', expected[2], 'the list of lessons');
+      // The third line of the list, tapped in the picture (console row 7, x 232 on).
+      const picture = await page.evaluate(() => {
+        const r = [...document.querySelectorAll('canvas')].find((c) => c.style.display === 'block').getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+      });
+      await page.touchscreen.tap(picture.x + (300 * picture.width) / 640, picture.y + ((6 * 16 + 8) * picture.height) / 480);
+      await until_state(page, 'waiting');
+      assert.equal(difference(await canvas_colours(page), expected[3]), null, 'the third lesson tapped');
+      await check_controls(page, 'a lesson chosen');
+      await press('Forzante', expected[4], "F2's page of the drive");
+      assert.deepEqual(await bar_words(page), ['\u2191', '\u2193', 'Invio', 'Parametri', 'Lezioni', 'Esc']);
+      await press('Parametri');
       for (let i = 0; i < 3; i++) await press('\u2193');
       // The field's cursor blinks: the program does not wait for a key there.
       await page.locator('#bar button[data-codes]', { hasText: 'Invio' }).tap();
@@ -90,18 +109,45 @@ for (const size of sizes) {
       assert.deepEqual(await bar_words(page), ['Invio', 'Esc'], 'while a number is typed');
       await check_controls(page, 'a number typed');
       await page.keyboard.insertText('0.9');
-      await press('Invio', expected[2], 'X0s typed, Invio');
+      await press('Invio', expected[5], 'X0s typed, Invio');
       await press('Esc');
       await press('F4');
       assert.deepEqual(await bar_words(page), ['1 x(t)', '2 v(t)', '3 Fasi', '4 Fasi nel tempo', '5 Energia', '6 Risonanza', 'Indietro']);
       await press('2 v(t)');
       assert.deepEqual(await bar_words(page), ['\u2190', '\u2192', '\u21de', '\u21df', 'Indietro']);
       await press('\u2192');
-      await press('\u21df', expected[3], 'graph 2, the cursor moved');
+      await press('\u21df', expected[6], 'graph 2, the cursor moved');
       await press('Indietro');
-      await press('F5', expected[4], 'the card');
+      await press('F4');
+      await press('6 Risonanza');
+      assert.deepEqual(await bar_words(page), ['\u2190', '\u2192', '\u21de', '\u21df', 'Indietro']);
+      await press('\u2192');
+      await press('\u2192', expected[7], 'graph 6, the cursor moved');
+      await press('Indietro');
+      await press('F5', expected[8], 'the card');
       assert.deepEqual(await bar_words(page), ['Chiudi']);
-      await press('Chiudi', expected[5], 'the card closed');
+      await press('Chiudi', expected[9], 'the card closed');
+
+      // The help paged by Avanti to its end, where one more tap goes back; then Fine
+      // ends the pager at its first page and the next tap goes back.
+      await press('F1 Aiuto');
+      assert.deepEqual(await bar_words(page), ['Avanti', 'Fine']);
+      let pages = 1, last_page = await canvas_colours(page);
+      for (;;) {
+        await press('Avanti', null, `the help, after page ${pages}`);
+        if ((await bar_words(page))[0] !== 'Avanti') break;
+        last_page = await canvas_colours(page);
+        assert.ok(++pages < 200, 'the help never ends');
+      }
+      assert.deepEqual(await bar_words(page), main_menu, 'the help paged to its end');
+      const help = headless_screens([...before_help, 'F1', ...Array(pages - 1).fill('Space'), 'snap', 'Space', 'snap',
+                                     'F1', 'q', 'snap', 'q', 'snap']);
+      assert.equal(difference(last_page, help[0]), null, "the help's last page");
+      assert.equal(difference(await canvas_colours(page), help[1]), null, 'back from the help');
+      await press('F1 Aiuto');
+      await press('Fine', help[2], 'the help ended by Fine');
+      await press('Fine', help[3], 'back from the help by Fine');
+      assert.deepEqual(await bar_words(page), main_menu);
 
       await page.locator('#bar button[data-codes]', { hasText: 'F3' }).tap();
       await page.waitForFunction(() => [...document.querySelectorAll('#bar button')].some((b) => b.textContent === 'Avvia'));
@@ -123,9 +169,29 @@ for (const size of sizes) {
       // F3's scene stays in the window: the strip is the exit question's.
       await press('Esc Uscita');
       const strip = (screen) => screen.subarray(0, 17 * 640);
-      assert.equal(difference(strip(await canvas_colours(page)), strip(expected[6])), null, 'the exit question');
+      assert.equal(difference(strip(await canvas_colours(page)), strip(the_exit)), null, 'the exit question');
       assert.deepEqual(await bar_words(page), ['S\u00ec', 'No']);
-      await page.locator('#bar button', { hasText: 'S\u00ec' }).tap();
+      await press('No');
+
+      // The language switched by the bar: the page comes back in English with the set
+      // of the moment, which the address carries.
+      await page.locator('#bar-panel').tap();
+      await page.waitForFunction(() => document.getElementById('set').classList.contains('opened'));
+      await page.locator('#bar button[data-lang=en]').tap();
+      await page.waitForFunction(() => document.documentElement.lang === 'en');
+      await page.waitForFunction(() => [...document.querySelectorAll('#bar button[data-codes]')].some((b) => b.textContent === 'Begin'));
+      await check_controls(page, 'the title in English');
+      const set = new URL(page.url()).searchParams;
+      assert.equal(set.get('lang'), 'en');
+      const params = [...set].filter(([name]) => name !== 'lang').flatMap(([name, value]) => ['--param', `${name}=${value}`]);
+      assert.ok(params.length > 0, 'the address names the set');
+      const english = headless_screens(['--lang', 'en', ...params, 'Space', 'snap', 'F5', 'snap', 'Space', 'Esc', 'snap']);
+      await press('Begin', english[0], 'the main screen in English');
+      assert.deepEqual(await bar_words(page), ['F1 Help', 'F2 Parameters', 'F3 Simulation', 'F4 Graphs', 'F5 Card', 'Esc Exit']);
+      await press('F5 Card', english[1], 'the card in English');
+      await press('Close');
+      await press('Esc Exit', english[2], 'the exit question in English');
+      await page.locator('#bar button', { hasText: 'Yes' }).tap();
       await until_state(page, 'ended');
       await check_controls(page, 'the end page');
       assert.deepEqual(page.zefra_errors, []);
