@@ -8,6 +8,7 @@
 #include "graphs/measured_period.h"
 #include "graphs/time_plots.h"
 #include "physics/driven_motion.h"
+#include "physics/parameter_table.h"
 #include "platform/graphics.h"
 #include "platform/pixel.h"
 #include "ui/catalog.h"
@@ -28,6 +29,9 @@ struct system_measure {
     double Td, epsTd;           // the model's [s] and []
     double k_model, k_measured; // the system's stiffness and the one the measured period
                                 // implies [N/m]
+    // A driven set's steady swing: measured on the samples, and A(wf) of the model [m].
+    measured_steady steady;
+    double A_model;
 };
 
 // Samples dt apart [s]; a period they cannot resolve is not measured, and its
@@ -35,7 +39,8 @@ struct system_measure {
 system_measure measure_system(const std::vector<traced_sample>& samples,
                               float graph_sample::*x, double rest, const regime_numbers& n,
                               double m, double eps, double dt) {
-    system_measure r{n.regime == damping_regime::under, {{}, false, NAN, NAN}, NAN, NAN, n.k, NAN};
+    system_measure r{n.regime == damping_regime::under, {{}, false, NAN, NAN}, NAN, NAN, n.k, NAN,
+                     {false, 0, 0}, NAN};
     if (!r.under) return r;
     r.Td = n.Td;
     r.epsTd = eps * n.Td;
@@ -50,6 +55,38 @@ system_measure measure_system(const std::vector<traced_sample>& samples,
     r.m = measure_oscillation(t, v, rest);
     if (r.m.measurable) r.k_measured = equivalent_stiffness(m, r.m.period, eps);
     return r;
+}
+
+// The size at t = 0 of the transient's exp(-eps t) envelope: the least one that holds
+// the driven motion's departure from its steady swing at every sample of the plot.
+// Read off the motion itself, it holds for every regime, an overdamped system's slow
+// root too, where the coefficients' size would not.
+double transient_size(const driven_motion& d, const std::vector<float>& t, double wf, double eps) {
+    const steady_state& s = d.steady();
+    double size = 0;
+    for (float ti : t) {
+        const double left = d.displacement(ti) - s.A * std::cos(wf * ti - s.phi);
+        size = std::fmax(size, std::fabs(left) * std::exp(eps * ti));
+    }
+    return size;
+}
+
+// The steady swing of a driven system, measured on x(t)'s samples beside A(wf).
+void measure_steady(system_measure& r, const std::vector<traced_sample>& samples,
+                    float graph_sample::*x, const driven_motion& d, const parameter_set& P,
+                    double eps) {
+    const steady_state& s = d.steady();
+    r.A_model = s.growing ? NAN : std::fabs(s.A);
+    if (s.growing || P.F0 == 0) return;
+    std::vector<float> t, v;
+    t.reserve(samples.size());
+    v.reserve(samples.size());
+    for (const traced_sample& ts : samples) {
+        t.push_back(ts.t);
+        v.push_back(ts.s.*x);
+    }
+    r.steady = measure_steady_amplitude(t, v, P.mu, P.F0, P.wf, eps,
+                                        transient_size(d, t, P.wf, eps), r.A_model);
 }
 
 // The box's columns: the system's name, then the measured period and decrement and
@@ -91,11 +128,23 @@ void stiffness_row(int row, const char* name, int colour, const system_measure& 
     plat::outtextxy(column_x(2), y, cell(s.k_model, 3).c_str());
 }
 
-void draw_measured_box(const system_measure& series, const system_measure& parallel) {
+// The measured steady amplitude and the model's, beside each other.
+void steady_row(int row, const char* name, int colour, const system_measure& s) {
+    const int y = box_row_y(row);
+    plat::setcolor(colour);
+    plat::outtextxy(box_text_x, y, name);
+    plat::setcolor(plat::WHITE);
+    if (s.steady.measurable) plat::outtextxy(column_x(0), y, cell(s.steady.amplitude, 4).c_str());
+    else plat::outtextxy(column_x(0), y, tr("non misurabile"));
+    plat::outtextxy(column_x(2), y, cell(s.A_model, 4).c_str());
+}
+
+void draw_measured_box(const system_measure& series, const system_measure& parallel, bool driven) {
+    const screen_box& box = driven ? driven_measured_box : measured_box;
     plat::setfillstyle(plat::EMPTY_FILL, plat::BLACK);
-    plat::bar(measured_box.left, measured_box.top, measured_box.right, measured_box.bottom);
+    plat::bar(box.left, box.top, box.right, box.bottom);
     plat::setcolor(plat::CYAN);
-    plat::rectangle(measured_box.left, measured_box.top, measured_box.right, measured_box.bottom);
+    plat::rectangle(box.left, box.top, box.right, box.bottom);
     plat::setcolor(plat::LIGHTGRAY);
     // TRANSLATORS: room 16 (x(t)'s measured box: over the period and the decrement
     // measured on the curve)
@@ -120,16 +169,32 @@ void draw_measured_box(const system_measure& series, const system_measure& paral
     plat::outtextxy(column_x(2), box_row_y(4), tr("k [N/m]"));
     stiffness_row(5, tr("serie"), plat::RED, series);
     stiffness_row(6, tr("parallelo"), plat::GREEN, parallel);
+    if (!driven) return;
+    plat::setcolor(plat::LIGHTGRAY);
+    // TRANSLATORS: room 16 (x(t)'s measured box of a driven set: over the steady
+    // amplitude measured on the curve once the transient has decayed)
+    plat::outtextxy(column_x(0), box_row_y(7), tr("A misurata [m]"));
+    // TRANSLATORS: room 15 (x(t)'s measured box of a driven set: over the model's
+    // steady amplitude at the force's frequency)
+    plat::outtextxy(column_x(2), box_row_y(7), tr("A(wf) [m]"));
+    steady_row(8, tr("serie"), plat::RED, series);
+    steady_row(9, tr("parallelo"), plat::GREEN, parallel);
+}
+
+std::string steady_text(const system_measure& s) {
+    return "; " + std::string(tr("A misurata [m]")) + " " +
+           (s.steady.measurable ? cell(s.steady.amplitude, 4) : std::string(tr("non misurabile"))) +
+           ", " + tr("A(wf) [m]") + " " + cell(s.A_model, 4);
 }
 
 // The box's rows as the screen's text says them: the same cells, named.
-std::string measured_text(const char* name, const system_measure& s) {
+std::string measured_text(const char* name, const system_measure& s, bool driven) {
     std::string l = std::string(name) + ": " + tr("misurato") + " ";
     if (s.m.measurable) l += "T = " + cell(s.m.period, 3) + " [s], delta = " + cell(s.m.decrement, 4);
     else l += tr("non misurabile");
     return l + "; " + tr("modello") + " Td = " + cell(s.Td, 3) + " [s], eps\xFATd = " + cell(s.epsTd, 4) +
            "; " + tr("k da T [N/m]") + " " + cell(s.k_measured, 3) + ", " + tr("k [N/m]") + " " +
-           cell(s.k_model, 3);
+           cell(s.k_model, 3) + (driven ? steady_text(s) : "");
 }
 
 // A ring round each maximum that is drawn, in the light tone of its system, where
@@ -222,19 +287,25 @@ cursor_view positions_cursor(const run_state& R, const graph_frame& f,
     cursor_view v = time_graph_cursor(time_plot_taps(f, samples), samples,
                                       {series_of("xs", "m", samples, &graph_sample::Dl1st),
                                        series_of("xp", "m", samples, &graph_sample::Dlpt)});
-    v.covers.push_back(measured_box);
+    // The steady amplitude's rows only for a driven set: an undriven box is as it was.
+    const bool drive = driven(R.set) && R.driven.has_value();
+    v.covers.push_back(drive ? driven_measured_box : measured_box);
     const model_class& M = R.model;
     const regime_quantities& q = R.regimes;
     auto s = std::make_shared<system_measure>(
         measure_system(samples, &graph_sample::Dl1st, M.As, q.series, R.set.m, M.eps, f.dt));
     auto par = std::make_shared<system_measure>(
         measure_system(samples, &graph_sample::Dlpt, M.Ap, q.parallel, R.set.m, M.eps, f.dt));
-    v.measured = {measured_text(tr("serie"), *s), measured_text(tr("parallelo"), *par)};
+    if (drive) {
+        measure_steady(*s, samples, &graph_sample::Dl1st, R.driven->series, R.set, M.eps);
+        measure_steady(*par, samples, &graph_sample::Dlpt, R.driven->parallel, R.set, M.eps);
+    }
+    v.measured = {measured_text(tr("serie"), *s, drive), measured_text(tr("parallelo"), *par, drive)};
     const std::vector<screen_box> covers = v.covers;
-    v.first_shown = [f, samples, s, par, covers] {
+    v.first_shown = [f, samples, s, par, covers, drive] {
         mark_maxima(f, samples, s->m.maxima, &traced_sample::Dl1si, plat::LIGHTRED, covers);
         mark_maxima(f, samples, par->m.maxima, &traced_sample::Dlpi, plat::LIGHTGREEN, covers);
-        draw_measured_box(*s, *par);
+        draw_measured_box(*s, *par, drive);
     };
     return v;
 }

@@ -60,7 +60,9 @@ cursor_view positions_cursor(const run_state& R, const graph_frame& f,
                              const std::vector<traced_sample>& samples);
 
 // The box of x(t)'s measured period and decrement and the stiffness the period
-// implies, at (52,98)-(398,179).
+// implies, at (52,98)-(398,179); a driven set's box goes on to (398,212) with the
+// steady amplitude measured beside the model's A(wf).
 constexpr screen_box measured_box{52, 98, 398, 179};
+constexpr screen_box driven_measured_box{52, 98, 398, 212};
 
 }  // namespace zefra

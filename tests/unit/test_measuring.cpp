@@ -16,7 +16,9 @@
 #include "graphs/graph_samples.h"
 #include "graphs/measured_period.h"
 #include "graphs/time_cursor.h"
+#include "physics/driven_motion.h"
 #include "physics/model_class.h"
+#include "physics/run_state.h"
 #include "physics/parameter_set.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -388,6 +390,68 @@ TEST_F(MeasuringTest, APeriodOfTooFewSamplesIsNotMeasured) {
     ASSERT_TRUE(m.measurable);
     EXPECT_NEAR(m.period, 2.480, 0.3);
     EXPECT_TRUE(text_at(140, 124, printed("%.3f", m.period), WHITE));
+}
+
+bool same_box(const screen_box& a, const screen_box& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A driven set's box goes on with the steady amplitude: measured at y 190 (series)
+// and 201 (parallel) from x 140, the model's A(wf) from x 268. Damped at each
+// resonance, the transient gone well within the 14 s of plot, the measure is A(wf)
+// within what the reading allows; undamped, the transient never dies and nothing is
+// measured.
+TEST_F(MeasuringTest, DrivenBoxSetsTheSteadyAmplitudeBesideTheModels) {
+    const struct {
+        float mu, F0, wf;
+        bool measurable;
+    } cases[] = {{2, 2, 2.5819888f, true}, {2, -1, 5.477226f, true}, {1, 3, 4, true},
+                 {0, 1, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wf);
+        parameter_set p = damped(c.mu);
+        p.F0 = c.F0;
+        p.wf = c.wf;
+        ASSERT_TRUE(run(p, {"1", "Right", "Space"}));
+        const run_state R = run_state_of(p);
+        graph_frame f = make_graph_frame(p);
+        const std::vector<traced_sample> samples = trace_samples(R, f);
+        const cursor_view v = graph_cursor(graph_kind::positions, R, f, samples);
+        ASSERT_TRUE(same_box(v.covers.back(), driven_measured_box));
+        ASSERT_EQ(v.measured.size(), 2u);
+        for (bool parallel : {false, true}) {
+            const double w0 = parallel ? R.model.wp : R.model.ws;
+            const double A = std::fabs(steady_state_of(p.m, w0, R.model.eps, p.F0, p.wf).A);
+            const int y = parallel ? 201 : 190;
+            EXPECT_TRUE(text_at(268, y, printed("%.4f", A), WHITE)) << parallel;
+            // The measured cell as the screen's text says it.
+            const std::string& line = v.measured[parallel ? 1 : 0];
+            const std::string head = "A misurata [m] ";
+            const std::size_t at = line.find(head);
+            ASSERT_NE(at, std::string::npos) << line;
+            EXPECT_NE(line.find(", A(wf) [m] " + printed("%.4f", A)), std::string::npos) << line;
+            if (!c.measurable) {
+                EXPECT_TRUE(text_at(140, y, "non misurabile", WHITE)) << parallel;
+                continue;
+            }
+            const std::string measured = line.substr(at + head.size(), line.find(',', at) - at - head.size());
+            EXPECT_TRUE(text_at(140, y, measured, WHITE)) << parallel;
+            // Within what is left of the transient where the reading starts (1 % of A at
+            // most), the peaks' half a sample and the cell's last digit.
+            EXPECT_NEAR(std::stod(measured), A, A / 100 + A * (1 - std::cos(p.wf * f.dt / 2)) + 5e-5)
+                << parallel;
+        }
+    }
+}
+
+// Without the drive the box keeps its seven rows and its text its cells.
+TEST(MeasuredBox, UndrivenKeepsItsRows) {
+    const parameter_set p = damped(0.5f);
+    const run_state R = run_state_of(p);
+    graph_frame f = make_graph_frame(p);
+    const cursor_view v = graph_cursor(graph_kind::positions, R, f, trace_samples(R, f));
+    EXPECT_TRUE(same_box(v.covers.back(), measured_box));
+    for (const std::string& line : v.measured) EXPECT_EQ(line.find("A("), std::string::npos) << line;
 }
 
 TEST(MeasuredPeriod, SixSamplesAPeriodAtLeast) {
