@@ -62,7 +62,8 @@ measured_steady measure_steady_amplitude(const std::vector<float>& t, const std:
     // exp(-eps t) transient < A / 100 from t = ln(100 transient / A) / eps on.
     const double settled = transient * 100 <= A ? 0 : std::log(transient * 100 / A) / eps;
     const double end = t.back();
-    const double from = settled <= end - period ? settled : end / 2;
+    if (!(settled <= end - period)) return m;
+    const double from = settled;
     std::size_t i = 0;
     while (i < t.size() && double(t[i]) < from) ++i;
     if (i == t.size() || end - double(t[i]) < period) return m;

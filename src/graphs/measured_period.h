@@ -44,12 +44,12 @@ struct measured_steady {
 
 // x at the times t (one a sample, dt apart). The transient, of size `transient` [m]
 // at t = 0, dies as exp(-eps t); it counts as decayed from the first sample where
-// exp(-eps t) transient is below 1 % of the steady amplitude A [m]. Where no sample
-// of the plot gets there a period before its end, the samples of its last half are
-// read instead (the swing still settling, as a student reads the end of a recording). Not measurable
-// without damping (mu <= 0: the transient never dies, or grows), without a force
-// (F0 = 0), where the samples do not resolve the force's period 2 pi / wf (a
-// constant force, wf = 0, has none), or where the last half holds less than one.
+// exp(-eps t) transient is below 1 % of the steady amplitude A [m], and the swing is
+// read on the samples from there to the plot's end. Not measurable where no sample
+// gets there a period before the end (the swing is still settling: its size there
+// is the transient's as much as the steady state's), without damping (mu <= 0: the
+// transient never dies, or grows), without a force (F0 = 0), or where the samples do
+// not resolve the force's period 2 pi / wf (a constant force, wf = 0, has none).
 measured_steady measure_steady_amplitude(const std::vector<float>& t, const std::vector<float>& x,
                                          double mu, double F0, double wf, double eps,
                                          double transient, double A);

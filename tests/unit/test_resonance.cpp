@@ -197,11 +197,14 @@ TEST(RegimeCard, StartingEnergyOfAPushedSetIsTheRunStates) {
 TEST(SteadyAmplitude, MeasuredOnTheSamplesIsTheSteadyState) {
     struct drive_case {
         float mu, F0, wf, Tu;
-        bool from_half;   // the transient outlasts the plot: its last half is read
+        // Whose transient outlasts the plot, series and parallel: nothing to read.
+        bool settling_s, settling_p;
     };
-    const drive_case cases[] = {{2, 2, 1.5f, 1, false},  {1, 1, 2.5819888f, 2, false},
-                                {3, 4, 8, 1, false},     {0.3f, 1, 5.477226f, 1, true},
-                                {1.5f, -3, 4, 0.5f, true}};
+    const drive_case cases[] = {{2, 2, 1.5f, 1, false, false},
+                                {1, 1, 2.5819888f, 2, false, false},
+                                {3, 4, 8, 1, false, false},
+                                {0.3f, 1, 5.477226f, 1, true, true},
+                                {1.5f, -3, 4, 0.5f, true, true}};
     for (const drive_case& c : cases) {
         SCOPED_TRACE(c.wf);
         parameter_set p = driven(c.mu, c.F0, c.wf);
@@ -225,14 +228,18 @@ TEST(SteadyAmplitude, MeasuredOnTheSamplesIsTheSteadyState) {
             }
             const measured_steady m =
                 measure_steady_amplitude(t, x, p.mu, p.F0, p.wf, eps, std::hypot(C, D), a.A);
+            if (parallel ? c.settling_p : c.settling_s) {
+                // A swing still settling is the transient's as much as the steady state's.
+                EXPECT_FALSE(m.measurable);
+                EXPECT_GT(std::exp(-eps * (t.back() - 2 * M_PI / p.wf)) * std::hypot(C, D), a.A / 100);
+                continue;
+            }
             ASSERT_TRUE(m.measurable) << parallel;
             // What is left of the transient where the reading starts, and the peaks
             // within half a sample of their top.
             const double left = std::exp(-eps * m.from) * std::hypot(C, D);
             EXPECT_NEAR(m.amplitude, a.A, left + a.A * (1 - std::cos(p.wf * f.dt / 2)) + 1e-6) << parallel;
-            if (!c.from_half || parallel) continue;
-            EXPECT_NEAR(m.from, t.back() / 2, f.dt);
-            EXPECT_GT(left, a.A / 100);
+            EXPECT_LE(left, a.A / 100 * (1 + 1e-9)) << parallel;
         }
     }
     const std::vector<float> t = {0, 0.01f, 0.02f}, x = {1, 2, 1};
