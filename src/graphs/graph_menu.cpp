@@ -138,12 +138,12 @@ bool graphs(const run_state& R, main_windows& w) {
     if (!g) return false;
     const plat::tap_screen graph;
     open_graph_window(w);
-    const graph_spec& spec = spec_of(*g);
-    const std::unique_ptr<graph_plot> plot = spec.open(f, R);
-    describe_graph(spec);
+    const graph_spec& row = spec_of(*g);
+    const std::unique_ptr<graph_plot> plot = row.open(f, R);
+    describe_graph(row);
     // F12 saves the table of the samples beside the picture while the graph is shown:
     // the graph's own table, and the time samples again once it is gone.
-    plat::set_table_source([R, table = spec.table] { return table(R); });
+    plat::set_table_source([R, table = row.table] { return table(R); });
     plat::set_table_on_screen(true);
     trace_curves(R, f, *g, *plot);
     plat::set_table_on_screen(false);
