@@ -1176,18 +1176,23 @@ void put_screen(const screen_t& s) {
         for (int x = 0; x < plat::screen_width; ++x) plat::putpixel(x, y, s[std::size_t(y) * 640 + x]);
 }
 
-// The six drawings alone on a black screen at model time t, drawn afresh; the screen
-// is put back afterwards.
-screen_t drawn_afresh(const model_class& M, const scene_layout& L, float Xunit, float t) {
+// What `draw` leaves on a black screen; the screen is put back afterwards.
+template <class Draw>
+screen_t alone_on_black(Draw draw) {
     const screen_t saved = screen();
     plat::clearviewport();
-    {
-        moving_drawings fresh;
-        create_at(fresh, L, frame_elongations(M, t, Xunit));
-    }
+    draw();
     const screen_t s = screen();
     put_screen(saved);
     return s;
+}
+
+// The six drawings alone on a black screen at model time t, drawn afresh.
+screen_t drawn_afresh(const model_class& M, const scene_layout& L, float Xunit, float t) {
+    return alone_on_black([&] {
+        moving_drawings fresh;
+        create_at(fresh, L, frame_elongations(M, t, Xunit));
+    });
 }
 
 // Every lit pixel of `part` has its colour in `whole`.
@@ -1636,15 +1641,10 @@ frame_pixels driven_frame(const model_class& M, const parameter_set& p, float t)
 }
 
 screen_t driven_afresh(const model_class& M, const parameter_set& p, const scene_layout& L, float t) {
-    const screen_t saved = screen();
-    plat::clearviewport();
-    {
+    return alone_on_black([&] {
         moving_drawings fresh;
         create_driven(fresh, L, driven_frame(M, p, t));
-    }
-    const screen_t s = screen();
-    put_screen(saved);
-    return s;
+    });
 }
 
 }  // namespace
