@@ -54,6 +54,28 @@ main_floor_kb() {
     echo "$hi"
 }
 
+# Ends the program if it is still there: a start that failed must leave no window on
+# the display for the next one to be taken for.
+stop_program() {
+    [ -n "${pid:-}" ] || return 0
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=
+}
+# Whether the program ends by itself within SECONDS with status 1 and the graphics
+# error or the heap's line: its own end at the edge of what starts. A driver that
+# never comes back is ended by the program after 20 s (driver_guard), hence the room.
+ends_by_itself() {   # SECONDS
+    local i
+    for ((i = 0; i < $1 * 10; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && return 1
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" = 1 ] && [[ $(head -1 "$work/out") == "Graphics error: "* ||
+                            $(head -1 "$work/out") == "Error: not enough heap space"* ]]
+}
+
 # One start. KB empty: no limit. RENDERER empty: the default. MUST_RUN 1: a start
 # that fails is a failure too. Prints one line, "ran" or "refused", for the caller.
 start_once() {
@@ -72,6 +94,7 @@ start_once() {
     if [ -z "$wid" ]; then
         if kill -0 "$pid" 2>/dev/null; then
             fail "$what: neither a window nor an end within ${WINDOW_FIND_SECONDS:-60} s"
+            stop_program
             return
         fi
         wait "$pid" || status=$?
@@ -99,20 +122,31 @@ start_once() {
     if ! settled_picture "$wid" "$work/w-main.png"; then
         # At the edge of what starts, the driver may fail after the window came: that
         # too must be the graphics error, or the program's own end for want of memory.
-        if [ "$must_run" = 0 ] && wait_for_end && [ "$status" = 1 ] &&
-           [[ $(head -1 "$out") == "Graphics error: "* || $(head -1 "$out") == "Error: not enough heap space"* ]]; then
+        if [ "$must_run" = 0 ] && ends_by_itself 30; then
             echo "ok   $what: a window, then status 1, $(head -1 "$out")"
             return
         fi
         fail "$what: the window never held still"
+        stop_program
+        return
     else
         local n
         n=$(pixels_differing "$work/e-main.png" "$work/w-main.png" "$work/d-main.png")
-        [ "$n" = 0 ] || fail "$what: the main screen differs from zefra-headless in $n pixels"
+        if [ "$n" != 0 ]; then
+            # A driver stuck before its first picture leaves the window unpainted.
+            if [ "$must_run" = 0 ] && ends_by_itself 30; then
+                echo "ok   $what: a window, unpainted, then status 1, $(head -1 "$out")"
+                return
+            fi
+            fail "$what: the main screen differs from zefra-headless in $n pixels"
+            stop_program
+            return
+        fi
     fi
     bounded "${WINDOW_TOOL_SECONDS:-20}" xdotool key --delay 150 Escape s
     if ! wait_for_end; then
         fail "$what: Esc s did not end the program"
+        stop_program
         return
     fi
     if [ "$status" = 0 ] && ! grep -q "Graphics error" "$out"; then

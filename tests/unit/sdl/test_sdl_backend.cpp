@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/driver_guard.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/snapshot.h"
 #include "platform/strip_note.h"
@@ -906,4 +908,55 @@ void beep_without_a_sound_device(bool diagnostics) {
 TEST(SdlBackendWithoutSound, SilentAndQuietUnlessAsked) {
     EXPECT_EXIT(beep_without_a_sound_device(false), ::testing::ExitedWithCode(0), "^$");
     EXPECT_EXIT(beep_without_a_sound_device(true), ::testing::ExitedWithCode(0), "zefra: no sound: ");
+}
+
+namespace {
+
+// What a child that makes a driver_guard of one second and then does `after` prints
+// on standard output, and its status; the child never runs past 10 s.
+struct child_end {
+    std::string out;
+    int status;
+};
+template <class After>
+child_end guarded_child(After after) {
+    int fds[2];
+    if (pipe(fds) != 0) return {"", -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        alarm(10);   // a bound on the child, replaced by the guard's own below
+        after();
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+}  // namespace
+
+// A driver that never comes back (Mesa waiting for ever on a thread it could not start
+// under a tight address space) ends the program with the graphics error, as a crash
+// does; a guard that goes in time leaves nothing behind.
+TEST(DriverGuard, ADriverThatNeverAnswersEndsTheProgramWithTheGraphicsError) {
+    const child_end stuck = guarded_child([] {
+        plat::sdl::driver_guard guard(1);
+        for (;;) pause();
+    });
+    EXPECT_EQ(stuck.status, 1);
+    EXPECT_EQ(stuck.out, "Graphics error: no display could be opened: the display driver did not answer "
+                         "within 1 s\n");
+    const child_end in_time = guarded_child([] {
+        { plat::sdl::driver_guard guard(1); }
+        sleep(2);
+    });
+    EXPECT_EQ(in_time.status, 0);
+    EXPECT_EQ(in_time.out, "");
 }
