@@ -34,9 +34,16 @@ void check(bool ok, const char* what) {
     }
 }
 
+// Bit for bit; but a set that is not driven writes none of the drive's values, so
+// there a -0 of the drive comes back as the 0 it stands for.
 bool same(const parameter_set& a, const parameter_set& b) {
-    for (const parameter_row& f : parameter_rows)
-        if (std::memcmp(&(a.*f.value), &(b.*f.value), sizeof(float)) != 0) return false;
+    for (const parameter_row& f : parameter_rows) {
+        if (f.group == parameter_group::drive && !driven(b)) {
+            if (a.*f.value != 0 || b.*f.value != 0) return false;
+        } else if (std::memcmp(&(a.*f.value), &(b.*f.value), sizeof(float)) != 0) {
+            return false;
+        }
+    }
     return true;
 }
 
