@@ -40,6 +40,13 @@ test_group() {
         echo "FAIL: no temporary folder in ${TMPDIR:-/tmp}"
         exit 1
     }
+    # The sound system's client makes its runtime folder in TMPDIR where the session
+    # has none (pulse-XXXX, a fresh machine's CI): it gets one of its own, which goes
+    # with the group and is not counted as left behind.
+    test_group_runtime=$(mktemp -d "${TMPDIR:-/tmp}/zefra-runtime-XXXXXX") || {
+        echo "FAIL: no temporary folder in ${TMPDIR:-/tmp}"
+        exit 1
+    }
     test_group_pid=
 
     # The guard: started by setsid -f, so it is no child of this script and outlives a
@@ -51,12 +58,13 @@ test_group() {
         [ "$word" = done ] && exit 0
         source "$1"
         test_group_end "$group"
-        rm -rf "$2"' _ "${BASH_SOURCE[0]}" "$test_group_tmp" 2>/dev/null)
+        rm -rf "$2" "$3"' _ "${BASH_SOURCE[0]}" "$test_group_tmp" "$test_group_runtime" 2>/dev/null)
 
     trap 'test_group_stop 130' INT
     trap 'test_group_stop 143' TERM
     set -m
-    ZEFRA_TEST_GROUP=1 TMPDIR=$test_group_tmp bash "$script" "$@" {test_group_pipe}>&- &
+    ZEFRA_TEST_GROUP=1 TMPDIR=$test_group_tmp XDG_RUNTIME_DIR=$test_group_runtime \
+        bash "$script" "$@" {test_group_pipe}>&- &
     test_group_pid=$!
     set +m
     echo "$test_group_pid" >&"$test_group_pipe"
@@ -71,6 +79,7 @@ test_group_stop() {
     local status=$1 left
     trap - INT TERM
     [ -n "$test_group_pid" ] && test_group_end "$test_group_pid"
+    rm -rf "$test_group_runtime"
     left=$(cd "$test_group_tmp" 2>/dev/null && find . -mindepth 1 -maxdepth 2 | sed 's|^\./||' | head -n 20)
     if [ "${ZEFRA_TEST_KEEP:-}" = 1 ]; then
         echo "kept: $test_group_tmp"
